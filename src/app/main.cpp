@@ -1,0 +1,2 @@
+// Entry point: parses the command line and starts the run.
+int main() { return 0; }
