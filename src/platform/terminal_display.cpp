@@ -151,6 +151,16 @@ std::unique_ptr<TerminalDisplay> TerminalDisplay::Open(std::string* error) {
   return std::unique_ptr<TerminalDisplay>(new TerminalDisplay(inFd, outFd, owned, !outTty));
 }
 
+std::unique_ptr<TerminalDisplay> TerminalDisplay::OpenOn(int inFd, int outFd, bool stdoutRedirected,
+                                                         std::string* error) {
+  termios t;
+  if (tcgetattr(inFd, &t) != 0) {
+    if (error) *error = "not a terminal";
+    return nullptr;
+  }
+  return std::unique_ptr<TerminalDisplay>(new TerminalDisplay(inFd, outFd, -1, stdoutRedirected));
+}
+
 TerminalDisplay::TerminalDisplay(int inFd, int outFd, int ownedFd, bool stdoutRedirected)
     : inFd_(inFd), outFd_(outFd), ownedFd_(ownedFd) {
   if (stdoutRedirected) stdout_ = std::make_unique<PcTextOutput>(1);

@@ -29,6 +29,11 @@ class TerminalDisplay : public DisplayBase {
   // program's standard output then goes to the redirection). nullptr with
   // `error` set when there is no terminal.
   static std::unique_ptr<TerminalDisplay> Open(std::string* error);
+  // Over a given terminal (tests use a pseudo-terminal): keys from inFd,
+  // drawing to outFd; neither is closed. With `stdoutRedirected` the
+  // program's standard output goes to file descriptor 1.
+  static std::unique_ptr<TerminalDisplay> OpenOn(int inFd, int outFd, bool stdoutRedirected,
+                                                 std::string* error);
   ~TerminalDisplay() override;
 
   void Attach(const TextScreen& screen, const Framebuffer* fb) override;
