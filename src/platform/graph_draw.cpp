@@ -47,23 +47,33 @@ void Graph::DrawLine(int64_t x0, int64_t y0, int64_t x1, int64_t y1) {
   int64_t last = majorStep > 0 ? hi - major0 : major0 - lo;
   first = std::max<int64_t>(first, 0);
   last = std::min<int64_t>(last, n);
+  if (first > last) return;
   const int spread = thickness_ == kThickWidth ? 1 : 0;
+  // offset(i) = (2 i minor + n) div 2n, kept as quotient and remainder and
+  // stepped along; only the first one needs the wide arithmetic.
+  const int64_t twoN = 2 * std::max<int64_t>(n, 1);
+  const int64_t twoMinor = static_cast<int64_t>(2 * minorLen);
+  const unsigned __int128 start = 2 * static_cast<unsigned __int128>(first) * minorLen + static_cast<unsigned __int128>(n);
+  int64_t offset = static_cast<int64_t>(start / static_cast<unsigned __int128>(twoN));
+  int64_t rem = static_cast<int64_t>(start % static_cast<unsigned __int128>(twoN));
   for (int64_t i = first; i <= last; ++i) {
-    if (!(pattern & (0x8000u >> (i & 15)))) continue;
-    const int64_t major = major0 + majorStep * i;
-    int64_t offset = 0;
-    if (n > 0) {
-      offset = static_cast<int64_t>((2 * static_cast<unsigned __int128>(i) * minorLen + n) /
-                                    (2 * static_cast<unsigned __int128>(n)));
-    }
-    const int64_t minor = minor0 + minorStep * offset;
-    if (minor + spread < minorLo || minor - spread > minorHi) continue;
-    for (int64_t m = minor - spread; m <= minor + spread; ++m) {
-      if (xMajor) {
-        Plot(major, m, ink, clip);
-      } else {
-        Plot(m, major, ink, clip);
+    if (pattern & (0x8000u >> (i & 15))) {
+      const int64_t major = major0 + majorStep * i;
+      const int64_t minor = minor0 + minorStep * offset;
+      if (minor + spread >= minorLo && minor - spread <= minorHi) {
+        for (int64_t m = minor - spread; m <= minor + spread; ++m) {
+          if (xMajor) {
+            Plot(major, m, ink, clip);
+          } else {
+            Plot(m, major, ink, clip);
+          }
+        }
       }
+    }
+    rem += twoMinor;
+    if (rem >= twoN) {
+      rem -= twoN;
+      ++offset;
     }
   }
 }
@@ -78,11 +88,9 @@ void Graph::FillRect(int64_t x1, int64_t y1, int64_t x2, int64_t y2, uint8_t ink
   for (int64_t y = y1; y <= y2; ++y) {
     uint8_t* row = fb_.pixels.data() + static_cast<size_t>(y) * fb_.width + static_cast<size_t>(x1);
     if (!dirty_) {
-      for (size_t i = 0; i < len; ++i)
-        if (row[i] != ink) {
-          dirty_ = true;
-          break;
-        }
+      uint8_t differ = 0;
+      for (size_t i = 0; i < len; ++i) differ |= row[i] ^ ink;
+      dirty_ = differ != 0;
     }
     std::memset(row, ink, len);
   }

@@ -1,6 +1,9 @@
 // Text of the graphics layer: the 8 x 8 default font, magnified by the
 // character size, horizontal or turned 90 degrees counter-clockwise.
 #include <algorithm>
+#include <array>
+#include <bit>
+#include <cstring>
 
 #include "platform/graph.h"
 #include "platform/pc_font.h"
@@ -75,16 +78,29 @@ void Graph::DrawGlyph(int64_t x, int64_t y, uint8_t ch, uint8_t ink, const Rect&
   const int s = charSize_;
   const bool vertical = direction_ != kHorizDir;
   if (!vertical && s == 1 && x >= clip.x1 && y >= clip.y1 && x + 7 <= clip.x2 && y + 7 <= clip.y2) {
-    // The common case: a whole upright character at size 1.
+    // The common case, a whole upright character at size 1: each glyph row
+    // is written as eight bytes through a mask.
+    static const auto kMasks = [] {
+      std::array<uint64_t, 256> m{};
+      for (int b = 0; b < 256; ++b)
+        for (int c = 0; c < 8; ++c)
+          if (b & (0x80 >> c)) {
+            const int byte = std::endian::native == std::endian::little ? c : 7 - c;
+            m[b] |= uint64_t{0xFF} << (8 * byte);
+          }
+      return m;
+    }();
+    const uint64_t inks = uint64_t{ink} * 0x0101010101010101ull;
     for (int r = 0; r < 8; ++r) {
-      uint8_t bits = rows[r];
-      if (!bits) continue;
+      if (!rows[r]) continue;
       uint8_t* p = fb_.pixels.data() + static_cast<size_t>(y + r) * fb_.width + static_cast<size_t>(x);
-      for (int c = 0; c < 8; ++c, bits <<= 1) {
-        if ((bits & 0x80) && p[c] != ink) {
-          p[c] = ink;
-          dirty_ = true;
-        }
+      uint64_t old;
+      std::memcpy(&old, p, 8);
+      const uint64_t mask = kMasks[rows[r]];
+      const uint64_t now = (old & ~mask) | (inks & mask);
+      if (now != old) {
+        std::memcpy(p, &now, 8);
+        dirty_ = true;
       }
     }
     return;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -232,6 +233,26 @@ TEST(GraphLines, FarCoordinatesAreClippedSafely) {
   g.Line(0, 0, 32000, 16000);
   for (int x = 0; x < 640; ++x) ASSERT_EQ(g.GetPixel(x, (x + 1) / 2), 1) << x;
   EXPECT_EQ(o.PixelsOf(1).size(), 640u);
+  // Lines that enter the screen part-way: each visible column holds the
+  // pixel of the same line's nearest row, wherever the line starts.
+  struct Far {
+    int x0, y0, x1, y1;
+  };
+  for (Far f : {Far{-1000, -337, 2000, 700}, Far{32767, 400, -32768, 100}, Far{-30001, 29999, 30001, -29999}}) {
+    g.ClearDevice();
+    g.Line(f.x0, f.y0, f.x1, f.y1);
+    const int64_t n = std::abs(f.x1 - f.x0), m = std::abs(f.y1 - f.y0);
+    const int sx = f.x1 > f.x0 ? 1 : -1, sy = f.y1 > f.y0 ? 1 : -1;
+    int shown = 0;
+    for (int x = 0; x < 640; ++x) {
+      const int64_t i = (x - f.x0) * sx;
+      const int64_t y = f.y0 + sy * ((2 * i * m + n) / (2 * n));
+      if (y < 0 || y > 479) continue;
+      ASSERT_EQ(g.GetPixel(x, static_cast<int>(y)), 1) << x;
+      ++shown;
+    }
+    EXPECT_EQ(o.PixelsOf(1).size(), static_cast<size_t>(shown));
+  }
   // Lines entirely outside change nothing; extreme ints do not fault.
   g.ClearDevice();
   uint64_t v = g.framebuffer().version;
