@@ -149,7 +149,11 @@ bool Required(int b) {
 bool Assemble(const std::vector<Font>& fonts, int height, std::vector<std::vector<uint8_t>>* out,
               std::string* error) {
   out->assign(256, std::vector<uint8_t>(height, 0));
-  std::string missing;
+  if (fonts.empty()) {
+    *error = "no usable console font of height " + std::to_string(height);
+    return false;
+  }
+  std::string missing, blank;
   for (int b = 0; b < 256; ++b) {
     char32_t c = tl::Cp437ToUnicode(static_cast<uint8_t>(b));
     if (b == 0) continue;  // blank
@@ -169,11 +173,12 @@ bool Assemble(const std::vector<Font>& fonts, int height, std::vector<std::vecto
       if (Required(b)) {
         missing.append(" ").append(std::to_string(b)).append(" (").append(utf8).append(")");
       } else {
-        std::fprintf(stderr, "font_gen: no glyph of height %d for byte %d (%s); left blank\n", height, b,
-                     utf8.c_str());
+        blank.append(" ").append(std::to_string(b)).append(" (").append(utf8).append(")");
       }
     }
   }
+  if (!blank.empty())
+    std::fprintf(stderr, "font_gen: no glyph of height %d, left blank:%s\n", height, blank.c_str());
   if (!missing.empty()) {
     *error = "no glyph of height " + std::to_string(height) + " for required characters:" + missing;
     return false;

@@ -40,7 +40,6 @@ void Graph::InitGraph(int& driver, int& mode, std::string_view /*path*/) {
     result_ = code;
     return;
   }
-  initialised_ = true;
   EnterMode(*adapter_.FindMode(mode));
   result_ = kGrOk;
 }
@@ -72,10 +71,7 @@ std::string Graph::GraphErrorMsg(int code) {
   return "Graphics error #" + std::to_string(code);
 }
 
-void Graph::CloseGraph() {
-  initialised_ = false;
-  RestoreCrtMode();
-}
+void Graph::CloseGraph() { RestoreCrtMode(); }
 
 void Graph::SetGraphMode(int mode) {
   if (!adapter_.CanSetMode(mode)) {

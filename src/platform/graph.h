@@ -153,7 +153,6 @@ class Graph {
 
   const Adapter& adapter_;
   Framebuffer fb_;
-  bool initialised_ = false;
   int mode_ = 0;
   int result_ = kGrOk;
   int colour_ = 15;
