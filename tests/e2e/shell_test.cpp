@@ -145,7 +145,7 @@ TEST(Shell, EndOfInputEndsWithCode100) {
 TEST(Shell, InitializeKeepsTheCoordinates) {
   Sandbox box;
   // I sets the counts to 0; the editor still shows point 2 when asked.
-  RunResult r = box.Run("A\ns\nK\n2\n1.5 2.5\n3.5 4.5\nI\nm\n2\n7 8\n99\nM\nZ\n");
+  RunResult r = box.Run("A\ns\nK\n2\n1.5 2.5\n3.5 4.5\nM\nI\nm\n2\n7 8\n99\nM\nZ\n");
   EXPECT_EQ(r.status, 0);
   size_t at = Expect(r.out, "N=  2");
   at = Expect(r.out, "N=  0  E'=  0", at);  // the menu of I
