@@ -170,6 +170,16 @@ TEST(Shell, PrinterThatCannotBeOpenedEndsTheStartUp) {
       << r.out;
 }
 
+TEST(Shell, CtrlBreakWhileWaitingForACommandHalts) {
+  Sandbox box;
+  // The second prompt waits on input that never comes; SIGINT is Ctrl-Break.
+  // Before a text file has been named the halt ends the run quietly.
+  RunResult r = box.RunAndInterrupt("M\n", "MAIN OPTION: M\n", {}, std::chrono::seconds(10));
+  ASSERT_FALSE(r.timedOut);
+  EXPECT_EQ(r.status, 255) << r.out;
+  EXPECT_EQ(r.out.find("Runtime error"), std::string::npos);
+}
+
 TEST(Shell, HelpAndVersion) {
   Sandbox box;
   RunResult help = box.Run("", {"--help"});
