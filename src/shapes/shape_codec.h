@@ -34,4 +34,10 @@ struct ShapeFileContents {
 // Reads the image; on a problem `out` is left unchanged.
 ShapeFileProblem DecodeShapeFile(std::span<const uint8_t> bytes, ShapeFileContents& out);
 
+// The read into one shared count (the component vectors of a .svd file): the
+// second count serves for both lists, and both are read up to it; the first
+// count is ignored. Sets count1 = count2 = that count.
+ShapeFileProblem DecodeShapeFileSharedCount(std::span<const uint8_t> bytes,
+                                            ShapeFileContents& out);
+
 }  // namespace tl
