@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <optional>
 #include <set>
 #include <string>
@@ -108,12 +109,14 @@ bool EndsWithNoCase(const std::string& s, const std::string& suffix) {
   return s.size() >= suffix.size() && tl::UpperAscii(s.substr(s.size() - suffix.size())) == tl::UpperAscii(suffix);
 }
 
-// Names of the entries of a directory, in upper case.
-std::set<std::string> ExistingNames(const fs::path& dir) {
-  std::set<std::string> names;
+// Names of the entries of a directory, by their upper case.
+std::map<std::string, std::string> ExistingNames(const fs::path& dir) {
+  std::map<std::string, std::string> names;
   std::error_code ec;
-  for (const auto& entry : fs::directory_iterator(dir.empty() ? fs::path(".") : dir, ec))
-    names.insert(tl::UpperAscii(entry.path().filename().string()));
+  for (const auto& entry : fs::directory_iterator(dir.empty() ? fs::path(".") : dir, ec)) {
+    const std::string name = entry.path().filename().string();
+    names.emplace(tl::UpperAscii(name), name);
+  }
   return names;
 }
 
@@ -142,8 +145,14 @@ int Import(const Options& o) {
   if (listName.empty()) listName = fs::path(o.input).stem().string();
   std::string listPath = EndsWithNoCase(listName, ".LST") ? listName : listName + ".LST";
   const fs::path listFile(listPath);
-  if (!o.force && ExistingNames(listFile.parent_path()).count(tl::UpperAscii(listFile.filename().string())))
-    return Failure(listPath + " exists; use --force to replace it");
+  std::error_code ec;
+  if (!listFile.parent_path().empty() && !fs::is_directory(listFile.parent_path(), ec))
+    return Failure(listPath + ": no such directory " + listFile.parent_path().string());
+  const auto listDirNames = ExistingNames(listFile.parent_path());
+  if (auto old = listDirNames.find(tl::UpperAscii(listFile.filename().string())); old != listDirNames.end()) {
+    if (!o.force) return Failure(old->second + " exists; use --force to replace it");
+    listPath = (listFile.parent_path() / old->second).string();  // replaced under its own name
+  }
 
   tl::ImportOptions check{o.scale, o.missingNegative};
   tl::ShapeNamer namer(ExistingNames(fs::path(".")), o.force);

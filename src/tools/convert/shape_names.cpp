@@ -68,7 +68,7 @@ std::string WantedShapeName(const Specimen& s, std::string_view listName) {
   return name;
 }
 
-ShapeNamer::ShapeNamer(std::set<std::string> existing, bool overwrite)
+ShapeNamer::ShapeNamer(std::map<std::string, std::string> existing, bool overwrite)
     : existing_(std::move(existing)), overwrite_(overwrite) {}
 
 bool ShapeNamer::Free(const std::string& name) const {
@@ -82,7 +82,8 @@ std::string ShapeNamer::Take(const std::string& wanted) {
     name = Shorten(UpperAscii(wanted), kMaxNameLength - suffix.size()) + suffix;
   }
   taken_.insert(name);
-  return name;
+  auto old = existing_.find(name);
+  return old != existing_.end() ? old->second : name;
 }
 
 }  // namespace tl

@@ -4,6 +4,7 @@
 // in upper case, never a DOS device name, and unique without regard to case
 // among the names of the import and the files already in the directory.
 #pragma once
+#include <map>
 #include <set>
 #include <string>
 #include <string_view>
@@ -27,15 +28,18 @@ std::string WantedShapeName(const Specimen& s, std::string_view listName);
 // Hands out names that collide neither with each other nor, unless
 // overwriting is allowed, with existing files; a taken name gets the
 // suffix _2, _3, ... (shortened as above to keep within 15 characters).
+// When overwriting, an existing file of the name in another case is
+// replaced under its own name, so that no two names differ only in case.
 class ShapeNamer {
  public:
-  // `existing`: the names of the files already there, in upper case.
-  ShapeNamer(std::set<std::string> existing, bool overwrite);
+  // `existing`: the names of the files already there, by their upper case.
+  ShapeNamer(std::map<std::string, std::string> existing, bool overwrite);
   std::string Take(const std::string& wanted);
 
  private:
   bool Free(const std::string& name) const;
-  std::set<std::string> existing_, taken_;
+  std::map<std::string, std::string> existing_;
+  std::set<std::string> taken_;
   bool overwrite_;
 };
 
