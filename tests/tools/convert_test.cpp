@@ -314,8 +314,23 @@ TEST(ConvertTool, ExportWritesAccentsAsACurveAndReportsUnreadableFiles) {
   r = Convert(dir, {"export", "L.LST", "--to", "out.tps"});
   EXPECT_EQ(r.status, 2);
   EXPECT_TRUE(Has(r.err, "out.tps exists; use --force to replace it")) << r.err;
+  WriteAll(dir / "OUT.TPS", "keep");
+  r = Convert(dir, {"export", "L.LST", "--to", "out.TPS"});
+  EXPECT_EQ(r.status, 2);
+  EXPECT_EQ(ReadAll(dir / "OUT.TPS"), "keep");
   r = Convert(dir, {"export", "L.LST", "--to", "out.csv"});
   EXPECT_TRUE(Has(r.err, "1 shape files have accent points; CSV holds landmarks only")) << r.err;
+  r = Convert(dir, {"export", "L.LST", "--to", "out.tps", "--force"});
+  EXPECT_EQ(r.status, 1) << r.err;
+  EXPECT_TRUE(Has(r.out, "2 shapes written to out.tps")) << r.out;
+
+  // Names of a list elsewhere are found beside it.
+  std::filesystem::create_directory(dir / "data");
+  std::filesystem::copy(dir / "A", dir / "data" / "a");
+  WriteAll(dir / "data" / "X.LST", "1\r\nA\r\n");
+  r = Convert(dir, {"export", "data/X.LST", "--to", "x.tps"});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(ReadAll(dir / "x.tps"), "LM=2\n0.1 0.2\n1e-07 123456.789\nCURVES=1\nPOINTS=1\n5 6\nID=A\n");
 }
 
 TEST(ConvertTool, BadUsageAndMissingFiles) {

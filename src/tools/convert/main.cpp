@@ -235,7 +235,9 @@ int Export(const Options& o) {
   auto text = ReadText(o.input, error);
   if (!text) return Failure(error);
   std::error_code ec;
-  if (!o.force && fs::exists(o.to, ec)) return Failure(o.to + " exists; use --force to replace it");
+  // Written as a DOS name: a file of the name in another case is the one replaced.
+  if (const std::string old = tl::ResolveDosPath(o.to); !o.force && fs::exists(old, ec))
+    return Failure(old + " exists; use --force to replace it");
 
   tl::ListContents list = tl::ReadListFile(*text);
   bool problems = !list.problems.empty();
