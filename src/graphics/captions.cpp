@@ -1,5 +1,6 @@
 #include "graphics/captions.h"
 
+#include <initializer_list>
 #include <string_view>
 
 #include "fitting/fit_dispatch.h"
@@ -13,17 +14,24 @@ namespace {
 
 bool OneOf(char c, std::string_view set) { return set.find(c) != std::string_view::npos; }
 
-constexpr char kTheta = '\xE9';
-constexpr char kDelta = '\xEB';
+// The pieces of a text, joined.
+std::string Join(std::initializer_list<std::string_view> parts) {
+  std::string s;
+  for (std::string_view p : parts) s.append(p);
+  return s;
+}
+
+constexpr std::string_view kTheta = "\xE9";  // code page 437 Θ
+constexpr std::string_view kDelta = "\xEB";  // code page 437 δ
 
 }  // namespace
 
 std::string FormatDate(const DateTime& t) {
-  return std::to_string(t.month) + "/" + std::to_string(t.day) + "/" + std::to_string(t.year);
+  return Join({std::to_string(t.month), "/", std::to_string(t.day), "/", std::to_string(t.year)});
 }
 
 std::string FormatTime(const DateTime& t) {
-  return std::to_string(t.hour) + ":" + std::to_string(t.minute) + ":" + std::to_string(t.second);
+  return Join({std::to_string(t.hour), ":", std::to_string(t.minute), ":", std::to_string(t.second)});
 }
 
 bool CaptionRecomputesFigures(char command) { return !OneOf(command, "gGOe"); }
@@ -32,38 +40,31 @@ std::vector<CaptionText> CaptionTexts(const CaptionInput& in) {
   const char c = in.command;
   std::vector<CaptionText> out;
 
-  std::string title = in.fitMode + " on " + in.name1;
-  if (OneOf(c, "hHgGOe"))
-    title += " vs " + in.listName;
-  else
-    title += " & " + in.name2;
+  std::string title = OneOf(c, "hHgGOe") ? Join({in.fitMode, " on ", in.name1, " vs ", in.listName})
+                                          : Join({in.fitMode, " on ", in.name1, " & ", in.name2});
   out.push_back({5, 5, title});
 
   const bool discrimination = OneOf(c, "hHe");
   if (!discrimination) {
-    std::string figures;
-    figures += kTheta;
-    figures += "=" + Fixed(in.rho, 5, 2) + "  Av-";
-    figures += kDelta;
-    figures += "=" + Fixed(in.avRelLength, 7, 3) + "  rms-";
-    figures += kDelta;
-    figures += "=" + Fixed(in.rmsRelLength, 7, 3);
+    std::string figures = Join({kTheta, "=", Fixed(in.rho, 5, 2), "  Av-", kDelta, "=",
+                                Fixed(in.avRelLength, 7, 3), "  rms-", kDelta, "=",
+                                Fixed(in.rmsRelLength, 7, 3)});
     out.push_back({352, 5, figures});
   }
 
   const std::string time = FormatTime(in.now), date = FormatDate(in.now);
   if (discrimination) {
-    out.push_back({400, 5, "  at " + time + " on " + date});
+    out.push_back({400, 5, Join({"  at ", time, " on ", date})});
   } else {
-    out.push_back({5, 15, " at " + time + " - " + date});
+    out.push_back({5, 15, Join({" at ", time, " - ", date})});
     if (CaptionRecomputesFigures(c))
-      out.push_back({450, 15, "mag =" + Fixed(in.mag, 5, 2) + "   asp =" + Fixed(in.asp, 4, 1)});
+      out.push_back({450, 15, Join({"mag =", Fixed(in.mag, 5, 2), "   asp =", Fixed(in.asp, 4, 1)})});
   }
   return out;
 }
 
 std::string BatchLabelText(int pairOffset, int batchCount) {
-  return "#" + Int(pairOffset + 1, 3) + " of " + Int(batchCount, 3);
+  return Join({"#", Int(pairOffset + 1, 3), " of ", Int(batchCount, 3)});
 }
 
 std::string DateText(const Workspace& ws) { return FormatDate(ws.pc.clock.Now()); }

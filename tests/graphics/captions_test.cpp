@@ -9,19 +9,17 @@ namespace tl {
 namespace {
 
 CaptionInput Sample(char command) {
-  CaptionInput in;
-  in.command = command;
-  in.fitMode = "Least Sq";
-  in.name1 = "A";
-  in.name2 = "B";
-  in.listName = "TEST.LST";
-  in.rho = 1.0;
-  in.avRelLength = 0.5;
-  in.rmsRelLength = 0.25;
-  in.mag = 12;
-  in.asp = 1;
-  in.now = DateTime{1994, 3, 7, 9, 5, 3, 0};
-  return in;
+  return CaptionInput{.command = command,
+                      .fitMode = "Least Sq",
+                      .name1 = "A",
+                      .name2 = "B",
+                      .listName = "TEST.LST",
+                      .rho = 1.0,
+                      .avRelLength = 0.5,
+                      .rmsRelLength = 0.25,
+                      .mag = 12,
+                      .asp = 1,
+                      .now = DateTime{1994, 3, 7, 9, 5, 3, 0}};
 }
 
 const std::string kFigures = "\xE9= 1.00  Av-\xEB=  0.500  rms-\xEB=  0.250";
@@ -67,11 +65,10 @@ TEST(CaptionTexts, WideNumbersTakeTheRoomTheyNeed) {
 }
 
 TEST(CaptionTexts, FreshStartNamesTheDummyShapes) {
-  CaptionInput in;
-  in.command = 'A';
-  in.fitMode = "no type yet";
-  in.name1 = "dum-1";
-  in.name2 = "dum-2";
+  CaptionInput in = Sample('A');
+  in.fitMode = std::string("no type yet");
+  in.name1 = std::string("dum-1");
+  in.name2 = std::string("dum-2");
   EXPECT_EQ(CaptionTexts(in)[0].text, "no type yet on dum-1 & dum-2");
 }
 
