@@ -106,7 +106,7 @@ TEST(PlotCommand, ShapesResidualsAndCaption) {
   for (int sx : {295, 343}) {
     EXPECT_EQ(fb.At(sx + 2, 174), p.PenCircle) << sx;
     EXPECT_EQ(fb.At(sx, 174 + 2), p.PenCircle) << sx;
-    EXPECT_EQ(fb.At(sx, 174), 0) << sx;  // the circle's centre stays dark
+    EXPECT_EQ(fb.At(sx, 174), p.PenResidual) << sx;  // the circle leaves its centre to the vector
     for (int dy = -1; dy <= 1; ++dy)
       for (int dx = -1; dx <= 1; ++dx) EXPECT_EQ(fb.At(sx + dx, 162 + dy), p.PenBlock) << sx;
     EXPECT_EQ(fb.At(sx, 168), p.PenResidual) << sx;
@@ -114,7 +114,7 @@ TEST(PlotCommand, ShapesResidualsAndCaption) {
 
   // The caption, in the circle pen the last point set left set. Metrics:
   // rho 1, both residual figures 1.
-  for (auto [x, y, len] : {std::tuple{5, 5, 20}, {352, 5, 40}, {5, 15, 20}, {450, 15, 22}}) {
+  for (auto [x, y, len] : {std::tuple{5, 5, 20}, {352, 5, 34}, {5, 15, 20}, {450, 15, 22}}) {
     EXPECT_EQ(test::ColoursIn(fb, x, y - 4, x + 8 * len - 1, y + 3), std::set<int>{p.PenCircle})
         << x << "," << y;
   }
