@@ -3,6 +3,8 @@
 #include <string>
 
 #include "fitting/fit_dispatch.h"
+#include "graphics/display_setup.h"
+#include "graphics/graphics_dump.h"
 #include "graphics/view_controls.h"
 #include "platform/console.h"
 #include "shapes/file_prompts.h"
@@ -97,21 +99,18 @@ void MainCommand(Workspace& ws, char key) {
       ResetTransform(ws);
       break;
     case 'C':
-      // Centre the view on shape-1: CentreOnShape1(ws)
-      // [to be wired with the view controls, graphics/view_controls.h].
+      CentreOnShape1(ws);
       break;
     case 'R':
-      // The aspect, magnification and rotation prompts, then the main menu:
-      // AskViewSettings(ws) [to be wired with the view controls].
+      // The aspect, magnification and rotation prompts, then the main menu.
+      AskViewSettings(ws);
       break;
     case 'G':
     case 'U':
-      // The printer graphics default prompt: AskPrintType(ws)
-      // [to be wired with the printer graphics dump, graphics/graphics_dump.h].
+      AskPrintType(ws);
       break;
     case 'T':
-      // Back from graphics to text: RestoreCrtMode(ws)
-      // [to be wired with the display set-up, graphics/display_setup.h].
+      RestoreCrtMode(ws);
       break;
     case 'P':
     case 'Q':
