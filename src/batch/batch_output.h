@@ -9,29 +9,11 @@
 // range-1 file (vavg or vrms over range-2). All end with " 9999 9999" (for b
 // followed by N times " 0 0").
 #pragma once
-#include <string>
-#include <string_view>
-
-#include "batch/batch_tables.h"
-#include "platform/clock.h"
-#include "shapes/point_set.h"
+#include "batch/batch_output_format.h"
 
 namespace tl {
 
 struct Workspace;
-
-inline constexpr std::string_view kTextLineEnd = "\r\n";
-
-// Pure formatting.
-void AppendTextReal(std::string& out, double x);  // " " + 4 decimals in 10
-void AppendTextInt(std::string& out, long v);     // " " + plain decimal
-std::string TextHeaderLine(long v);               // one number and the line end
-// The six lines of the printed table header (CR LF line ends).
-std::string BatchHeaderText(std::string_view fitMode, std::string_view listName, const DateTime& now);
-void AppendPairLine(std::string& out, int outer, int inner, double m1, double m2,
-                    const PointSet& fitted, int count);
-void AppendMatrixLine(std::string& out, const ByListNumber<double>& column, Range range);
-std::string ClosingLine(bool pairLines, int count);
 
 // The Workspace operations.
 void PrintBatchHeader(Workspace& ws);

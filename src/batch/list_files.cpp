@@ -17,34 +17,6 @@
 
 namespace tl {
 
-// ---- the number-entry line, as a pure state --------------------------------
-
-NumberEntry::Result NumberEntry::PlainKey(int code) {
-  if (code >= '0' && code <= '9') {
-    if (digits.size() < 5) digits += static_cast<char>(code);
-    return Result::kEcho;
-  }
-  if (code != ' ' && code != key::kEnter) return Result::kIgnored;
-  if (digits.empty()) return Result::kEcho;
-  unsigned long v = std::stoul(digits);
-  if (v > 65535) {  // does not fit a 16-bit list number
-    digits.clear();
-    return Result::kRefused;
-  }
-  if (entered < static_cast<int>(numbers.size())) numbers[entered] = static_cast<uint16_t>(v);
-  ++entered;
-  enteredNumbers += digits;
-  enteredNumbers += ' ';
-  digits.clear();
-  return Result::kEcho;
-}
-
-void NumberEntry::RubOut() {
-  entered = 0;
-  digits.clear();
-  enteredNumbers.clear();
-}
-
 // ---- the list file and its display -----------------------------------------
 
 namespace {
@@ -233,14 +205,6 @@ void ShowListHelp(Workspace& ws) {
   con.TextBackground(0);
   con.LowVideo();
   PromptWindow(con);
-}
-
-std::string TextOutputName(std::string_view answer, std::string_view ext) {
-  constexpr size_t kNameLimit = 30;
-  size_t room = kNameLimit > ext.size() ? kNameLimit - ext.size() : 0;
-  std::string name(answer.substr(0, std::min(answer.size(), room)));
-  name += ext;
-  return name;
 }
 
 void OpenTextOutput(Workspace& ws, std::string_view ext) {
