@@ -97,6 +97,12 @@ int StepPairOffset(int offset, int count, int scan) {
 
 bool BatchCommand(Workspace& ws, char key) {
   switch (key) {
+    case 'N': case 'B': case 'e': case 'G': case 'g': case 'O': case 'b': case 'c': case 'd': case 's':
+      ws.CommandKey = key;
+      break;
+    default: return false;
+  }
+  switch (key) {
     case 'N':
       ChooseListAndRanges(ws);
       return true;
