@@ -1,7 +1,6 @@
 // Entry point: parses the command line, builds the machine the program runs
 // on (display, console, graphics, printer port, clock), starts the run and
 // ends it through the exit handler or the default report.
-#include <csignal>
 #include <cstdio>
 #include <iostream>
 #include <memory>
@@ -9,6 +8,7 @@
 #include <variant>
 
 #include "app/options.h"
+#include "platform/break_signal.h"
 #include "platform/clock.h"
 #include "platform/console.h"
 #include "platform/display_factory.h"
@@ -21,18 +21,6 @@
 #include "shell/workspace.h"
 
 namespace {
-
-extern "C" void OnInterrupt(int) { tl::Console::RequestBreak(); }
-
-// SIGINT is Ctrl-Break. The handler does not restart interrupted reads, so a
-// display waiting for input sees the break at once.
-void InstallBreakHandler() {
-  struct sigaction sa = {};
-  sa.sa_handler = OnInterrupt;
-  sigemptyset(&sa.sa_mask);
-  sa.sa_flags = 0;
-  sigaction(SIGINT, &sa, nullptr);
-}
 
 int Run(const tl::Options& options) {
   using namespace tl;
@@ -59,7 +47,7 @@ int Run(const tl::Options& options) {
   Clock clock = options.clock ? Clock(*options.clock) : Clock();
   Machine machine{console, graph, printer, clock};
   auto ws = std::make_unique<Workspace>(machine);
-  InstallBreakHandler();
+  InstallBreakSignalHandler();  // SIGINT is Ctrl-Break
 
   int status = 0;
   try {
