@@ -76,22 +76,36 @@ long PlannedComparisons(const Workspace& ws) {
   return passes * perPass;
 }
 
+// A refusal of a run: on the plot when one is shown (a replay from the plot),
+// else on the console.
+void Notice(Workspace& ws, const std::string& text) {
+  if (ws.GraphShown) {
+    Graph& gr = ws.pc.graph;
+    gr.SetColor(ws.pens.PenCircle);
+    gr.SetTextJustify(kLeftText, kCenterText);
+    gr.OutTextXY(5, 25, text);
+    gr.SetTextJustify(kLeftText, kTopText);
+  } else {
+    ws.pc.console.WriteLine(text);
+  }
+}
+
 // The ranges must lie in the list now read (a range whose first number
 // exceeds its last makes no comparisons and needs nothing), and a range type
 // 4 run takes shape-1 from each range-1 group's reference file.
 bool RangesUsable(Workspace& ws) {
   const BatchCursor& c = ws.cursor;
-  Console& con = ws.pc.console;
   auto inList = [&](Range r) { return r.first > r.last || (InList(ws, r.first) && InList(ws, r.last)); };
   if (!inList(c.range2) || (c.rangeType != 4 && !inList(c.range1))) {
-    con.WriteLine("The ranges lie outside the list " + ws.list.listName + ": choose them again.");
+    Notice(ws, ws.list.listLength == 0 ? "No list has been read: choose one with N."
+                                       : "The ranges lie outside the list " + ws.list.listName +
+                                             ": choose them again.");
     return false;
   }
   if (c.rangeType != 4) return true;
   for (int g = c.range1.first; g <= c.range1.last; ++g) {
     if (g < 1 || g > kMaxGroups || !InList(ws, ws.groups.groupRange[g].ref)) {
-      con.WriteLine("Group " + std::to_string(g) +
-                    " has no reference file in the list: define the groups first.");
+      Notice(ws, "Group " + std::to_string(g) + " has no reference file in the list: define the groups first.");
       return false;
     }
   }

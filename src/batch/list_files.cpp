@@ -4,6 +4,7 @@
 #include <cctype>
 
 #include "batch/batch_output.h"
+#include "graphics/display_setup.h"
 #include "graphics/signals.h"
 #include "platform/console.h"
 #include "platform/errors.h"
@@ -251,6 +252,7 @@ std::optional<int> ChooseListAndRanges(Workspace& ws) {
 
   ls.enteredNumbers.clear();
   ls.listTop = 0;
+  RestoreCrtMode(ws);  // the text screen, also when a plot was shown
   con.TextMode();
   con.Window(1, 1, 80, 23);
   ListFiles(ws, "*.lst");
