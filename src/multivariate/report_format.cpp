@@ -1,6 +1,7 @@
 #include "multivariate/report_format.h"
 
 #include "multivariate/discriminant_scores.h"
+#include "multivariate/text_join.h"
 #include "multivariate/truth_table.h"
 #include "shapes/file_prompts.h"
 #include "shell/format.h"
@@ -84,9 +85,9 @@ DiscriminantReportText DiscriminantReportLines(const BatchTable& batch, const Gr
   if (range2.first <= range2.last) {
     std::string unscored;
     for (int g = 1; g <= count; ++g) {
-      if (!GroupScored(batch, range2, g)) unscored += " " + Int(g);
+      if (!GroupScored(batch, range2, g)) unscored += Cat({" ", Int(g)});
     }
-    if (!unscored.empty()) lines.push_back("Groups with fewer than 3 files, not scored:" + unscored);
+    if (!unscored.empty()) lines.push_back(Cat({"Groups with fewer than 3 files, not scored:", unscored}));
   }
 
   lines.push_back("");
@@ -133,7 +134,7 @@ std::vector<std::string> MetricsTableLines(const BatchTable& batch, Range range2
   std::vector<std::string> lines;
   std::string title = discriminant ? "Discriminant Function Analysis" : "Difference metrics";
   lines.push_back(std::string(1, kCondensed) + title);
-  lines.push_back("Reference file is: " + StripDirectory(name1));
+  lines.push_back(Cat({"Reference file is: ", StripDirectory(name1)}));
   const char end = kCondensed;
   for (auto [from, to] : MetricsBlocks(range2.first, range2.last)) {
     std::string ids = " ID#: ", names = "fnam: ", rho = "Rho:  ";
