@@ -70,6 +70,7 @@ void PlotAgainstListNumber(Workspace& ws) {
     MoveTo(ws, 600, i);
     LineTo(ws, 0, i);
     graph.MoveRel(-10, -4);
+    graph.SetColor(ws.CurrentPen);  // a mapped line may leave colour 0
     graph.OutText(Int(i, 1));
   }
   graph.SetLineStyle(kUserBitLn, 0x8080, kNormWidth);
@@ -77,6 +78,7 @@ void PlotAgainstListNumber(Workspace& ws) {
     MoveTo(ws, 50 * i, 2.05 * ws.view.CY);
     LineTo(ws, 50 * i, 0);
     graph.MoveRel(-5, 5);
+    graph.SetColor(ws.CurrentPen);
     graph.OutText(Int(50 * i, 2));
   }
   graph.SetLineStyle(kSolidLn, 0, kNormWidth);
@@ -222,6 +224,7 @@ void PlotProfiles(Workspace& ws, int first, int second, int type) {
     MoveTo(ws, p, ws.ymax);
     LineTo(ws, p, ws.ymin);
     graph.MoveRel(-5, 5);
+    graph.SetColor(ws.CurrentPen);
     graph.OutText(Int(p, 2));
   }
   int file = 0;

@@ -5,6 +5,7 @@
 #include <array>
 #include <cmath>
 
+#include "multivariate/plot_ticks.h"
 #include "multivariate/truth_table.h"
 #include "shell/format.h"
 
@@ -100,6 +101,18 @@ TEST(TruthTable, CountsAndRowPercentages) {
   EXPECT_DOUBLE_EQ(TruthPercent(2, 2), 100);
   EXPECT_DOUBLE_EQ(TruthPercent(1, 2), 50);
   EXPECT_DOUBLE_EQ(TruthPercent(0, 0), 0);  // an empty row
+}
+
+TEST(TicksFor, DivisionsFollowTheLargestX) {
+  struct Case { double xmax; int hpf, d, n; double s; };
+  for (Case c : {Case{0.3, 1, 10, 4, 0.1}, Case{0.3, 2, 10, 2, 0.2}, Case{1.2, 1, 5, 7, 0.2},
+                 Case{3.0, 1, 2, 7, 0.5}, Case{7.0, 1, 1, 8, 1.0}, Case{-3, 1, 1, -1, 1.0}}) {
+    Ticks t = TicksFor(c.xmax, c.hpf);
+    EXPECT_EQ(t.divisions, c.d) << c.xmax;
+    EXPECT_EQ(t.count, c.n) << c.xmax;
+    EXPECT_DOUBLE_EQ(t.step, c.s) << c.xmax;
+  }
+  EXPECT_EQ(TicksFor(1e12, 1).count, kMaxTicks);  // bounded
 }
 
 }  // namespace
