@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "batch/stats_menu.h"
 #include "fitting/fit_dispatch.h"
 #include "graphics/display_setup.h"
 #include "graphics/graphics_dump.h"
@@ -18,9 +19,9 @@ namespace tl {
 
 void MainLoop(Workspace& ws) {
   Console& con = ws.pc.console;
-  // Start-up step 6: the stats menu runs once here; leaving it with Z shows
-  // the main menu and sets CommandKey to 'M': StatsMenu(ws)
-  // [to be wired with the stats menu, batch/stats_menu.h].
+  // The stats menu runs once at start-up; leaving it with Z shows the main
+  // menu and sets CommandKey to 'M'.
+  StatsMenu(ws);
   for (;;) {
     con.Write("MAIN OPTION: ");
     std::string line = con.ReadLine();
@@ -118,10 +119,7 @@ void MainCommand(Workspace& ws, char key) {
       break;
     case 'I': Initialize(ws); break;
     case 'M': ShowMainMenu(ws); break;
-    case 'S':
-      // The stats menu: StatsMenu(ws) [to be wired with the stats menu,
-      // batch/stats_menu.h].
-      break;
+    case 'S': StatsMenu(ws); break;
     default:
       break;  // Z ends the loop; anything else does nothing
   }
