@@ -98,9 +98,14 @@ bool PairTable(const double* X, const double* Y, const double* F, const double* 
         valid = offAxis & (q == q);
       }
       row[j - 1] = valid ? q : kNaN;
-      invalid += !valid;
     }
-    for (int j = i + 1; j < n; ++j) table[j][i] = row[j - 1];
+    // Counted here rather than above, where a count would keep the compiler
+    // from vectorizing.
+    for (int j = i + 1; j < n; ++j) {
+      const double q = row[j - 1];
+      table[j][i] = q;
+      invalid += q != q;
+    }
   }
   return invalid > 0;
 }
