@@ -1,0 +1,25 @@
+// The command line: options choose only the platform stand-ins.
+#pragma once
+#include <optional>
+#include <string>
+#include <variant>
+
+#include "platform/clock.h"
+
+namespace tl {
+
+struct Options {
+  std::string display = "auto";   // auto | window | terminal | script
+  std::string adapter = "vga";    // vga | ega | cga | herc | att400 | pc3270 | none
+  std::string printer = "LPT1.PRN";
+  std::string snapshots;          // empty: off
+  std::optional<DateTime> clock;  // fixed system date and time
+  bool help = false;
+  bool version = false;
+};
+
+// Parses the arguments; a message for the user when they are wrong.
+std::variant<Options, std::string> ParseOptions(int argc, const char* const* argv);
+std::string HelpText();
+
+}  // namespace tl

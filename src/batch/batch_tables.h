@@ -1,0 +1,88 @@
+// The memory a batch fills and the later plots, tables and the discriminant
+// analysis read: per-file results, groups and the truth table, the ranges and
+// switches of a batch, and the running sums of one pass.
+#pragma once
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+
+namespace tl {
+
+constexpr int kMaxListFiles = 600;
+constexpr int kMaxGroups = 15;        // groups of a discrimination
+constexpr int kMaxSwitchGroups = 13;  // groups with plotting switches
+constexpr int kBootstrapDraws = 1000;
+
+template <typename T>
+using ByListNumber = std::array<T, kMaxListFiles + 1>;  // indexed 1..600
+
+struct BatchTable {
+  ByListNumber<std::string> fnam;  // names as the list file gives them (up to 15 characters)
+  ByListNumber<double> id{}, rho{}, vavg{}, vrms{}, plotX{}, plotY{}, vavgFirst{}, vrmsFirst{};
+  ByListNumber<uint8_t> fileGroup{}, predGroup{};
+  // 15 x 600 scores, taken at the start of each batch run; row g at
+  // groupScore[(g - 1) * 600 + (i - 1)].
+  std::unique_ptr<double[]> groupScore;
+  double& Score(int g, int i) { return groupScore[(g - 1) * kMaxListFiles + (i - 1)]; }
+};
+
+struct GroupRange {
+  uint16_t first = 0, last = 0, ref = 0;
+};
+
+struct GroupSwitch {
+  bool symb = true, dot = false, pAx = false, elip = true;
+};
+
+struct GroupTable {
+  std::array<GroupRange, kMaxGroups + 1> groupRange{};          // 1..15
+  std::array<GroupSwitch, kMaxSwitchGroups + 1> groupSwitch{};  // 1..13
+  std::array<std::array<int16_t, kMaxGroups + 1>, kMaxGroups + 1> truth{};  // rows 0..15, columns 1..15
+  std::array<int16_t, kMaxGroups + 1> truthRowTotal{};
+  uint16_t groupsDefined = 0;
+  uint16_t groupCount = 0;
+};
+
+struct Range {
+  uint16_t first = 1, last = 1;
+};
+
+struct BatchCursor {
+  uint16_t rangeType = 1;
+  Range range1, range2;
+  uint16_t outerIndex = 0, innerIndex = 0;
+  uint16_t groupFirst = 0, groupLast = 0;
+  uint16_t currentGroup = 1;
+  uint16_t memberOffset = 0;
+  uint16_t pairOffset = 0;
+  uint16_t bootstrapSpan = 0, bootstrapBase = 0;
+  uint16_t numbersWanted = 2;
+  uint16_t plotType = 1;
+  bool autoCenter = true;
+  bool batchAxes = false;
+  bool batchEllipse = true;
+  bool batchDots = true;
+  bool meanPlot = true;
+  bool sePlot = false;
+};
+
+struct BatchSums {
+  uint16_t batchCount = 0;
+  double sumAv = 0, sumAv2 = 0, sumRms = 0, sumRms2 = 0, sumRho = 0, sumRho2 = 0;
+  std::array<double, 61> sumDx{}, sumDy{}, sumDx2{}, sumDy2{}, sumDxDy{};  // 1..60
+};
+
+// The list dialog's state.
+struct ListState {
+  std::string listName;  // including ".LST"
+  int listLength = 0;
+  int listTop = 0;
+  std::string enteredNumbers;
+  std::string numberPrompt;
+  std::array<uint16_t, 3> numberBuffer{};
+  uint16_t numbersEntered = 0;
+  std::string textOutName;
+};
+
+}  // namespace tl

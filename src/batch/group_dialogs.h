@@ -1,0 +1,9 @@
+// Group definitions and switches.
+#pragma once
+
+namespace tl {
+
+struct Workspace;
+void EditGroups(Workspace& ws);
+
+}  // namespace tl

@@ -1,0 +1,12 @@
+// The stats menu: the single-key command loop where the program starts.
+#pragma once
+
+namespace tl {
+
+struct Workspace;
+
+void StatsMenu(Workspace& ws);
+void ShowStatsScreen(Workspace& ws);
+void ShowStatsHelp(Workspace& ws);
+
+}  // namespace tl

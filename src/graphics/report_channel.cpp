@@ -1,0 +1,36 @@
+#include "graphics/report_channel.h"
+
+#include "platform/printer.h"
+
+namespace tl {
+
+uint16_t ReportChannel::Output() {
+  uint16_t result = buffer_.empty() ? 0 : port_.Write(buffer_);
+  buffer_.clear();  // characters not sent are dropped
+  return result;
+}
+
+void ReportChannel::Write(std::string_view bytes, Location where) {
+  while (!bytes.empty()) {
+    size_t room = kBufferSize - buffer_.size();
+    size_t take = bytes.size() < room ? bytes.size() : room;
+    buffer_.append(bytes.substr(0, take));
+    bytes.remove_prefix(take);
+    if (buffer_.size() == kBufferSize) {
+      if (uint16_t code = Output()) throw RunError{code, where};
+    }
+  }
+  if (uint16_t code = Output()) throw RunError{code, where};
+}
+
+void ReportChannel::WriteLine(std::string_view bytes, Location where) {
+  std::string line(bytes);
+  line += "\r\n";
+  Write(line, where);
+}
+
+void ReportChannel::CloseAndReopen(Location where) {
+  if (uint16_t code = Output()) throw RunError{code, where};
+}
+
+}  // namespace tl

@@ -1,0 +1,24 @@
+// The plots of one comparison and their captions.
+#pragma once
+#include <string>
+
+#include "batch/batch_tables.h"
+
+namespace tl {
+
+struct Workspace;
+struct PointSet;
+
+void PlotPointSet(Workspace& ws, int n, int kind, const PointSet& points);
+void PlotBatchSeries(Workspace& ws, int kind, const ByListNumber<double>& xs,
+                     const ByListNumber<double>& ys);
+void PlotResiduals(Workspace& ws);
+void PlotResidualStar(Workspace& ws);
+void DrawCaption(Workspace& ws);
+void LabelShape2(Workspace& ws);
+std::string DateText(const Workspace& ws);
+std::string TimeText(const Workspace& ws);
+// Stats plots A, a, D, E, P, Q, V/v (the last five only when a plot is shown).
+void PlotCommand(Workspace& ws, char key);
+
+}  // namespace tl

@@ -1,0 +1,25 @@
+// Choosing and creating the display of a run.
+#pragma once
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "platform/display.h"
+
+namespace tl {
+
+enum class DisplayKind { kWindow, kTerminal, kScript };
+
+struct DisplayOptions {
+  std::string snapshotsDir;  // --snapshots: PNG of the graphics screen at each wait
+};
+
+// "auto" picks window when built with SDL2, a display is reachable and
+// standard input is a terminal; else terminal when standard input is a
+// terminal; else script. nullopt-like failure is reported by CreateDisplay.
+DisplayKind ChooseDisplay(std::string_view option);
+// Creates the display; nullptr with `error` set when it cannot be opened.
+std::unique_ptr<Display> CreateDisplay(DisplayKind kind, const DisplayOptions& options,
+                                       std::string* error);
+
+}  // namespace tl

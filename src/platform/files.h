@@ -1,0 +1,72 @@
+// Files as DOS names: a drive prefix ("C:") is dropped, backslashes are
+// directory separators, and when no file of the exact name exists each path
+// component is matched without regard to case. Failures carry DOS codes
+// (2 file not found, 3 path not found, 5 access denied, 101 disk full) and
+// are thrown as RunError by the functions that say so.
+#pragma once
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/errors.h"
+
+namespace tl {
+
+// The Linux path for a DOS name (an existing file where one matches).
+// Blanks around the name are dropped when no file has it as it stands (DOS
+// names hold none; names read from list files often end in blanks).
+std::string ResolveDosPath(std::string_view dosName);
+
+// The DOS code of a failed file operation on `path` (the errno of it):
+// ENOENT 2, or 3 when the directory part does not exist; ENOTDIR and
+// ENAMETOOLONG 3; ENOSPC and EDQUOT 101; anything else 5.
+uint16_t DosCodeForErrno(int err, std::string_view path);
+
+// Reads at most `limit` bytes of a file. Throws RunError (2, 3 or 5) at `where`.
+std::vector<uint8_t> ReadFileBytes(std::string_view dosName, size_t limit, Location where);
+
+// Writes a whole file: to a temporary file beside the target, then renamed
+// over it, so a full disk never leaves a file that looks complete and an
+// existing file is replaced only by a complete one. Throws RunError
+// (3, 5, 101) at `where`.
+void WriteFileAtomically(std::string_view dosName, std::span<const uint8_t> bytes, Location where);
+
+// A text output file written whole or not at all: created as a temporary
+// file beside the target; Commit() renames it over the target. Dropping it
+// uncommitted removes the temporary file.
+class TextOutputFile {
+ public:
+  TextOutputFile() = default;
+  ~TextOutputFile();
+  TextOutputFile(const TextOutputFile&) = delete;
+  TextOutputFile& operator=(const TextOutputFile&) = delete;
+
+  void Create(std::string_view dosName, Location where);  // throws 3, 5
+  void Write(std::string_view text, Location where);      // throws 101
+  void Commit(Location where);                            // throws 101, 5
+  bool IsOpen() const { return fd_ >= 0; }
+  const std::string& Target() const { return target_; }  // the Linux path it becomes
+
+ private:
+  void Discard();
+  void WriteHeld(Location where);
+
+  int fd_ = -1;
+  std::string target_, temp_;
+  std::string held_;  // written at 64 KiB and at Commit
+};
+
+// Ordinary files of the current directory (or of the pattern's directory)
+// whose names match a DOS wildcard pattern (* and ? over name and extension,
+// without regard to case): no directories, no names starting with a dot,
+// sorted by name. Returns the names without the directory.
+std::vector<std::string> ListMatchingFiles(std::string_view dosPattern);
+// True if `name` matches the DOS pattern `pattern` (no directory parts).
+bool DosWildcardMatch(std::string_view pattern, std::string_view name);
+
+// Free space of the current directory's file system, in bytes.
+uint64_t FreeSpaceBytes();
+
+}  // namespace tl

@@ -1,0 +1,121 @@
+// Text of the graphics layer: the 8 x 8 default font, magnified by the
+// character size, horizontal or turned 90 degrees counter-clockwise.
+#include <algorithm>
+#include <array>
+#include <bit>
+#include <cstring>
+
+#include "platform/graph.h"
+#include "platform/pc_font.h"
+
+namespace tl {
+
+void Graph::SetTextStyle(int font, int direction, int charSize) {
+  // Only the bit-mapped default font is linked in; the stroked fonts would
+  // come from files, so asking for one keeps the default font.
+  if (font != kDefaultFont) result_ = kGrFontNotFound;
+  // The library's vertical direction is 1; callers may also pass the angle.
+  direction_ = direction == kHorizDir ? kHorizDir : kVertDir;
+  charSize_ = std::clamp(charSize, 1, 10);
+}
+
+void Graph::SetTextJustify(int horiz, int vert) {
+  if (horiz < kLeftText || horiz > kRightText || vert < kBottomText || vert > kTopText) {
+    result_ = kGrError;
+    return;
+  }
+  hJustify_ = horiz;
+  vJustify_ = vert;
+}
+
+int Graph::TextWidth(std::string_view text) const {
+  return static_cast<int>(std::min<size_t>(text.size(), 1u << 20)) * 8 * charSize_;
+}
+
+int Graph::TextHeight(std::string_view) const { return 8 * charSize_; }
+
+void Graph::OutText(std::string_view text) {
+  DrawText(AbsX(cpX_), AbsY(cpY_), text);
+  Commit();
+  if (direction_ == kHorizDir && hJustify_ == kLeftText)
+    cpX_ = static_cast<int>(std::clamp<int64_t>(int64_t{cpX_} + TextWidth(text), INT32_MIN, INT32_MAX));
+}
+
+void Graph::OutTextXY(int x, int y, std::string_view text) {
+  DrawText(AbsX(x), AbsY(y), text);
+  Commit();
+}
+
+// Places the text's box by the justification: along x by the horizontal
+// setting, along y by the vertical one (whatever the direction). Left and
+// top put the box's first pixel at the point, right and bottom its last,
+// centre its middle.
+void Graph::DrawText(int64_t x, int64_t y, std::string_view text) {
+  if (text.empty()) return;
+  const int64_t cell = 8 * charSize_;
+  const int64_t length = static_cast<int64_t>(text.size()) * cell;
+  const bool vertical = direction_ != kHorizDir;
+  const int64_t w = vertical ? cell : length, h = vertical ? length : cell;
+  int64_t left = hJustify_ == kLeftText ? x : hJustify_ == kCenterText ? x - w / 2 : x - w + 1;
+  int64_t top = vJustify_ == kTopText ? y : vJustify_ == kCenterText ? y - h / 2 : y - h + 1;
+  const Rect clip = ClipRect();
+  const Rect screen{0, 0, GetMaxX(), GetMaxY()};
+  const uint8_t ink = Ink(colour_);
+  for (size_t k = 0; k < text.size(); ++k) {
+    int64_t cx = vertical ? left : left + static_cast<int64_t>(k) * cell;
+    int64_t cy = vertical ? top + length - static_cast<int64_t>(k + 1) * cell : top;
+    // The rest of the text lies beyond the clip rectangle.
+    if (vertical ? cy + cell <= clip.y1 : cx > clip.x2) break;
+    // With clipping on, a character that does not fit whole is left out.
+    if (vp_.clip && (cx < clip.x1 || cy < clip.y1 || cx + cell - 1 > clip.x2 || cy + cell - 1 > clip.y2))
+      continue;
+    DrawGlyph(cx, cy, static_cast<uint8_t>(text[k]), ink, vp_.clip ? clip : screen);
+  }
+}
+
+void Graph::DrawGlyph(int64_t x, int64_t y, uint8_t ch, uint8_t ink, const Rect& clip) {
+  const uint8_t* rows = kFont8x8[ch];
+  const int s = charSize_;
+  const bool vertical = direction_ != kHorizDir;
+  if (!vertical && s == 1 && x >= clip.x1 && y >= clip.y1 && x + 7 <= clip.x2 && y + 7 <= clip.y2) {
+    // The common case, a whole upright character at size 1: each glyph row
+    // is written as eight bytes through a mask.
+    static const auto kMasks = [] {
+      std::array<uint64_t, 256> m{};
+      for (int b = 0; b < 256; ++b)
+        for (int c = 0; c < 8; ++c)
+          if (b & (0x80 >> c)) {
+            const int byte = std::endian::native == std::endian::little ? c : 7 - c;
+            m[b] |= uint64_t{0xFF} << (8 * byte);
+          }
+      return m;
+    }();
+    const uint64_t inks = uint64_t{ink} * 0x0101010101010101ull;
+    for (int r = 0; r < 8; ++r) {
+      if (!rows[r]) continue;
+      uint8_t* p = fb_.pixels.data() + static_cast<size_t>(y + r) * fb_.width + static_cast<size_t>(x);
+      uint64_t old;
+      std::memcpy(&old, p, 8);
+      const uint64_t mask = kMasks[rows[r]];
+      const uint64_t now = (old & ~mask) | (inks & mask);
+      if (now != old) {
+        std::memcpy(p, &now, 8);
+        dirty_ = true;
+      }
+    }
+    return;
+  }
+  for (int r = 0; r < 8; ++r) {
+    for (int c = 0; c < 8; ++c) {
+      if (!(rows[r] & (0x80 >> c))) continue;
+      // Turned counter-clockwise, glyph row r becomes column r and glyph
+      // column c becomes row 7 - c.
+      const int64_t px = x + int64_t{vertical ? r : c} * s;
+      const int64_t py = y + int64_t{vertical ? 7 - c : r} * s;
+      for (int dy = 0; dy < s; ++dy)
+        for (int dx = 0; dx < s; ++dx) Plot(px + dx, py + dy, ink, clip);
+    }
+  }
+}
+
+}  // namespace tl

@@ -1,0 +1,15 @@
+// File-name prompts and directory listings.
+#pragma once
+#include <string>
+#include <string_view>
+
+namespace tl {
+
+struct Workspace;
+
+void PromptFileName(Workspace& ws, std::string& member);
+void ListFiles(Workspace& ws, std::string_view pattern);
+// The name after the last backslash (a name without one is unchanged).
+std::string StripDirectory(std::string_view path);
+
+}  // namespace tl
