@@ -28,13 +28,13 @@ double SelectionMedian(double* v, int n) {
 // Median of f(row[0..n-1]) for a non-decreasing f, applying f to the middle
 // elements only. Equal nonzero doubles are equal to the bit, so any selection
 // method finds the same middle values; only a zero in the middle may differ in
-// sign from the selection sort's choice, and then the definition is followed
-// literally. `scratch` holds n values.
+// sign from the selection sort's choice when zeros of both signs are present,
+// and then the definition is followed literally. `scratch` holds n values.
 template <class F>
 double MedianOf(const double* row, int n, double* scratch, F f) {
   if (n <= 0) return 0;
   const int k = n / 2;  // 0-based position of the upper middle
-  const double hi = SelectKth(row, n, k);
+  double hi = SelectKth(row, n, k);
   double lo = hi;
   if (n % 2 == 0) {
     // The lower middle: hi again unless k values lie below hi, and then the
@@ -49,8 +49,18 @@ double MedianOf(const double* row, int n, double* scratch, F f) {
     if (less >= k) lo = largestLess;
   }
   if (hi == 0 || lo == 0) {
-    for (int j = 0; j < n; ++j) scratch[j] = f(row[j]);
-    return SelectionMedian(scratch, n);
+    // Zeros of both signs: which one lands in the middle depends on order.
+    bool positive = false, negative = false;
+    for (int j = 0; j < n; ++j) {
+      if (row[j] == 0) (std::signbit(row[j]) ? negative : positive) = true;
+    }
+    if (positive && negative) {
+      for (int j = 0; j < n; ++j) scratch[j] = f(row[j]);
+      return SelectionMedian(scratch, n);
+    }
+    const double zero = negative ? -0.0 : 0.0;
+    if (hi == 0) hi = zero;
+    if (lo == 0) lo = zero;
   }
   return (n % 2 == 0) ? (f(lo) + f(hi)) / 2 : f(hi);
 }
@@ -166,17 +176,20 @@ RobustCorrection EstimateCorrection(const PointSet& xy, const PointSet& fit, int
 
   const double c = rho * std::cos(angle), s = rho * std::sin(angle);
   double rx[kMaxPoints], ry[kMaxPoints];
+  bool finite = std::isfinite(c) && std::isfinite(s);
   for (int i = 0; i < n; ++i) {
     rx[i] = (X[i] - c * F[i]) + s * G[i];
     ry[i] = (Y[i] - s * F[i]) - c * G[i];
+    finite = finite && std::isfinite(rx[i]) && std::isfinite(ry[i]);
   }
+  if (!finite) return r;  // an overflow: no correction can be trusted
   r.mx = MedianOf(rx, n, scratch, Identity);
   r.my = MedianOf(ry, n, scratch, Identity);
   r.rho = rho;
   r.angle = angle;
   r.c = c;
   r.s = s;
-  r.ok = std::isfinite(c) && std::isfinite(s) && std::isfinite(r.mx) && std::isfinite(r.my);
+  r.ok = true;
   return r;
 }
 
