@@ -8,7 +8,7 @@
 set -eu
 bin=$1 name=$2 mode=$3 amount=$4
 here=$(cd "$(dirname "$0")" && pwd)
-out=$(dirname "$bin")
+out=$(cd "$(dirname "$bin")" && pwd)
 corpus=$here/corpus/$name
 dict=()
 [ -f "$here/$name.dict" ] && dict=(-dict="$here/$name.dict")
