@@ -11,8 +11,11 @@ struct DateTime {
   int hour = 0, minute = 0, second = 0, hundredths = 0;
 };
 
-// Parses YYYY-MM-DDTHH:MM:SS; nullopt when malformed.
+// Parses YYYY-MM-DDTHH:MM:SS; nullopt when malformed or not a date the DOS
+// clock can hold (years 1980 to 2099).
 std::optional<DateTime> ParseDateTime(std::string_view text);
+// 0 for Sunday .. 6 for Saturday, as DOS reports the day of the week.
+int DayOfWeek(const DateTime& d);
 
 class Clock {
  public:

@@ -9,6 +9,7 @@
 // halts with code 255. Failures are thrown (platform/errors.h).
 #pragma once
 #include <cstdint>
+#include <source_location>
 #include <string>
 #include <string_view>
 
@@ -45,21 +46,23 @@ class Console {
   void LowVideo() { screen_.LowVideo(); }
   void NormVideo() { screen_.NormVideo(); }
 
-  // Input.
+  // Input. Each read fails at the location of its caller (the default
+  // argument), so the exit handler names the prompt that failed.
+  using Where = std::source_location;
   // The whole line (at most maxLen characters kept; the line end is
   // consumed). After a number read it is the rest of that line.
-  std::string ReadLine(size_t maxLen = 255);
+  std::string ReadLine(size_t maxLen = 255, Where where = Where::current());
   // One key code without echo: 0..255, an extended key as 0 then its scan
   // code on the next call. Discards nothing of a pending line.
-  int ReadKey();
+  int ReadKey(Where where = Where::current());
   // One integer token (16-bit signed range, else code 106).
-  int ReadInteger();
+  int ReadInteger(Where where = Where::current());
   // One real token, rounded to what a shape file holds (code 106 when malformed).
-  double ReadReal();
+  double ReadReal(Where where = Where::current());
   // Discards the rest of the current input line (nothing when none is pending).
   void SkipRestOfLine();
   // ReadInteger then SkipRestOfLine: the usual "number on a line" prompt.
-  int ReadIntegerLine();
+  int ReadIntegerLine(Where where = Where::current());
 
   // The speaker.
   void Sound(int hz);
@@ -67,21 +70,27 @@ class Console {
   void NoSound();
 
   // The program's standard output channel.
-  void WriteStandardOutput(std::string_view pcText) { display_.StandardOutput(pcText); }
+  // On a display whose standard output is the screen, the text is written
+  // like console output.
+  void WriteStandardOutput(std::string_view pcText);
   // A platform notice (progress), never console output.
   void Status(std::string_view text) { display_.Status(text); }
 
   // Halts with code 255 if Ctrl-Break was pressed since the last check.
   void CheckBreak();
+  // Writes out what the display holds (at the end of the run).
+  void Flush() { display_.Flush(); }
   // Signals Ctrl-Break from a signal handler or another thread.
   static void RequestBreak();
 
  private:
   void Changed() { display_.Changed(); }
   // Makes sure a line is pending in line_ (reading one if needed).
-  void FillLine();
-  std::string ReadToken();
-  std::string EditLine();  // key-by-key line editing with echo
+  void FillLine(Where where);
+  std::string ReadToken(Where where);
+  std::string EditLine(Where where);  // key-by-key line editing with echo
+  int NextKey(Where where);           // a key from the display; fails at end of input
+  void Echo(std::string_view pcText);  // typed text onto the screen and the display
 
   Display& display_;
   TextScreen screen_;

@@ -47,6 +47,11 @@ class Display {
   virtual void Status(std::string_view text) {}
   // The program's standard output channel (a report a shell can redirect).
   virtual void StandardOutput(std::string_view pcText) = 0;
+  // True when standard output is the screen itself: the console then writes
+  // that text onto the text screen like its own output.
+  virtual bool StandardOutputIsConsole() const { return false; }
+  // Writes out everything held (the end of the run).
+  virtual void Flush() {}
 };
 
 }  // namespace tl

@@ -15,7 +15,14 @@
 namespace tl {
 
 // The Linux path for a DOS name (an existing file where one matches).
+// Blanks around the name are dropped when no file has it as it stands (DOS
+// names hold none; names read from list files often end in blanks).
 std::string ResolveDosPath(std::string_view dosName);
+
+// The DOS code of a failed file operation on `path` (the errno of it):
+// ENOENT 2, or 3 when the directory part does not exist; ENOTDIR and
+// ENAMETOOLONG 3; ENOSPC and EDQUOT 101; anything else 5.
+uint16_t DosCodeForErrno(int err, std::string_view path);
 
 // Reads at most `limit` bytes of a file. Throws RunError (2, 3 or 5) at `where`.
 std::vector<uint8_t> ReadFileBytes(std::string_view dosName, size_t limit, Location where);
@@ -40,10 +47,15 @@ class TextOutputFile {
   void Write(std::string_view text, Location where);      // throws 101
   void Commit(Location where);                            // throws 101, 5
   bool IsOpen() const { return fd_ >= 0; }
+  const std::string& Target() const { return target_; }  // the Linux path it becomes
 
  private:
+  void Discard();
+  void WriteHeld(Location where);
+
   int fd_ = -1;
   std::string target_, temp_;
+  std::string held_;  // written at 64 KiB and at Commit
 };
 
 // Ordinary files of the current directory (or of the pattern's directory)

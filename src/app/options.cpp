@@ -1,0 +1,107 @@
+#include "app/options.h"
+
+#include <array>
+#include <string_view>
+
+namespace tl {
+namespace {
+
+constexpr std::array<std::string_view, 4> kDisplays = {"auto", "window", "terminal", "script"};
+constexpr std::array<std::string_view, 7> kAdapters = {"vga", "ega", "cga", "herc", "att400", "pc3270", "none"};
+
+template <size_t N>
+bool OneOf(std::string_view v, const std::array<std::string_view, N>& set) {
+  for (auto s : set)
+    if (v == s) return true;
+  return false;
+}
+
+template <size_t N>
+std::string Choices(const std::array<std::string_view, N>& set) {
+  std::string out;
+  for (auto s : set) {
+    if (!out.empty()) out += ", ";
+    out += s;
+  }
+  return out;
+}
+
+const std::string kTry = "\nTry 'tessaloom --help' for the options.";
+
+}  // namespace
+
+std::variant<Options, std::string> ParseOptions(int argc, const char* const* argv) {
+  Options o;
+  for (int i = 1; i < argc; ++i) {
+    std::string_view arg = argv[i];
+    if (arg == "-h") arg = "--help";
+    if (arg.substr(0, 2) != "--" || arg.size() == 2)
+      return "tessaloom: unexpected argument '" + std::string(arg) + "'" + kTry;
+    std::string_view name = arg.substr(2), value;
+    bool hasValue = false;
+    if (size_t eq = name.find('='); eq != std::string_view::npos) {
+      value = name.substr(eq + 1);
+      name = name.substr(0, eq);
+      hasValue = true;
+    }
+    std::string opt = "--" + std::string(name);
+    if (name == "help" || name == "version") {
+      if (hasValue) return "tessaloom: option '" + opt + "' takes no value" + kTry;
+      (name == "help" ? o.help : o.version) = true;
+      continue;
+    }
+    if (name != "display" && name != "adapter" && name != "printer" && name != "snapshots" && name != "clock")
+      return "tessaloom: unknown option '" + opt + "'" + kTry;
+    if (!hasValue) {
+      if (i + 1 >= argc) return "tessaloom: option '" + opt + "' needs a value" + kTry;
+      value = argv[++i];
+    }
+    std::string v(value);
+    if (name == "display") {
+      if (!OneOf(v, kDisplays))
+        return "tessaloom: --display must be one of " + Choices(kDisplays) + ", not '" + v + "'";
+      o.display = v;
+    } else if (name == "adapter") {
+      if (!OneOf(v, kAdapters))
+        return "tessaloom: --adapter must be one of " + Choices(kAdapters) + ", not '" + v + "'";
+      o.adapter = v;
+    } else if (name == "printer") {
+      if (v.empty()) return "tessaloom: --printer needs a file name";
+      o.printer = v;
+    } else if (name == "snapshots") {
+      if (v.empty()) return "tessaloom: --snapshots needs a folder name";
+      o.snapshots = v;
+    } else {
+      auto t = ParseDateTime(v);
+      if (!t)
+        return "tessaloom: --clock must be a date and time YYYY-MM-DDTHH:MM:SS from 1980 to 2099, not '" + v + "'";
+      o.clock = *t;
+    }
+  }
+  return o;
+}
+
+std::string HelpText() {
+  return "Usage: tessaloom [OPTION]...\n"
+         "Compares planar shapes given as landmarks. The program's own settings are\n"
+         "made interactively; the options choose only where it runs.\n"
+         "\n"
+         "  --display=auto|window|terminal|script\n"
+         "                      where the screen and keyboard are (default auto: a\n"
+         "                      window when one can be opened and standard input is\n"
+         "                      a terminal, else the terminal, else script)\n"
+         "  --adapter=vga|ega|cga|herc|att400|pc3270|none\n"
+         "                      the graphics adapter that detection finds (default vga)\n"
+         "  --printer=PATH      the file that stands for the printer, appended to\n"
+         "                      (default LPT1.PRN)\n"
+         "  --snapshots=DIR     write the graphics screen as DIR/0001.png, 0002.png, ...\n"
+         "                      each time the program waits with a changed plot shown\n"
+         "  --clock=YYYY-MM-DDTHH:MM:SS\n"
+         "                      the date and time the program sees (default: the clock)\n"
+         "  --help              show this help and exit\n"
+         "  --version           show the version and exit\n"
+         "\n"
+         "Each option also takes its value as the next argument (--display script).\n";
+}
+
+}  // namespace tl

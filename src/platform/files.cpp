@@ -1,0 +1,361 @@
+#include "platform/files.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdlib>
+#include <dirent.h>
+#include <fcntl.h>
+#include <optional>
+#include <sys/stat.h>
+#include <sys/statvfs.h>
+#include <unistd.h>
+
+namespace tl {
+namespace {
+
+char Upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c; }
+
+bool SameIgnoringCase(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i)
+    if (Upper(a[i]) != Upper(b[i])) return false;
+  return true;
+}
+
+bool Exists(const std::string& path) {
+  struct stat st;
+  return ::lstat(path.c_str(), &st) == 0;
+}
+
+bool IsDirectory(const std::string& path) {
+  struct stat st;
+  return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+// Drive prefix off, backslashes to slashes.
+std::string FromDos(std::string_view dos) {
+  if (dos.size() >= 2 && dos[1] == ':' && ((dos[0] >= 'A' && dos[0] <= 'Z') || (dos[0] >= 'a' && dos[0] <= 'z')))
+    dos.remove_prefix(2);
+  std::string s(dos);
+  std::replace(s.begin(), s.end(), '\\', '/');
+  return s;
+}
+
+std::string_view TrimBlanks(std::string_view s) {
+  while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
+  while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
+  return s;
+}
+
+// The entry of `dir` ("" for the current directory) named like `name`
+// without regard to case; the first in byte order when several are.
+std::optional<std::string> FindIgnoringCase(const std::string& dir, std::string_view name) {
+  DIR* d = ::opendir(dir.empty() ? "." : dir.c_str());
+  if (!d) return std::nullopt;
+  std::optional<std::string> best;
+  while (dirent* e = ::readdir(d)) {
+    std::string_view n(e->d_name);
+    if (SameIgnoringCase(n, name) && (!best || n < *best)) best = std::string(n);
+  }
+  ::closedir(d);
+  return best;
+}
+
+std::string DirectoryPart(std::string_view path) {
+  size_t slash = path.find_last_of('/');
+  if (slash == std::string_view::npos) return "";
+  if (slash == 0) return "/";
+  return std::string(path.substr(0, slash));
+}
+
+std::string Join(const std::string& dir, std::string_view name) {
+  if (dir.empty()) return std::string(name);
+  if (dir.back() == '/') return dir + std::string(name);
+  return dir + "/" + std::string(name);
+}
+
+// Resolves each component without regard to case where the exact one is missing.
+std::string ResolveComponents(std::string_view path) {
+  std::string out;
+  size_t i = 0;
+  if (!path.empty() && path[0] == '/') {
+    out.assign(1, '/');
+    i = 1;
+  }
+  bool lost = false;  // a component was not found: the rest is taken as written
+  while (i <= path.size()) {
+    size_t next = path.find('/', i);
+    if (next == std::string_view::npos) next = path.size();
+    std::string_view comp = path.substr(i, next - i);
+    i = next + 1;
+    if (comp.empty()) continue;
+    std::string exact = Join(out, comp);
+    if (lost || comp == "." || comp == ".." || Exists(exact)) {
+      out = exact;
+      continue;
+    }
+    if (auto found = FindIgnoringCase(out, comp)) {
+      out = Join(out, *found);
+    } else {
+      out = exact;
+      lost = true;
+    }
+  }
+  if (out.empty() && !path.empty() && path[0] != '/') out.assign(1, '.');
+  return out;
+}
+
+[[noreturn]] void Fail(uint16_t code, Location where) { throw RunError{code, where}; }
+
+bool WriteFully(int fd, const uint8_t* p, size_t n) {
+  while (n > 0) {
+    ssize_t w = ::write(fd, p, n);
+    if (w < 0 && errno == EINTR) continue;
+    if (w < 0) return false;
+    if (w == 0) {
+      errno = ENOSPC;
+      return false;
+    }
+    p += w;
+    n -= static_cast<size_t>(w);
+  }
+  return true;
+}
+
+// A temporary file beside `target`: "<dir>/.<name>.XXXXXX", mode as a new
+// file of the target would have (or the target's own mode when it exists).
+int CreateTemp(const std::string& target, std::string* temp) {
+  std::string dir = DirectoryPart(target);
+  size_t slash = target.find_last_of('/');
+  std::string base = slash == std::string::npos ? target : target.substr(slash + 1);
+  std::string tmpl = Join(dir, "." + base + ".XXXXXX");
+  std::vector<char> buf(tmpl.begin(), tmpl.end());
+  buf.push_back('\0');
+  int fd = ::mkstemp(buf.data());
+  if (fd < 0) return -1;
+  *temp = buf.data();
+  struct stat st;
+  mode_t mode;
+  if (::stat(target.c_str(), &st) == 0) {
+    mode = st.st_mode & 07777;
+  } else {
+    mode_t mask = ::umask(0);
+    ::umask(mask);
+    mode = 0666 & ~mask;
+  }
+  ::fchmod(fd, mode);
+  return fd;
+}
+
+uint16_t CodeForTarget(int err, const std::string& target) {
+  if (err == EEXIST) return kAccessDenied;
+  return DosCodeForErrno(err, target);
+}
+
+}  // namespace
+
+uint16_t DosCodeForErrno(int err, std::string_view path) {
+  switch (err) {
+    case ENOENT: {
+      std::string dir = DirectoryPart(path);
+      return dir.empty() || IsDirectory(dir) ? kFileNotFound : kPathNotFound;
+    }
+    case ENOTDIR:
+    case ENAMETOOLONG:
+      return kPathNotFound;
+    case ENOSPC:
+    case EDQUOT:
+      return kDiskFull;
+    default:
+      return kAccessDenied;
+  }
+}
+
+std::string ResolveDosPath(std::string_view dosName) {
+  std::string path = FromDos(dosName);
+  if (path.empty() || Exists(path)) return path;
+  std::string trimmed(TrimBlanks(path));
+  if (trimmed.empty()) return path;
+  if (Exists(trimmed)) return trimmed;
+  return ResolveComponents(trimmed);
+}
+
+std::vector<uint8_t> ReadFileBytes(std::string_view dosName, size_t limit, Location where) {
+  std::string path = ResolveDosPath(dosName);
+  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) Fail(path.empty() ? uint16_t{kFileNotFound} : DosCodeForErrno(errno, path), where);
+  struct stat st;
+  if (::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
+    ::close(fd);
+    Fail(kAccessDenied, where);
+  }
+  std::vector<uint8_t> bytes;
+  uint8_t buf[65536];
+  while (bytes.size() < limit) {
+    size_t want = std::min(sizeof buf, limit - bytes.size());
+    ssize_t n = ::read(fd, buf, want);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      ::close(fd);
+      Fail(kAccessDenied, where);
+    }
+    if (n == 0) break;
+    bytes.insert(bytes.end(), buf, buf + n);
+  }
+  ::close(fd);
+  return bytes;
+}
+
+void WriteFileAtomically(std::string_view dosName, std::span<const uint8_t> bytes, Location where) {
+  std::string target = ResolveDosPath(dosName);
+  if (target.empty()) Fail(kPathNotFound, where);
+  if (IsDirectory(target)) Fail(kAccessDenied, where);
+  std::string temp;
+  int fd = CreateTemp(target, &temp);
+  if (fd < 0) Fail(CodeForTarget(errno, target), where);
+  // Any failure to get the bytes onto the disk is a disk write error.
+  bool written = WriteFully(fd, bytes.data(), bytes.size()) && ::fsync(fd) == 0;
+  if (::close(fd) != 0) written = false;
+  if (!written) {
+    ::unlink(temp.c_str());
+    Fail(kDiskFull, where);
+  }
+  if (::rename(temp.c_str(), target.c_str()) != 0) {
+    int err = errno;
+    ::unlink(temp.c_str());
+    Fail(DosCodeForErrno(err, target), where);
+  }
+}
+
+// ---- TextOutputFile -----------------------------------------------------------
+
+namespace {
+constexpr size_t kTextHold = 1 << 16;
+}
+
+TextOutputFile::~TextOutputFile() { Discard(); }
+
+void TextOutputFile::Discard() {
+  if (fd_ >= 0) {
+    ::close(fd_);
+    ::unlink(temp_.c_str());
+  }
+  fd_ = -1;
+  held_.clear();
+}
+
+void TextOutputFile::Create(std::string_view dosName, Location where) {
+  Discard();
+  std::string target = ResolveDosPath(dosName);
+  if (target.empty()) Fail(kPathNotFound, where);
+  if (IsDirectory(target)) Fail(kAccessDenied, where);
+  int fd = CreateTemp(target, &temp_);
+  if (fd < 0) Fail(CodeForTarget(errno, target), where);
+  fd_ = fd;
+  target_ = std::move(target);
+}
+
+void TextOutputFile::WriteHeld(Location where) {
+  if (held_.empty()) return;
+  bool ok = WriteFully(fd_, reinterpret_cast<const uint8_t*>(held_.data()), held_.size());
+  held_.clear();
+  if (!ok) {
+    Discard();
+    Fail(kDiskFull, where);
+  }
+}
+
+void TextOutputFile::Write(std::string_view text, Location where) {
+  if (fd_ < 0) Fail(kAccessDenied, where);  // not open: as DOS reports it
+  held_.append(text);
+  if (held_.size() >= kTextHold) WriteHeld(where);
+}
+
+void TextOutputFile::Commit(Location where) {
+  if (fd_ < 0) return;
+  WriteHeld(where);
+  bool written = ::fsync(fd_) == 0;
+  if (::close(fd_) != 0) written = false;
+  fd_ = -1;
+  if (!written) {
+    ::unlink(temp_.c_str());
+    Fail(kDiskFull, where);
+  }
+  if (::rename(temp_.c_str(), target_.c_str()) != 0) {
+    int err = errno;
+    ::unlink(temp_.c_str());
+    Fail(DosCodeForErrno(err, target_), where);
+  }
+}
+
+// ---- listings -------------------------------------------------------------------
+
+namespace {
+
+// DOS matching of one part (name or extension): ? matches one character or,
+// past the end, nothing; * matches the rest of the part.
+bool MatchPart(std::string_view pat, std::string_view s) {
+  size_t i = 0;
+  for (; i < pat.size(); ++i) {
+    if (pat[i] == '*') return true;
+    if (pat[i] == '?') continue;
+    if (i >= s.size() || Upper(pat[i]) != Upper(s[i])) return false;
+  }
+  return s.size() <= i;
+}
+
+void SplitExtension(std::string_view s, std::string_view* name, std::string_view* ext) {
+  size_t dot = s.find_last_of('.');
+  if (dot == std::string_view::npos) {
+    *name = s;
+    *ext = {};
+  } else {
+    *name = s.substr(0, dot);
+    *ext = s.substr(dot + 1);
+  }
+}
+
+}  // namespace
+
+bool DosWildcardMatch(std::string_view pattern, std::string_view name) {
+  std::string_view pn, pe, nn, ne;
+  SplitExtension(pattern, &pn, &pe);
+  SplitExtension(name, &nn, &ne);
+  return MatchPart(pn, nn) && MatchPart(pe, ne);
+}
+
+std::vector<std::string> ListMatchingFiles(std::string_view dosPattern) {
+  std::string pattern = FromDos(TrimBlanks(dosPattern));
+  std::string dir = DirectoryPart(pattern);
+  size_t slash = pattern.find_last_of('/');
+  std::string namePattern = slash == std::string::npos ? pattern : pattern.substr(slash + 1);
+  if (namePattern.empty()) namePattern = "*.*";  // a directory alone lists all of it
+  std::string realDir = dir.empty() ? "" : ResolveDosPath(dir);
+  std::vector<std::string> names;
+  DIR* d = ::opendir(realDir.empty() ? "." : realDir.c_str());
+  if (!d) return names;
+  while (dirent* e = ::readdir(d)) {
+    std::string n(e->d_name);
+    if (n.empty() || n[0] == '.') continue;
+    if (!DosWildcardMatch(namePattern, n)) continue;
+    struct stat st;
+    if (::stat(Join(realDir, n).c_str(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
+    names.push_back(std::move(n));
+  }
+  ::closedir(d);
+  std::sort(names.begin(), names.end(), [](const std::string& a, const std::string& b) {
+    for (size_t i = 0; i < a.size() && i < b.size(); ++i)
+      if (Upper(a[i]) != Upper(b[i])) return Upper(a[i]) < Upper(b[i]);
+    if (a.size() != b.size()) return a.size() < b.size();
+    return a < b;
+  });
+  return names;
+}
+
+uint64_t FreeSpaceBytes() {
+  struct statvfs s;
+  if (::statvfs(".", &s) != 0) return 0;
+  return static_cast<uint64_t>(s.f_bavail) * s.f_frsize;
+}
+
+}  // namespace tl

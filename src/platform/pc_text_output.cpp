@@ -1,0 +1,54 @@
+#include "platform/pc_text_output.h"
+
+#include <cerrno>
+#include <unistd.h>
+
+#include "platform/cp437.h"
+
+namespace tl {
+namespace {
+constexpr size_t kFlushAt = 1 << 16;
+}
+
+void PcTextOutput::Write(std::string_view pcText) {
+  for (char ch : pcText) {
+    auto b = static_cast<uint8_t>(ch);
+    if (pendingCr_) {
+      pendingCr_ = false;
+      if (b == 10) {
+        buffer_.push_back('\n');
+        continue;
+      }
+      buffer_.push_back('\r');
+    }
+    if (b == 13) pendingCr_ = true;
+    else if (b == 7 || b == 8 || b == 10) buffer_.push_back(ch);
+    else AppendUtf8(buffer_, Cp437ToUnicode(b));
+  }
+  if (buffer_.size() >= kFlushAt) Flush();
+}
+
+void PcTextOutput::Emit(std::string_view bytes) {
+  while (!bytes.empty()) {
+    ssize_t n = ::write(fd_, bytes.data(), bytes.size());
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return;  // the reader went away: nothing more can be shown
+    bytes.remove_prefix(static_cast<size_t>(n));
+  }
+}
+
+void PcTextOutput::Flush() {
+  if (buffer_.empty()) return;
+  Emit(buffer_);
+  buffer_.clear();
+}
+
+void PcTextOutput::Finish() {
+  if (pendingCr_) {
+    buffer_.push_back('\r');
+    pendingCr_ = false;
+  }
+  Flush();
+}
+
+}  // namespace tl

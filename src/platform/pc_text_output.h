@@ -1,0 +1,32 @@
+// A byte stream (a file descriptor) that receives PC text as UTF-8: code page
+// 437 glyphs translated, the control bytes BEL, BS, LF and CR passed as they
+// are, and CR LF written as "\n". Buffered; Flush writes what is held.
+#pragma once
+#include <string>
+#include <string_view>
+
+namespace tl {
+
+class PcTextOutput {
+ public:
+  explicit PcTextOutput(int fd) : fd_(fd) {}
+  ~PcTextOutput() { Finish(); }
+  PcTextOutput(const PcTextOutput&) = delete;
+  PcTextOutput& operator=(const PcTextOutput&) = delete;
+
+  void Write(std::string_view pcText);
+  // Writes what is held. A CR that may yet be followed by LF stays held.
+  void Flush();
+  // Writes everything, a held CR included (at the end of the run).
+  void Finish();
+  int Fd() const { return fd_; }
+
+ private:
+  void Emit(std::string_view bytes);
+
+  int fd_;
+  std::string buffer_;
+  bool pendingCr_ = false;
+};
+
+}  // namespace tl

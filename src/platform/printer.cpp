@@ -1,0 +1,54 @@
+#include "platform/printer.h"
+
+#include <cerrno>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include "platform/errors.h"
+#include "platform/files.h"
+
+namespace tl {
+namespace {
+constexpr size_t kHoldLimit = 64 * 1024;  // bytes held before they are written
+}
+
+PrinterPort::~PrinterPort() {
+  Flush();
+  if (fd_ >= 0) ::close(fd_);
+}
+
+uint16_t PrinterPort::Open() {
+  if (fd_ >= 0) return 0;
+  fd_ = ::open(path_.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0666);
+  if (fd_ < 0) return path_.empty() ? uint16_t{kFileNotFound} : DosCodeForErrno(errno, path_);
+  return 0;
+}
+
+uint16_t PrinterPort::Write(std::string_view bytes) {
+  if (fd_ < 0) return kDeviceFault;
+  pending_.append(bytes);
+  return pending_.size() > kHoldLimit ? Flush() : 0;
+}
+
+uint16_t PrinterPort::Flush() {
+  if (pending_.empty()) return 0;
+  if (fd_ < 0) {
+    pending_.clear();
+    return kDeviceFault;
+  }
+  std::string_view rest(pending_);
+  uint16_t result = 0;
+  while (!rest.empty()) {
+    ssize_t n = ::write(fd_, rest.data(), rest.size());
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      result = (n == 0 || errno == ENOSPC || errno == EDQUOT) ? kOutOfPaper : kDeviceFault;
+      break;
+    }
+    rest.remove_prefix(static_cast<size_t>(n));
+  }
+  pending_.clear();  // what the printer did not take is lost, as on paper
+  return result;
+}
+
+}  // namespace tl

@@ -1,0 +1,48 @@
+// The script display, for automation and tests: standard input is a byte
+// stream, standard output receives every console character as UTF-8 with no
+// escape sequences. A line read takes bytes up to LF (a CR before it is
+// dropped, a lone CR also ends the line); a key read takes one byte, where 0
+// followed by a byte is an extended key, and LF, CR or CR LF is Enter (13).
+// Tones take no time; SIGINT is Ctrl-Break. The program's standard output
+// goes to the same stream.
+#pragma once
+#include <cstdio>
+#include <optional>
+#include <string>
+
+#include "platform/display_base.h"
+#include "platform/pc_text_output.h"
+
+namespace tl {
+
+class ScriptDisplay : public DisplayBase {
+ public:
+  // Reads from inFd, writes to outFd; neither is closed.
+  ScriptDisplay(int inFd, int outFd);
+  // Over C streams (flushed first; read and written below their buffers).
+  ScriptDisplay(std::FILE* in, std::FILE* out);
+  ~ScriptDisplay() override;
+
+  int ReadKey() override;
+  bool ReadsWholeLines() const override { return true; }
+  std::optional<std::string> ReadLine() override;
+  void ConsoleOutput(std::string_view pcText) override { out_.Write(pcText); }
+  void BeforeWait() override;
+  void Tone(int hz, int ms) override {}
+  void StandardOutput(std::string_view pcText) override { out_.Write(pcText); }
+  void Flush() override { out_.Finish(); }
+
+ private:
+  // Next input byte, or kEndOfInput / kBreak.
+  int NextByte();
+
+  int inFd_;
+  PcTextOutput out_;
+  unsigned char buf_[4096];
+  size_t pos_ = 0, len_ = 0;
+  bool eof_ = false;
+  bool afterCr_ = false;    // a LF right after a CR belongs to it
+  bool afterZero_ = false;  // the byte after a 0 is a scan code, taken as is
+};
+
+}  // namespace tl

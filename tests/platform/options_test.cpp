@@ -1,0 +1,107 @@
+#include "app/options.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace tl {
+namespace {
+
+std::variant<Options, std::string> Parse(std::vector<const char*> args) {
+  args.insert(args.begin(), "tessaloom");
+  return ParseOptions(static_cast<int>(args.size()), args.data());
+}
+
+TEST(Options, Defaults) {
+  auto r = Parse({});
+  ASSERT_TRUE(std::holds_alternative<Options>(r));
+  const Options& o = std::get<Options>(r);
+  EXPECT_EQ(o.display, "auto");
+  EXPECT_EQ(o.adapter, "vga");
+  EXPECT_EQ(o.printer, "LPT1.PRN");
+  EXPECT_EQ(o.snapshots, "");
+  EXPECT_FALSE(o.clock);
+  EXPECT_FALSE(o.help);
+  EXPECT_FALSE(o.version);
+}
+
+TEST(Options, ValuesInBothForms) {
+  struct Case {
+    std::vector<const char*> args;
+    std::string display, adapter, printer, snapshots;
+  };
+  const Case cases[] = {
+      {{"--display=script"}, "script", "vga", "LPT1.PRN", ""},
+      {{"--display", "terminal"}, "terminal", "vga", "LPT1.PRN", ""},
+      {{"--adapter=herc", "--printer", "out/p.prn"}, "auto", "herc", "out/p.prn", ""},
+      {{"--adapter", "none", "--snapshots=shots"}, "auto", "none", "LPT1.PRN", "shots"},
+      {{"--display=window", "--display=script"}, "script", "vga", "LPT1.PRN", ""},  // the last wins
+      {{"--printer=a=b.prn"}, "auto", "vga", "a=b.prn", ""},
+  };
+  for (const Case& c : cases) {
+    auto r = Parse(c.args);
+    ASSERT_TRUE(std::holds_alternative<Options>(r)) << std::get<std::string>(r);
+    const Options& o = std::get<Options>(r);
+    EXPECT_EQ(o.display, c.display);
+    EXPECT_EQ(o.adapter, c.adapter);
+    EXPECT_EQ(o.printer, c.printer);
+    EXPECT_EQ(o.snapshots, c.snapshots);
+  }
+  for (const char* a : {"vga", "ega", "cga", "herc", "att400", "pc3270", "none"})
+    EXPECT_TRUE(std::holds_alternative<Options>(Parse({"--adapter", a}))) << a;
+}
+
+TEST(Options, ClockAndFlags) {
+  auto r = Parse({"--clock=1994-02-28T13:05:09", "--help", "--version"});
+  ASSERT_TRUE(std::holds_alternative<Options>(r));
+  const Options& o = std::get<Options>(r);
+  ASSERT_TRUE(o.clock);
+  EXPECT_EQ(o.clock->year, 1994);
+  EXPECT_EQ(o.clock->month, 2);
+  EXPECT_EQ(o.clock->day, 28);
+  EXPECT_EQ(o.clock->hour, 13);
+  EXPECT_EQ(o.clock->minute, 5);
+  EXPECT_EQ(o.clock->second, 9);
+  EXPECT_TRUE(o.help);
+  EXPECT_TRUE(o.version);
+  auto leap = Parse({"--clock", "2000-02-29T00:00:00"});
+  EXPECT_TRUE(std::holds_alternative<Options>(leap));
+}
+
+TEST(Options, MistakesGiveAMessage) {
+  struct Case {
+    std::vector<const char*> args;
+    const char* mentions;
+  };
+  const Case cases[] = {
+      {{"--colour"}, "unknown option '--colour'"},
+      {{"--display=tv"}, "--display must be one of auto, window, terminal, script"},
+      {{"--adapter=vga2"}, "--adapter must be one of"},
+      {{"--printer"}, "'--printer' needs a value"},
+      {{"--printer="}, "--printer needs a file name"},
+      {{"--snapshots="}, "--snapshots needs a folder name"},
+      {{"--clock=1994-02-30T00:00:00"}, "--clock must be"},
+      {{"--clock=1994-2-3T00:00:00"}, "--clock must be"},
+      {{"--clock=1979-12-31T23:59:59"}, "--clock must be"},
+      {{"--clock=1994-02-03 10:00:00"}, "--clock must be"},
+      {{"--clock=1994-02-03T24:00:00"}, "--clock must be"},
+      {{"--help=yes"}, "takes no value"},
+      {{"data.lst"}, "unexpected argument 'data.lst'"},
+      {{"--"}, "unexpected argument '--'"},
+  };
+  for (const Case& c : cases) {
+    auto r = Parse(c.args);
+    ASSERT_TRUE(std::holds_alternative<std::string>(r)) << c.args[0];
+    EXPECT_NE(std::get<std::string>(r).find(c.mentions), std::string::npos) << std::get<std::string>(r);
+  }
+}
+
+TEST(Options, HelpNamesEveryOption) {
+  std::string help = HelpText();
+  for (const char* opt : {"--display", "--adapter", "--printer", "--snapshots", "--clock", "--help", "--version"})
+    EXPECT_NE(help.find(opt), std::string::npos) << opt;
+}
+
+}  // namespace
+}  // namespace tl
