@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
+#include <memory>
 #include <system_error>
 
+#include "platform/display_base.h"
 #include "platform/png_writer.h"
 
 namespace tl {
@@ -80,6 +82,28 @@ std::optional<fs::path> Snapshots::AtWait(const Framebuffer* fb, std::string* er
   }
   if (mode_ == Mode::kFolder) ++next_;
   return path;
+}
+
+bool TakeSnapshotsAtWaits(DisplayBase& display, const std::string& dir, const fs::path& fallback,
+                          bool noticeOnStderr, std::string* error) {
+  std::shared_ptr<Snapshots> snapshots;
+  if (!dir.empty()) {
+    auto s = Snapshots::InFolder(dir, error);
+    if (!s) return false;
+    snapshots = std::make_shared<Snapshots>(std::move(*s));
+  } else if (!fallback.empty()) {
+    snapshots = std::make_shared<Snapshots>(Snapshots::ToFile(fallback));
+  } else {
+    return true;
+  }
+  display.SetWaitHook([snapshots, &display, noticeOnStderr](const Framebuffer* fb) {
+    std::string why;
+    snapshots->AtWait(fb, &why);
+    if (why.empty()) return;
+    display.Status(why);
+    if (noticeOnStderr) std::fprintf(stderr, "tessaloom: %s\n", why.c_str());
+  });
+  return true;
 }
 
 }  // namespace tl

@@ -16,6 +16,8 @@
 
 namespace tl {
 
+class DisplayBase;
+
 class Snapshots {
  public:
   // Takes no pictures.
@@ -46,6 +48,15 @@ class Snapshots {
   int next_ = 1;                 // number of the next picture in the folder
   std::optional<uint64_t> lastVersion_;
 };
+
+// Takes snapshots at every wait of `display` (its wait hook): numbered in
+// `dir` when it is given (--snapshots), else into the one file `fallback`
+// when that is given, else none. false with *error set when the folder
+// cannot be made. A picture that cannot be written is named in the
+// display's notice, and on standard error too when `noticeOnStderr`.
+bool TakeSnapshotsAtWaits(DisplayBase& display, const std::string& dir,
+                          const std::filesystem::path& fallback, bool noticeOnStderr,
+                          std::string* error);
 
 // The number after the highest picture named prefix + digits + ".png" in
 // `dir` (1 when there is none): numbered pictures never replace older ones.

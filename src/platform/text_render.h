@@ -27,6 +27,7 @@ uint32_t TextColourRgb(int c);
 struct TextRenderPhase {
   bool blinkVisible = true;   // blinking characters shown (else only their background)
   bool cursorVisible = true;  // the cursor's underline drawn
+  bool operator==(const TextRenderPhase&) const = default;
 };
 
 // The screen as kTextPixelWidth x kTextPixelHeight pixels of 0xRRGGBB,

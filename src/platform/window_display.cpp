@@ -92,7 +92,6 @@ class WindowDisplay : public DisplayBase {
   Clock::time_point start_ = Clock::now();
   Clock::time_point lastPresent_{};
 
-  Snapshots snapshots_;
   std::unique_ptr<PcTextOutput> stdout_;  // when standard output is redirected
   std::string status_;
 };
@@ -111,11 +110,7 @@ bool WindowDisplay::Open(const DisplayOptions& options, std::string* error) {
     if (error) *error = what + ": " + SDL_GetError();
     return false;
   };
-  if (!options.snapshotsDir.empty()) {
-    auto s = Snapshots::InFolder(options.snapshotsDir, error);
-    if (!s) return false;
-    snapshots_ = std::move(*s);
-  }
+  if (!TakeSnapshotsAtWaits(*this, options.snapshotsDir, {}, false, error)) return false;
   // Ctrl-C in the terminal that started the program is Ctrl-Break, as in
   // the other displays; SDL would turn it into a quit event.
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
@@ -282,9 +277,6 @@ void WindowDisplay::BeforeWait() {
   ProcessEvents();
   Present();
   if (stdout_) stdout_->Flush();
-  std::string error;
-  snapshots_.AtWait(fb_, &error);
-  if (!error.empty()) Status(error);
   RunWaitHook();
 }
 
