@@ -1,2 +1,95 @@
-// Entry point: parses the command line and starts the run.
-int main() { return 0; }
+// Entry point: parses the command line, builds the machine the program runs
+// on (display, console, graphics, printer port, clock), starts the run and
+// ends it through the exit handler or the default report.
+#include <cstdio>
+#include <iostream>
+#include <memory>
+#include <optional>
+#include <variant>
+
+#include "app/options.h"
+#include "platform/break_signal.h"
+#include "platform/clock.h"
+#include "platform/console.h"
+#include "platform/display_factory.h"
+#include "platform/errors.h"
+#include "platform/graph.h"
+#include "platform/machine.h"
+#include "platform/printer.h"
+#include "shell/exit_handler.h"
+#include "shell/main_loop.h"
+#include "shell/workspace.h"
+
+namespace {
+
+int Run(const tl::Options& options) {
+  using namespace tl;
+
+  std::optional<AdapterKind> adapter = ParseAdapter(options.adapter);
+  if (!adapter) {
+    std::cerr << "tessaloom: unknown adapter '" << options.adapter << "' (" << AdapterChoices()
+              << ")\n";
+    return 2;
+  }
+  std::string error;
+  std::unique_ptr<Display> display =
+      CreateDisplay(ChooseDisplay(options.display), DisplayOptions{options.snapshots}, &error);
+  if (!display) {
+    std::cerr << "tessaloom: " << error << "\n";
+    return 1;
+  }
+
+  // Start-up 1: the console.
+  Console console(*display);
+  Graph graph(*adapter);
+  display->Attach(console.Screen(), &graph.framebuffer());
+  PrinterPort printer(options.printer);
+  Clock clock = options.clock ? Clock(*options.clock) : Clock();
+  Machine machine{console, graph, printer, clock};
+  auto ws = std::make_unique<Workspace>(machine);
+  InstallBreakSignalHandler();  // SIGINT is Ctrl-Break
+
+  int status = 0;
+  try {
+    // Start-up 2 and 3: the listing channel opens the printer port; the
+    // report channel writes to the same port and needs no opening.
+    if (uint16_t code = printer.Open()) throw RunError{code, TL_HERE};
+    // Start-up 4: register the drivers and detect the adapter; on failure
+    // the message is written and the run ends with status 1:
+    //   if (!DetectGraphics(*ws)) return 1;
+    // [to be wired with the display set-up, graphics/display_setup.h].
+    // Start-up 5 to 7.
+    Initialize(*ws);
+    MainLoop(*ws);
+    if (uint16_t code = printer.Flush()) throw RunError{code, TL_HERE};
+    status = FinishRun(ws.get(), 0, std::nullopt);
+  } catch (const RunError& e) {
+    printer.Flush();
+    status = FinishRun(ws.get(), e.code, e.where);
+  } catch (const Halt& h) {
+    printer.Flush();
+    status = FinishRun(ws.get(), h.code, std::nullopt);
+  }
+  std::fflush(stdout);
+  return status;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  auto parsed = tl::ParseOptions(argc, argv);
+  if (auto* message = std::get_if<std::string>(&parsed)) {
+    std::cerr << "tessaloom: " << *message << "\nTry 'tessaloom --help'.\n";
+    return 2;
+  }
+  const tl::Options& options = std::get<tl::Options>(parsed);
+  if (options.help) {
+    std::cout << tl::HelpText();
+    return 0;
+  }
+  if (options.version) {
+    std::cout << "tessaloom " << TESSALOOM_VERSION << "\n";
+    return 0;
+  }
+  return Run(options);
+}

@@ -7,6 +7,9 @@
 // of the line for the next read (SkipRestOfLine discards it); a malformed
 // number fails with code 106; end of input fails with code 100; Ctrl-Break
 // halts with code 255. Failures are thrown (platform/errors.h).
+//
+// The console does not attach its screen to the display: main does, with
+// the framebuffer (display.Attach(console.Screen(), &framebuffer)).
 #pragma once
 #include <cstdint>
 #include <source_location>

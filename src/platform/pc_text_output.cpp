@@ -5,9 +5,36 @@
 
 #include "platform/cp437.h"
 
+#include <algorithm>
+#include <cstdlib>
+#include <vector>
+
 namespace tl {
 namespace {
+
 constexpr size_t kFlushAt = 1 << 16;
+
+std::vector<PcTextOutput*>& Live() {
+  static auto* live = new std::vector<PcTextOutput*>;
+  return *live;
+}
+
+extern "C" void FinishAllAtExit() {
+  for (PcTextOutput* o : Live()) o->Finish();
+}
+
+}  // namespace
+
+PcTextOutput::PcTextOutput(int fd) : fd_(fd) {
+  static bool registered = (std::atexit(FinishAllAtExit), true);
+  (void)registered;
+  Live().push_back(this);
+}
+
+PcTextOutput::~PcTextOutput() {
+  Finish();
+  auto& live = Live();
+  live.erase(std::remove(live.begin(), live.end(), this), live.end());
 }
 
 void PcTextOutput::Write(std::string_view pcText) {

@@ -7,10 +7,11 @@
 
 namespace tl {
 
+// Every stream still open when the process calls exit() is finished then.
 class PcTextOutput {
  public:
-  explicit PcTextOutput(int fd) : fd_(fd) {}
-  ~PcTextOutput() { Finish(); }
+  explicit PcTextOutput(int fd);
+  ~PcTextOutput();
   PcTextOutput(const PcTextOutput&) = delete;
   PcTextOutput& operator=(const PcTextOutput&) = delete;
 

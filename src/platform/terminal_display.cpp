@@ -170,7 +170,12 @@ TerminalDisplay::TerminalDisplay(int inFd, int outFd, int ownedFd, bool stdoutRe
   tcgetattr(inFd, &g_tty.saved);
   termios raw = g_tty.saved;
   raw.c_iflag &= ~static_cast<tcflag_t>(BRKINT | ICRNL | INLCR | IGNCR | INPCK | ISTRIP | IXON);
-  raw.c_lflag &= ~static_cast<tcflag_t>(ECHO | ICANON | IEXTEN | ISIG);
+  // Ctrl-C stays a signal (SIGINT, Ctrl-Break), so it also stops a long run
+  // that reads no keys; the other signal keys become ordinary keys.
+  raw.c_lflag &= ~static_cast<tcflag_t>(ECHO | ICANON | IEXTEN);
+  raw.c_lflag |= ISIG;
+  raw.c_cc[VQUIT] = _POSIX_VDISABLE;
+  raw.c_cc[VSUSP] = _POSIX_VDISABLE;
   raw.c_cflag |= CS8;
   raw.c_cc[VMIN] = 1;
   raw.c_cc[VTIME] = 0;

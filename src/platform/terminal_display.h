@@ -3,7 +3,8 @@
 // where it changed and at most about 60 times a second except before a
 // wait; a status line below the 25 rows for platform notices; keys read in
 // raw mode and translated to PC key codes (KeyDecoder); Ctrl-C is
-// Ctrl-Break. The terminal is restored on every way out: normal end,
+// Ctrl-Break (the terminal still turns it into SIGINT, whose handler sets
+// the break flag, so a long run without reads stops too). The terminal is restored on every way out: normal end,
 // exceptions, exit() and fatal signals.
 //
 // Graphics mode is not drawn here; the wait hook (DisplayBase) is where

@@ -1,7 +1,10 @@
 // Storing and restoring shapes in shape files (the Workspace side of the
 // codec in shapes/shape_codec.h).
 #pragma once
+#include <cstddef>
 #include <string>
+
+#include "shapes/shape_codec.h"
 
 namespace tl {
 
@@ -19,5 +22,9 @@ void StoreShape(Workspace& ws, const PointSet& first, const PointSet& second,
 // changes nothing; the function then returns false.
 bool RestoreShape(Workspace& ws, PointSet& first, PointSet& second,
                   int& count1, int& count2, const std::string& name);
+
+// The console message for a refused file: "<name>: not a shape file (<n>
+// bytes)" or "<name>: not a shape file (point count out of range)".
+std::string ShapeFileRefusal(const std::string& name, ShapeFileProblem problem, size_t size);
 
 }  // namespace tl

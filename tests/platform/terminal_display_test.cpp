@@ -9,6 +9,7 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include "platform/break_signal.h"
 #include "platform/console.h"
 
 namespace tl {
@@ -56,7 +57,10 @@ TEST_F(Pty, RawModeWhileOpenRestoredAfter) {
   {
     auto d = TerminalDisplay::OpenOn(slave_, slave_, false, nullptr);
     ASSERT_TRUE(d);
-    EXPECT_EQ(LocalFlags() & (ICANON | ECHO | ISIG), 0u);
+    EXPECT_EQ(LocalFlags() & (ICANON | ECHO), 0u);
+    termios t;
+    tcgetattr(slave_, &t);
+    EXPECT_EQ(t.c_cc[VSUSP], _POSIX_VDISABLE);  // Ctrl-Z is a key
   }
   EXPECT_NE(LocalFlags() & ICANON, 0u);
   EXPECT_NE(LocalFlags() & ECHO, 0u);
@@ -72,8 +76,11 @@ TEST_F(Pty, KeysArriveAsPcCodes) {
   for (int k : want) EXPECT_EQ(d->ReadKey(), k);
   Type("\x1b");  // alone: Escape after a short pause
   EXPECT_EQ(d->ReadKey(), 27);
-  Type("\x03");  // Ctrl-C is Ctrl-Break
+  Type("\x1b[99;5u");  // Ctrl-C as a key report is Ctrl-Break
   EXPECT_EQ(d->ReadKey(), Display::kBreak);
+  RequestBreak();  // and so is Ctrl-C as SIGINT
+  EXPECT_EQ(d->ReadKey(), Display::kBreak);
+  EXPECT_TRUE(TakeBreak());
   Type("y");
   EXPECT_EQ(d->ReadKey(), 'y');
 }

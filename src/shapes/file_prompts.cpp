@@ -1,0 +1,36 @@
+#include "shapes/file_prompts.h"
+
+#include "platform/console.h"
+#include "platform/cp437.h"
+#include "platform/files.h"
+#include "shell/workspace.h"
+
+namespace tl {
+
+void PromptFileName(Workspace& ws, std::string& member) {
+  Console& con = ws.pc.console;
+  con.Write("Enter drive#:filename: ");
+  member = con.ReadLine(255);
+}
+
+void ListFiles(Workspace& ws, std::string_view pattern) {
+  Console& con = ws.pc.console;
+  pattern = pattern.substr(0, 12);
+  con.WriteLine();
+  for (const std::string& name : ListMatchingFiles(pattern)) {
+    std::string cell = Utf8ToCp437(name);  // names on disk are UTF-8
+    if (cell.size() < 16) cell.append(16 - cell.size(), ' ');
+    con.Write(cell);
+  }
+  con.WriteLine();
+}
+
+std::string StripDirectory(std::string_view path) {
+  // Backslashes as the program's own names have them, and slashes, which
+  // name directories here too.
+  size_t cut = path.find_last_of("\\/");
+  if (cut != std::string_view::npos) path.remove_prefix(cut + 1);
+  return std::string(path);
+}
+
+}  // namespace tl

@@ -1,0 +1,42 @@
+#include "shapes/shape_input.h"
+
+#include <string>
+
+#include "platform/console.h"
+#include "shapes/point_set.h"
+#include "shell/workspace.h"
+
+namespace tl {
+
+void ShapeInput(Workspace& ws, int& count, PointSet& points) {
+  Console& con = ws.pc.console;
+  con.Write("Input from textfile (.txt) or keyboard? <T/K/exit>: ");
+  count = 0;
+  std::string answer = con.ReadLine();
+  ws.CommandKey = answer.empty() ? '\r' : answer[0];
+
+  if (ws.CommandKey == 'K' || ws.CommandKey == 'k') {
+    int n;
+    for (;;) {
+      con.Write("# of coordinates, n= ");
+      n = con.ReadIntegerLine();
+      if (n >= 0 && n <= kMaxPoints) break;
+      // A shape holds at most 60 points: a count outside 0..60 is refused
+      // and asked for again.
+      con.WriteLine("n must lie between 0 and 60");
+    }
+    count = n;
+    for (int i = 1; i <= count; ++i) {
+      con.Write(std::to_string(i) + ": ");
+      double x = con.ReadReal();
+      double y = con.ReadReal();
+      con.SkipRestOfLine();
+      points.X[i] = x;
+      points.Y[i] = y;
+    }
+  } else if (ws.CommandKey == 'T' || ws.CommandKey == 't') {
+    con.WriteLine("not implemented yet!");
+  }
+}
+
+}  // namespace tl

@@ -1,0 +1,131 @@
+#include "shell/main_loop.h"
+
+#include <string>
+
+#include "fitting/fit_dispatch.h"
+#include "graphics/view_controls.h"
+#include "platform/console.h"
+#include "shapes/file_prompts.h"
+#include "shapes/point_editing.h"
+#include "shapes/shape_file.h"
+#include "shapes/shape_input.h"
+#include "shell/main_menu.h"
+#include "shell/workspace.h"
+
+namespace tl {
+
+void MainLoop(Workspace& ws) {
+  Console& con = ws.pc.console;
+  // Start-up step 6: the stats menu runs once here; leaving it with Z shows
+  // the main menu and sets CommandKey to 'M': StatsMenu(ws)
+  // [to be wired with the stats menu, batch/stats_menu.h].
+  for (;;) {
+    con.Write("MAIN OPTION: ");
+    std::string line = con.ReadLine();
+    ws.CommandKey = line.empty() ? '\r' : line[0];
+    MainCommand(ws, ws.CommandKey);
+    if (ws.CommandKey == 'Z') return;
+  }
+}
+
+void MainCommand(Workspace& ws, char key) {
+  Console& con = ws.pc.console;
+  switch (key) {
+    case 'A':
+      con.WriteLine("new shape-1 ");
+      PromptFileName(ws, ws.Name1);
+      ShapeInput(ws, ws.N, ws.XY);
+      ResetTransform(ws);
+      break;
+    case 'B':
+      con.WriteLine("new shape-2 ");
+      PromptFileName(ws, ws.Name2);
+      ShapeInput(ws, ws.N, ws.UV);
+      ResetTransform(ws);
+      break;
+    case 'D':
+      con.WriteLine("shape-1 accents ");
+      ShapeInput(ws, ws.NXA, ws.XA);
+      break;
+    case 'E':
+      con.WriteLine("shape-2 accents ");
+      ShapeInput(ws, ws.NUA, ws.UA);
+      ResetTransform(ws);
+      break;
+    case 'F':
+      PromptFileName(ws, ws.SearchImage);
+      break;
+    case 'V':
+      StoreShape(ws, ws.XY, ws.XA, ws.N, ws.NXA, ws.Name1);
+      break;
+    case 'W':
+      StoreShape(ws, ws.FitUV, ws.FitUA, ws.N, ws.NUA, ws.Name2);
+      break;
+    case 'X':
+      PromptFileName(ws, ws.Name1);
+      RestoreShape(ws, ws.XY, ws.XA, ws.N, ws.NXA, ws.Name1);
+      break;
+    case 'Y':
+      PromptFileName(ws, ws.Name2);
+      // A refused file changes nothing, the Transform included.
+      if (RestoreShape(ws, ws.UV, ws.UA, ws.N, ws.NUA, ws.Name2)) ResetTransform(ws);
+      break;
+    case 'm': EditPoints(ws, ws.N, ws.XY); break;
+    case 'n': EditPoints(ws, ws.N, ws.UV); break;
+    case 'o': EditPoints(ws, ws.NXA, ws.XA); break;
+    case 'p': EditPoints(ws, ws.NUA, ws.UA); break;
+    case 'b': ListFiles(ws, "*."); break;
+    case 'd': ListFiles(ws, "*.*"); break;
+    case 's': ListFiles(ws, "*.svd"); break;
+    case 'j': ListFiles(ws, "*.jax"); break;
+    case 'k': ListFiles(ws, "*.wri"); break;
+    case 'i': ListFiles(ws, ws.SearchImage); break;
+    case 'r': ToggleFitMode(ws); break;
+    case 'g': ToggleDefault(ws); break;
+    case 'c': ws.HPlotFactor = ws.HPlotFactor == 1 ? 2 : 1; break;
+    case '7':
+      SwapAxes(ws.XY, ws.XA, ws.N, ws.NXA);
+      break;
+    case '8':
+      SwapAxes(ws.UV, ws.UA, ws.N, ws.NUA);
+      ResetTransform(ws);
+      StoreShape(ws, ws.FitUV, ws.FitUA, ws.N, ws.NUA, ws.Name2);
+      break;
+    case '9':
+      SwapAxes(ws.XY, ws.XA, ws.N, ws.NXA);
+      SwapAxes(ws.UV, ws.UA, ws.N, ws.NUA);
+      ResetTransform(ws);
+      break;
+    case 'C':
+      // Centre the view on shape-1: CentreOnShape1(ws)
+      // [to be wired with the view controls, graphics/view_controls.h].
+      break;
+    case 'R':
+      // The aspect, magnification and rotation prompts, then the main menu:
+      // AskViewSettings(ws) [to be wired with the view controls].
+      break;
+    case 'G':
+    case 'U':
+      // The printer graphics default prompt: AskPrintType(ws)
+      // [to be wired with the printer graphics dump, graphics/graphics_dump.h].
+      break;
+    case 'T':
+      // Back from graphics to text: RestoreCrtMode(ws)
+      // [to be wired with the display set-up, graphics/display_setup.h].
+      break;
+    case 'P':
+    case 'Q':
+      ws.report.CloseAndReopen(TL_HERE);
+      break;
+    case 'I': Initialize(ws); break;
+    case 'M': ShowMainMenu(ws); break;
+    case 'S':
+      // The stats menu: StatsMenu(ws) [to be wired with the stats menu,
+      // batch/stats_menu.h].
+      break;
+    default:
+      break;  // Z ends the loop; anything else does nothing
+  }
+}
+
+}  // namespace tl

@@ -1,0 +1,138 @@
+#include "e2e/harness.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+#include "shapes/point_set.h"
+#include "shapes/shape_codec.h"
+
+namespace tl::e2e {
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string Slurp(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  std::ostringstream ss;
+  ss << in.rdbuf();
+  return ss.str();
+}
+
+void Spit(const fs::path& p, std::string_view bytes) {
+  std::ofstream out(p, std::ios::binary | std::ios::trunc);
+  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+}  // namespace
+
+Sandbox::Sandbox() {
+  std::string tmpl = (fs::temp_directory_path() / "tl-e2e-XXXXXX").string();
+  if (!mkdtemp(tmpl.data())) std::abort();
+  root_ = tmpl;
+  work_ = root_ / "work";
+  io_ = root_ / "io";
+  fs::create_directory(work_);
+  fs::create_directory(io_);
+}
+
+Sandbox::~Sandbox() {
+  std::error_code ec;
+  fs::remove_all(root_, ec);
+}
+
+RunResult Sandbox::Run(std::string_view input, std::vector<std::string> args,
+                       std::chrono::seconds limit) const {
+  bool namesDisplay = std::any_of(args.begin(), args.end(),
+                                  [](const std::string& a) { return a.rfind("--display", 0) == 0; });
+  if (!namesDisplay) args.insert(args.begin(), "--display=script");
+
+  Spit(io_ / "stdin", input);
+  fs::path outPath = io_ / "stdout", errPath = io_ / "stderr";
+
+  pid_t pid = fork();
+  if (pid == 0) {
+    int in = open((io_ / "stdin").c_str(), O_RDONLY);
+    int out = open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    int err = open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (in < 0 || out < 0 || err < 0 || chdir(work_.c_str()) != 0) _exit(127);
+    dup2(in, 0);
+    dup2(out, 1);
+    dup2(err, 2);
+    std::vector<char*> argv;
+    std::string bin = TESSALOOM_BIN;
+    argv.push_back(bin.data());
+    for (std::string& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    execv(bin.c_str(), argv.data());
+    _exit(127);
+  }
+
+  RunResult r;
+  auto deadline = std::chrono::steady_clock::now() + limit;
+  int wstatus = 0;
+  for (;;) {
+    pid_t done = waitpid(pid, &wstatus, WNOHANG);
+    if (done == pid) break;
+    if (std::chrono::steady_clock::now() > deadline) {
+      kill(pid, SIGKILL);
+      waitpid(pid, &wstatus, 0);
+      r.timedOut = true;
+      break;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  if (!r.timedOut && WIFEXITED(wstatus)) r.status = WEXITSTATUS(wstatus);
+  r.out = Slurp(outPath);
+  r.err = Slurp(errPath);
+  return r;
+}
+
+void Sandbox::WriteFile(const std::string& name, std::string_view bytes) const {
+  fs::create_directories((work_ / name).parent_path());
+  Spit(work_ / name, bytes);
+}
+
+std::string Sandbox::ReadFile(const std::string& name) const { return Slurp(work_ / name); }
+
+bool Sandbox::Exists(const std::string& name) const { return fs::exists(work_ / name); }
+
+std::vector<std::string> Sandbox::Files() const {
+  std::vector<std::string> names;
+  for (const auto& e : fs::directory_iterator(work_)) names.push_back(e.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+size_t Count(std::string_view hay, std::string_view needle) {
+  size_t n = 0;
+  for (size_t pos = hay.find(needle); pos != std::string_view::npos;
+       pos = hay.find(needle, pos + needle.size()))
+    ++n;
+  return n;
+}
+
+std::string ShapeFileOf(const std::vector<std::pair<double, double>>& points,
+                        const std::vector<std::pair<double, double>>& accents) {
+  PointSet first, second;
+  for (size_t i = 0; i < points.size(); ++i) {
+    first.X[i + 1] = points[i].first;
+    first.Y[i + 1] = points[i].second;
+  }
+  for (size_t i = 0; i < accents.size(); ++i) {
+    second.X[i + 1] = accents[i].first;
+    second.Y[i + 1] = accents[i].second;
+  }
+  ShapeFileBytes bytes = EncodeShapeFile(first, static_cast<int>(points.size()), second,
+                                         static_cast<int>(accents.size()));
+  return std::string(bytes.begin(), bytes.end());
+}
+
+}  // namespace tl::e2e

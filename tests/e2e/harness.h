@@ -1,0 +1,52 @@
+// Whole-program runs for the end-to-end tests: build/tessaloom started in a
+// fresh working directory with a byte script on standard input; its standard
+// output, standard error and exit status are captured. A run that does not
+// end within its time limit is killed and reported as timed out.
+#pragma once
+#include <chrono>
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tl::e2e {
+
+struct RunResult {
+  std::string out;  // standard output (UTF-8 in the script display)
+  std::string err;  // standard error
+  int status = -1;  // exit status; -1 when killed by a signal or timed out
+  bool timedOut = false;
+};
+
+class Sandbox {
+ public:
+  Sandbox();
+  ~Sandbox();
+  Sandbox(const Sandbox&) = delete;
+  Sandbox& operator=(const Sandbox&) = delete;
+
+  // The working directory of the runs (nothing else is in it).
+  const std::filesystem::path& Dir() const { return work_; }
+
+  // Runs the program with `args`; "--display=script" is added unless the
+  // arguments name a display.
+  RunResult Run(std::string_view input, std::vector<std::string> args = {},
+                std::chrono::seconds limit = std::chrono::seconds(30)) const;
+
+  // Writes a file of the working directory (its directories made as needed).
+  void WriteFile(const std::string& name, std::string_view bytes) const;
+  std::string ReadFile(const std::string& name) const;
+  bool Exists(const std::string& name) const;
+  std::vector<std::string> Files() const;  // names in the working directory, sorted
+
+ private:
+  std::filesystem::path root_, work_, io_;
+};
+
+// The count of non-overlapping occurrences of `needle` in `hay`.
+size_t Count(std::string_view hay, std::string_view needle);
+// The shape file of the given points (first list) and accents (second list).
+std::string ShapeFileOf(const std::vector<std::pair<double, double>>& points,
+                        const std::vector<std::pair<double, double>>& accents = {});
+
+}  // namespace tl::e2e
