@@ -1,12 +1,14 @@
 #include "platform/window_display.h"
 
 #include <SDL.h>
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <deque>
 #include <filesystem>
 #include <optional>
@@ -67,6 +69,7 @@ class WindowDisplay : public DisplayBase {
   int MsToNextBlink() const;
   TextRenderPhase BlinkPhase() const;
   void Pause(int ms);  // keeps the window alive meanwhile
+  void OpenAudio();    // leaves audio_ 0 when there is no sound device
 
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
@@ -137,6 +140,19 @@ bool WindowDisplay::Open(const DisplayOptions& options, std::string* error) {
   if (!renderer_) return fail("cannot draw in the window");
   SDL_StartTextInput();
 
+  OpenAudio();
+  if (!isatty(STDOUT_FILENO)) stdout_ = std::make_unique<PcTextOutput>(STDOUT_FILENO);
+  Present();
+  return true;
+}
+
+void WindowDisplay::OpenAudio() {
+  // Without a sound device the audio libraries that SDL tries in turn write
+  // their complaints to standard error; they are not the program's output.
+  std::fflush(stderr);
+  const int savedErr = dup(STDERR_FILENO);
+  const int devNull = open("/dev/null", O_WRONLY | O_CLOEXEC);
+  if (savedErr >= 0 && devNull >= 0) dup2(devNull, STDERR_FILENO);
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) {
     SDL_AudioSpec want{}, have{};
     want.freq = kSampleRate;
@@ -146,9 +162,10 @@ bool WindowDisplay::Open(const DisplayOptions& options, std::string* error) {
     audio_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
     if (audio_) SDL_PauseAudioDevice(audio_, 0);
   }
-  if (!isatty(STDOUT_FILENO)) stdout_ = std::make_unique<PcTextOutput>(STDOUT_FILENO);
-  Present();
-  return true;
+  std::fflush(stderr);
+  if (savedErr >= 0 && devNull >= 0) dup2(savedErr, STDERR_FILENO);
+  if (savedErr >= 0) close(savedErr);
+  if (devNull >= 0) close(devNull);
 }
 
 // ---- keys --------------------------------------------------------------------
