@@ -1,0 +1,102 @@
+// tessaloom-print: shows what the printer would have printed from a printer
+// file (the bytes the program appends to LPT1.PRN), as a PDF.
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "page_model.h"
+#include "pdf_renderer.h"
+#include "printer_interpreter.h"
+
+namespace {
+
+constexpr const char* kUsage =
+    "Usage: tessaloom-print PRINTERFILE --pdf OUT.pdf [--dump]\n"
+    "       tessaloom-print PRINTERFILE --dump\n"
+    "\n"
+    "Lays out a printer file (what the program sends to LPT1, normally\n"
+    "LPT1.PRN) as a 9-pin Epson-compatible printer prints it on 8.5 x 11 inch\n"
+    "fanfold paper, and writes the pages as a PDF.\n"
+    "\n"
+    "  --pdf OUT.pdf  write the pages to OUT.pdf (replaced if it exists)\n"
+    "  --dump         write the page layout as text to standard output\n"
+    "  --help         show this text\n"
+    "\n"
+    "Exit status: 0 done, 2 bad usage, unreadable printer file or PDF not written.\n";
+
+int UsageError(const std::string& message) {
+  std::fprintf(stderr, "tessaloom-print: %s\nTry 'tessaloom-print --help'.\n", message.c_str());
+  return 2;
+}
+
+// Writes the PDF beside the target and renames it into place, so an
+// interrupted run never leaves a truncated OUT.pdf.
+std::string WritePdf(const std::vector<tl::PrintedPage>& pages, const std::string& path) {
+  std::string temp = path + ".XXXXXX";
+  int fd = mkstemp(temp.data());
+  if (fd < 0) return std::strerror(errno);
+  close(fd);
+  std::string problem = tl::RenderPdf(pages, temp);
+  if (problem.empty() && std::rename(temp.c_str(), path.c_str()) != 0) problem = std::strerror(errno);
+  if (!problem.empty()) std::remove(temp.c_str());
+  return problem;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::string input, pdf;
+  bool dump = false;
+  for (int i = 1; i < argc; ++i) {
+    std::string arg = argv[i];
+    if (arg == "--help" || arg == "-h") {
+      std::fputs(kUsage, stdout);
+      return 0;
+    } else if (arg == "--pdf") {
+      if (i + 1 >= argc) return UsageError("--pdf needs a file name");
+      pdf = argv[++i];
+    } else if (arg.rfind("--pdf=", 0) == 0) {
+      pdf = arg.substr(6);
+    } else if (arg == "--dump") {
+      dump = true;
+    } else if (arg.size() > 1 && arg[0] == '-') {
+      return UsageError("unknown option " + arg);
+    } else if (input.empty()) {
+      input = arg;
+    } else {
+      return UsageError("one printer file at a time (" + input + ", " + arg + ")");
+    }
+  }
+  if (input.empty()) return UsageError("no printer file named");
+  if (pdf.empty() && !dump) return UsageError("say where the pages go: --pdf OUT.pdf or --dump");
+
+  std::ifstream file(input, std::ios::binary);
+  if (!file) {
+    std::fprintf(stderr, "tessaloom-print: %s: %s\n", input.c_str(), std::strerror(errno));
+    return 2;
+  }
+  std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+  if (file.bad()) {
+    std::fprintf(stderr, "tessaloom-print: %s: read failed\n", input.c_str());
+    return 2;
+  }
+
+  tl::PrinterOutput out = tl::InterpretPrinterStream(bytes);
+  for (const std::string& note : out.notes) std::fprintf(stderr, "%s: %s\n", input.c_str(), note.c_str());
+  if (dump) std::fputs(tl::DumpPages(out.pages).c_str(), stdout);
+  if (!pdf.empty()) {
+    std::string problem = WritePdf(out.pages, pdf);
+    if (!problem.empty()) {
+      std::fprintf(stderr, "tessaloom-print: %s: %s\n", pdf.c_str(), problem.c_str());
+      return 2;
+    }
+  }
+  return 0;
+}
