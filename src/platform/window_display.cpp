@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <clocale>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -369,7 +370,14 @@ void WindowDisplay::Status(std::string_view text) {
   if (!clean.empty()) title += kTitleSeparator + clean;
   if (title == status_) return;
   status_ = title;
+  // X turns the UTF-8 title into the window's name properties by way of the
+  // character type of the locale; under the C locale the dash and any other
+  // character beyond ASCII would come out garbled.
+  const char* current = std::setlocale(LC_CTYPE, nullptr);
+  const std::string saved = current ? current : "C";
+  const bool utf8 = std::setlocale(LC_CTYPE, "C.UTF-8") != nullptr;
   SDL_SetWindowTitle(window_, title.c_str());
+  if (utf8) std::setlocale(LC_CTYPE, saved.c_str());
   PresentIfDue();
 }
 

@@ -21,11 +21,12 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Starts Xvfb on a free display (-displayfd), waits for the window, types
-// the keys of $KEYS1 (up to the plot), waits for the plot's snapshot, saves
-// the screen with F12 and a screenshot of the root window, types $KEYS2
-// and waits for the program to end. The program is killed after 30 s, the
-// whole script after 60 s. Exit 77: no X server could be started.
+// Starts Xvfb on a free display (-displayfd), starts the program with the
+// window display, waits for the window and carries out $ACTIONS, one a line:
+//   line:TEXT   types TEXT and Enter      key:KEYS  presses xdotool KEYS
+//   wait:FILE   waits up to 20 s for FILE  shot:FILE saves the root window
+// then waits for the program to end. The program is killed after 30 s, the
+// whole script after 60 s (by the test). Exit 77: no X server started.
 constexpr char kScript[] = R"SH(#!/bin/bash
 set -u
 command -v Xvfb >/dev/null && command -v xdotool >/dev/null || exit 77
@@ -36,7 +37,7 @@ for i in $(seq 200); do [ -s display.txt ] && break; sleep 0.05; done
 [ -s display.txt ] || exit 77
 export DISPLAY=":$(cat display.txt)"
 touch x-started
-timeout -s KILL 30 "$BIN" --display=window --snapshots=shots >out.txt 2>err.txt &
+timeout -s KILL 30 "$BIN" --display=window $ARGS >out.txt 2>err.txt &
 pid=$!
 wid=""
 for i in $(seq 300); do
@@ -44,25 +45,35 @@ for i in $(seq 300); do
   [ -n "$wid" ] && break
   sleep 0.05
 done
-[ -n "$wid" ] || { echo "no window" >steps.txt; wait $pid; echo $? >status.txt; exit 0; }
-echo window >steps.txt
-xdotool windowfocus --sync "$wid" 2>>steps.txt || true
-type_keys() {  # one line of keys, then Enter
-  while IFS= read -r line; do
-    [ -n "$line" ] && xdotool type --delay 20 -- "$line"
-    xdotool key --delay 20 Return
-  done
-}
-printf '%s' "$KEYS1" | type_keys
-for i in $(seq 400); do [ -s shots/0001.png ] && break; sleep 0.05; done
-echo plot >>steps.txt
-xdotool key F12
-for i in $(seq 200); do [ -s tessaloom-0001.png ] && break; sleep 0.05; done
-import -window root screenshot.png 2>>steps.txt || true
-printf '%s' "$KEYS2" | type_keys
+if [ -n "$wid" ]; then
+  echo window >steps.txt
+  xdotool windowfocus --sync "$wid" 2>>steps.txt || true
+  while IFS= read -r act; do
+    case "$act" in
+      line:*) txt=${act#line:}
+              [ -n "$txt" ] && xdotool type --delay 20 -- "$txt"
+              xdotool key --delay 20 Return ;;
+      key:*)  xdotool key --delay 20 ${act#key:} ;;
+      wait:*) for i in $(seq 400); do [ -s "${act#wait:}" ] && break; sleep 0.05; done ;;
+      shot:*) import -window root "${act#shot:}" 2>>steps.txt || true ;;
+    esac
+    echo "$act" >>steps.txt
+  done <<<"$ACTIONS"
+else
+  echo "no window" >steps.txt
+fi
 wait $pid
 echo $? >status.txt
 )SH";
+
+// The actions typing each line of `keys` (as the script display reads them).
+std::string Lines(const std::string& keys) {
+  std::string out;
+  size_t from = 0;
+  for (size_t nl; (nl = keys.find('\n', from)) != std::string::npos; from = nl + 1)
+    out += "line:" + keys.substr(from, nl - from) + "\n";
+  return out;
+}
 
 struct Outcome {
   bool xStarted = false;
@@ -70,15 +81,15 @@ struct Outcome {
   std::string steps, err;
 };
 
-Outcome RunInWindow(const Sandbox& box, const std::string& keys1, const std::string& keys2) {
+Outcome RunInWindow(const Sandbox& box, const std::string& actions, const std::string& args = "") {
   box.WriteFile("run.sh", kScript);
   pid_t pid = fork();
   if (pid == 0) {
     if (chdir(box.Dir().c_str()) != 0) _exit(127);
     setpgid(0, 0);
     setenv("BIN", TESSALOOM_BIN, 1);
-    setenv("KEYS1", keys1.c_str(), 1);
-    setenv("KEYS2", keys2.c_str(), 1);
+    setenv("ACTIONS", actions.c_str(), 1);
+    setenv("ARGS", args.c_str(), 1);
     setenv("SDL_AUDIODRIVER", "dummy", 1);  // tones take their time, silently
     execl("/bin/bash", "bash", "run.sh", static_cast<char*>(nullptr));
     _exit(127);
@@ -125,10 +136,16 @@ TEST(WindowDisplay, KeysTypedIntoTheWindowDriveTheRunAndThePlotShows) {
   Sandbox box;
   PlotScene scene;
   scene.WriteFiles(box);
-  Outcome o = RunInWindow(box, PlotScene::KeysUpToPlot(), PlotScene::KeysToEnd());
+  // Up to the plot; its snapshot shows that it waits for the next key;
+  // F12 saves it; the screenshot shows the window; then to the end.
+  const std::string actions = Lines(PlotScene::KeysUpToPlot()) +
+                              "wait:shots/0001.png\nkey:F12\nwait:tessaloom-0001.png\n"
+                              "shot:screenshot.png\n" +
+                              Lines(PlotScene::KeysToEnd());
+  Outcome o = RunInWindow(box, actions, "--snapshots=shots");
   if (!o.xStarted) GTEST_SKIP() << "no virtual X server could be started";
   EXPECT_EQ(o.status, 0) << "steps: " << o.steps << "\nstandard error: " << o.err;
-  EXPECT_NE(o.steps.find("plot"), std::string::npos) << o.steps;
+  EXPECT_NE(o.steps.find("shot:"), std::string::npos) << o.steps;
   EXPECT_EQ(o.err, "");  // no noise of the libraries either
 
   // The snapshot taken while the plot waited for the next key, and the
@@ -146,6 +163,16 @@ TEST(WindowDisplay, KeysTypedIntoTheWindowDriveTheRunAndThePlotShows) {
   EXPECT_GT(CountNear(shot, PlotScene::kAccent1, 0x40), 100);
   EXPECT_GT(CountNear(shot, PlotScene::kAccent2, 0x40), 100);
   EXPECT_GT(CountNear(shot, PlotScene::kCircle, 0x40), 50);
+}
+
+TEST(WindowDisplay, CtrlBreakHaltsTheRun) {
+#if !TESSALOOM_HAVE_WINDOW
+  GTEST_SKIP() << "built without SDL2: there is no window display";
+#endif
+  Sandbox box;
+  Outcome o = RunInWindow(box, "key:ctrl+Pause\n");
+  if (!o.xStarted) GTEST_SKIP() << "no virtual X server could be started";
+  EXPECT_EQ(o.status, 255) << "steps: " << o.steps << "\nstandard error: " << o.err;
 }
 
 }  // namespace
