@@ -2,6 +2,9 @@
 // screen each time the program waits for input with a changed plot shown.
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+
+#include <cstdlib>
 #include <filesystem>
 
 #include "e2e/harness.h"
@@ -81,6 +84,37 @@ TEST(Snapshots, AFolderThatCannotBeMadeEndsTheStartWithAMessage) {
   EXPECT_NE(r.status, 0);
   EXPECT_NE(r.err.find("taken"), std::string::npos) << r.err;
   EXPECT_EQ(r.out, "");
+}
+
+// The terminal display on a pseudo-terminal (script(1)): without
+// --snapshots it keeps the plot in tessaloom-screen.png.
+TEST(Snapshots, TerminalKeepsThePlotInOneFileWithoutTheOption) {
+  std::string missing;
+  if (!PlotsBuilt(&missing)) GTEST_SKIP() << "the stats menu and plot A are not built yet (" << missing << ")";
+  if (std::system("command -v script >/dev/null 2>&1") != 0) GTEST_SKIP() << "script(1) is not installed";
+  Sandbox box;
+  PlotScene scene;
+  scene.WriteFiles(box);
+  // Keys go in once the terminal is in raw mode; Enter is CR there. The
+  // feeder waits for the picture, then for the terminal to be given back (line wrap on again).
+  std::string keys = PlotScene::KeysUpToPlot(), rest = PlotScene::KeysToEnd();
+  for (char& c : keys) c = c == '\n' ? '\r' : c;
+  for (char& c : rest) c = c == '\n' ? '\r' : c;
+  box.WriteFile("feed.sh",
+                "sleep 1; printf '%s' \"$K1\"\n"
+                "for i in $(seq 400); do [ -s tessaloom-screen.png ] && break; sleep 0.05; done\n"
+                "printf '%s' \"$K2\"\n"
+                "for i in $(seq 400); do grep -qF '[?7h' term.out 2>/dev/null && break; sleep 0.05; done\n");
+  const std::string cmd = "cd '" + box.Dir().string() + "' && K1='" + keys + "' K2='" + rest +
+                          "' bash feed.sh | timeout -s KILL 40 script -qfec '" TESSALOOM_BIN
+                          " --display=terminal' /dev/null >term.out 2>&1";
+  const int rc = std::system(cmd.c_str());
+  EXPECT_TRUE(WIFEXITED(rc) && WEXITSTATUS(rc) == 0) << rc;
+  test::RgbImage img;
+  ASSERT_TRUE(test::ReadPng((box.Dir() / "tessaloom-screen.png").string(), &img)) << box.Files().size();
+  PlotScene::ExpectPlot(img, scene);
+  for (const std::string& name : box.Files())
+    EXPECT_TRUE(name.find(".png") == std::string::npos || name == "tessaloom-screen.png") << name;
 }
 
 }  // namespace
