@@ -271,7 +271,10 @@ void WindowDisplay::Present() {
                                  pictureW_, pictureH_);
     textureW_ = pictureW_;
     textureH_ = pictureH_;
-    if (!texture_) return;
+    if (!texture_) {
+      windowDirty_ = true;  // tried again at the next present
+      return;
+    }
   }
   SDL_UpdateTexture(texture_, nullptr, picture_.data(), pictureW_ * 4);
   int outW = 0, outH = 0;
@@ -284,9 +287,12 @@ void WindowDisplay::Present() {
   SDL_RenderPresent(renderer_);
 }
 
+// While the program draws, the window's events are taken and the screen
+// presented once a frame at most, so that drawing is never slowed by either.
 void WindowDisplay::PresentIfDue() {
+  if (Clock::now() - lastPresent_ < kFrameInterval) return;
   ProcessEvents();
-  if (Clock::now() - lastPresent_ >= kFrameInterval) Present();
+  Present();
 }
 
 void WindowDisplay::Changed() { PresentIfDue(); }
