@@ -79,7 +79,7 @@ TEST(EllipseOf, DiagonalLandmarkIsAClosedPolylineOnTheEllipse) {
   }
 }
 
-TEST(LandmarkFigures, DegenerateLandmarks) {
+TEST(LandmarkEigen, DegenerateLandmarks) {
   // c = 0: axis-parallel figures, major axis along the larger variance.
   AxesFigure fig = PrincipalAxesOf({0, 0, 1, 4, 0}, 6, 1);
   ASSERT_TRUE(fig.drawn);
