@@ -30,6 +30,12 @@ void DefineGroups(Workspace& ws) {
       con.WriteLine("Only a discrimination (e) takes 14 or 15 groups.");
       continue;
     }
+    // A discrimination defines every group of its range-1.
+    if (discrim && n < ws.cursor.range1.last) {
+      con.WriteLine("The discrimination uses groups 1 to " + std::to_string(ws.cursor.range1.last) +
+                    ": define at least " + std::to_string(ws.cursor.range1.last) + ".");
+      continue;
+    }
     break;
   }
   if (!discrim) gt.groupCount = static_cast<uint16_t>(n);
