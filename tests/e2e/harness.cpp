@@ -50,22 +50,37 @@ Sandbox::~Sandbox() {
 
 RunResult Sandbox::Run(std::string_view input, std::vector<std::string> args,
                        std::chrono::seconds limit) const {
+  return Start(input, std::move(args), limit, nullptr);
+}
+
+RunResult Sandbox::RunAndInterrupt(std::string_view input, std::string_view waitFor,
+                                   std::vector<std::string> args,
+                                   std::chrono::seconds limit) const {
+  std::string wanted(waitFor);
+  return Start(input, std::move(args), limit, &wanted);
+}
+
+RunResult Sandbox::Start(std::string_view input, std::vector<std::string> args,
+                         std::chrono::seconds limit, const std::string* waitFor) const {
   bool namesDisplay = std::any_of(args.begin(), args.end(),
                                   [](const std::string& a) { return a.rfind("--display", 0) == 0; });
   if (!namesDisplay) args.insert(args.begin(), "--display=script");
 
-  Spit(io_ / "stdin", input);
-  fs::path outPath = io_ / "stdout", errPath = io_ / "stderr";
+  fs::path inPath = io_ / "stdin", outPath = io_ / "stdout", errPath = io_ / "stderr";
+  Spit(inPath, input);
+  int pipeFds[2] = {-1, -1};
+  if (waitFor && pipe(pipeFds) != 0) std::abort();
 
   pid_t pid = fork();
   if (pid == 0) {
-    int in = open((io_ / "stdin").c_str(), O_RDONLY);
+    int in = waitFor ? pipeFds[0] : open(inPath.c_str(), O_RDONLY);
     int out = open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     int err = open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     if (in < 0 || out < 0 || err < 0 || chdir(work_.c_str()) != 0) _exit(127);
     dup2(in, 0);
     dup2(out, 1);
     dup2(err, 2);
+    if (waitFor) close(pipeFds[1]);
     std::vector<char*> argv;
     std::string bin = TESSALOOM_BIN;
     argv.push_back(bin.data());
@@ -77,6 +92,12 @@ RunResult Sandbox::Run(std::string_view input, std::vector<std::string> args,
 
   RunResult r;
   auto deadline = std::chrono::steady_clock::now() + limit;
+  if (waitFor) {
+    close(pipeFds[0]);
+    if (write(pipeFds[1], input.data(), input.size()) != static_cast<ssize_t>(input.size()))
+      std::abort();
+  }
+  bool interrupted = false;
   int wstatus = 0;
   for (;;) {
     pid_t done = waitpid(pid, &wstatus, WNOHANG);
@@ -87,8 +108,13 @@ RunResult Sandbox::Run(std::string_view input, std::vector<std::string> args,
       r.timedOut = true;
       break;
     }
+    if (waitFor && !interrupted && Slurp(outPath).find(*waitFor) != std::string::npos) {
+      kill(pid, SIGINT);
+      interrupted = true;
+    }
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
   }
+  if (waitFor) close(pipeFds[1]);
   if (!r.timedOut && WIFEXITED(wstatus)) r.status = WEXITSTATUS(wstatus);
   r.out = Slurp(outPath);
   r.err = Slurp(errPath);

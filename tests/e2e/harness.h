@@ -33,6 +33,12 @@ class Sandbox {
   RunResult Run(std::string_view input, std::vector<std::string> args = {},
                 std::chrono::seconds limit = std::chrono::seconds(30)) const;
 
+  // Runs the program with `input` on a pipe that stays open, waits until
+  // its standard output holds `waitFor`, then sends SIGINT (Ctrl-Break).
+  RunResult RunAndInterrupt(std::string_view input, std::string_view waitFor,
+                            std::vector<std::string> args = {},
+                            std::chrono::seconds limit = std::chrono::seconds(30)) const;
+
   // Writes a file of the working directory (its directories made as needed).
   void WriteFile(const std::string& name, std::string_view bytes) const;
   std::string ReadFile(const std::string& name) const;
@@ -40,6 +46,9 @@ class Sandbox {
   std::vector<std::string> Files() const;  // names in the working directory, sorted
 
  private:
+  RunResult Start(std::string_view input, std::vector<std::string> args,
+                  std::chrono::seconds limit, const std::string* waitFor) const;
+
   std::filesystem::path root_, work_, io_;
 };
 

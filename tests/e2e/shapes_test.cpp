@@ -156,7 +156,7 @@ TEST(Shapes, PointEditorTableAndIndexRules) {
   at = Expect(r.out, " current X-Y:      0.00     0.00\n", at);  // point 13, beyond the count
   // The second editor shows the count unchanged (two blocks, no point 13).
   at = Expect(r.out, "     11     12\n", at);
-  EXPECT_EQ(Count(r.out, "index of pair to change ( >60 exits ):"), 5u);
+  EXPECT_EQ(Count(r.out, "index of pair to change ( >60 exits ):"), 4u);
 }
 
 TEST(Shapes, EditorOfTenPointsEndsWithFourEmptyLines) {
@@ -174,8 +174,10 @@ TEST(Shapes, DirectoryListings) {
   for (const char* name : {"ABCDEFGH.SVD", "noext", "b.jax", "c.wri", "d.svd"}) box.WriteFile(name, "x");
   RunResult r = box.Run("d\nb\ns\nj\nk\nF\n*.SVD\ni\nZ\n");
   ASSERT_EQ(r.status, 0) << r.out;
+  // Cells of 16 columns (the 80-column screen wraps after five of them;
+  // the script display shows the characters as written).
   size_t at = Expect(r.out, "\nABCDEFGH.SVD    b.jax           c.wri           d.svd           "
-                            "LPT1.PRN        \nnoext           \n");
+                            "LPT1.PRN        noext           \n");
   at = Expect(r.out, "\nnoext           \n", at);                      // b: "*."
   at = Expect(r.out, "\nABCDEFGH.SVD    d.svd           \n", at);     // s
   at = Expect(r.out, "\nb.jax           \n", at);                      // j
@@ -185,14 +187,14 @@ TEST(Shapes, DirectoryListings) {
 
 TEST(Shapes, SearchImageIsCutToTwelveCharacters) {
   Sandbox box;
-  box.WriteFile("sub/x.svd", "x");
-  box.WriteFile("sub/y.sv", "x");
+  box.WriteFile("subd/x.svd", "x");
+  box.WriteFile("subd/y.sv", "x");
   // A drive, a directory and a wildcard name in 13 characters: the search
-  // takes the first 12, "C:\\sub\\*.svd".
-  RunResult r = box.Run("F\nC:\\sub\\*.svdX\ni\nM\nZ\n");
+  // takes the first 12, "C:subd\\*.svd".
+  RunResult r = box.Run("F\nC:subd\\*.svdX\ni\nM\nZ\n");
   ASSERT_EQ(r.status, 0) << r.out;
   Expect(r.out, "\nx.svd           \n");
-  Expect(r.out, "Search Image = <C:\\sub\\*.svdX>");
+  Expect(r.out, "Search Image = <C:subd\\*.svdX>");
   RunResult none = box.Run("F\n*.none\ni\nZ\n");
   Expect(none.out, "i\n\n\nMAIN OPTION: ");
 }

@@ -145,7 +145,7 @@ TEST(Shell, EndOfInputEndsWithCode100) {
 TEST(Shell, InitializeKeepsTheCoordinates) {
   Sandbox box;
   // I sets the counts to 0; the editor still shows point 2 when asked.
-  RunResult r = box.Run("A\ns\nK\n2\n1.5 2.5\n3.5 4.5\nI\nm\n2\n7 8\n99\nM\nZ\n");
+  RunResult r = box.Run("A\ns\nK\n2\n1.5 2.5\n3.5 4.5\nM\nI\nm\n2\n7 8\n99\nM\nZ\n");
   EXPECT_EQ(r.status, 0);
   size_t at = Expect(r.out, "N=  2");
   at = Expect(r.out, "N=  0  E'=  0", at);  // the menu of I
@@ -168,6 +168,16 @@ TEST(Shell, PrinterThatCannotBeOpenedEndsTheStartUp) {
   EXPECT_EQ(r.status, 3);
   EXPECT_TRUE(std::regex_search(r.out, std::regex("^Runtime error 3 at [0-9A-F]{4}:[0-9A-F]{4}\\.\n$")))
       << r.out;
+}
+
+TEST(Shell, CtrlBreakWhileWaitingForACommandHalts) {
+  Sandbox box;
+  // The second prompt waits on input that never comes; SIGINT is Ctrl-Break.
+  // Before a text file has been named the halt ends the run quietly.
+  RunResult r = box.RunAndInterrupt("M\n", "MAIN OPTION: M\n", {}, std::chrono::seconds(10));
+  ASSERT_FALSE(r.timedOut);
+  EXPECT_EQ(r.status, 255) << r.out;
+  EXPECT_EQ(r.out.find("Runtime error"), std::string::npos);
 }
 
 TEST(Shell, HelpAndVersion) {
