@@ -374,8 +374,11 @@ void ReplotDefault(Workspace& ws) {
   ws.CommandKey = ws.DefaultCommand;
   ws.pendingKey = key::kEnter;
   switch (ws.CommandKey) {
-    case 'g':
     case 'e':
+      if (RequireDiscrimination(ws)) RunBatch(ws);
+      ws.pendingKey = 0;
+      break;
+    case 'g':
     case 'O':
       RunBatch(ws);
       ws.pendingKey = 0;

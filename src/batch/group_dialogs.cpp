@@ -4,6 +4,7 @@
 #include <string>
 
 #include "batch/list_files.h"
+#include "multivariate/discriminant.h"
 #include "platform/console.h"
 #include "shell/workspace.h"
 
@@ -31,7 +32,7 @@ void DefineGroups(Workspace& ws) {
       continue;
     }
     // A discrimination defines every group of its range-1.
-    if (discrim && n < ws.cursor.range1.last) {
+    if (discrim && !DiscriminationGroupsValid(ws.cursor.range1, n)) {
       con.WriteLine("The discrimination uses groups 1 to " + std::to_string(ws.cursor.range1.last) +
                     ": define at least " + std::to_string(ws.cursor.range1.last) + ".");
       continue;

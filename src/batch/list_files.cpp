@@ -6,6 +6,7 @@
 #include "batch/batch_output.h"
 #include "graphics/display_setup.h"
 #include "graphics/signals.h"
+#include "multivariate/discriminant.h"
 #include "platform/console.h"
 #include "platform/errors.h"
 #include "platform/files.h"
@@ -296,7 +297,8 @@ std::optional<int> ChooseListAndRanges(Workspace& ws) {
               : "range-1 <begin end list#> OR <fnam1# & fnam1b#>: ",
       [&](int a, int b) -> std::string {
         // The discriminant scores and classifies groups 1..groupCount.
-        if (discrim && (a != 1 || b < 1 || b > kMaxGroups)) return "Give the groups as 1 and the last, at most 15.";
+        if (discrim && !DiscriminationRange1Valid(Range{static_cast<uint16_t>(a), static_cast<uint16_t>(b)}))
+          return "Give the groups as 1 and the last, at most 15.";
         if (groupNumbers && (a < 1 || b < 1 || a > kMaxGroups || b > kMaxGroups))
           return "Give group numbers from 1 to 15.";
         if ((!groupNumbers || type == 0) && !inList(a, b)) return listRule;
