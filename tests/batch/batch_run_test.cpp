@@ -158,14 +158,12 @@ TEST(BatchRun, PrintedTableAgreesWithAnIndependentFit) {
 }
 
 TEST(BatchRun, PlotSwitchesOffStillCompare) {
-  test::TestMachine m("DEMO\n2\n1 1\n2 3\n1\n2 3\n");
+  // The range dialog alone (the group dialog would set the switches back).
+  test::TestMachine m("DEMO\n2\n1 1\n2 3\n");
   WriteFourShapes();
-  m.ws->cursor.batchDots = m.ws->cursor.batchAxes = m.ws->cursor.batchEllipse = false;
   m.ws->CommandKey = 'B';
-  // SetGroupDefaults runs in the group dialog and turns dots and ellipse
-  // back on; turn them off for the run itself.
   ASSERT_TRUE(ChooseListAndRanges(*m.ws).has_value());
-  m.ws->cursor.batchDots = m.ws->cursor.batchEllipse = false;
+  m.ws->cursor.batchDots = m.ws->cursor.batchAxes = m.ws->cursor.batchEllipse = false;
   RunBatch(*m.ws);
   EXPECT_EQ(TableRows(m.Printed()).size(), 2u);
 }
