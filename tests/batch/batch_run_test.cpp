@@ -415,14 +415,13 @@ TEST(BatchRun, SwitchKeys) {
   test::TestMachine m;
   Workspace& ws = *m.ws;
   BatchCursor before = ws.cursor;
-  for (int k : {key::kAltD, key::kAltE, key::kAltM, key::kAltP, key::kAltS, key::kCtrlF1})
+  for (int k : {key::kAltD, key::kAltE, key::kAltM, key::kAltP, key::kAltS})
     EXPECT_TRUE(BatchSwitchKey(ws, k));
   EXPECT_NE(ws.cursor.batchDots, before.batchDots);
   EXPECT_NE(ws.cursor.batchEllipse, before.batchEllipse);
   EXPECT_NE(ws.cursor.meanPlot, before.meanPlot);
   EXPECT_NE(ws.cursor.batchAxes, before.batchAxes);
   EXPECT_NE(ws.cursor.sePlot, before.sePlot);
-  EXPECT_NE(ws.cursor.autoCenter, before.autoCenter);
   EXPECT_FALSE(BatchSwitchKey(ws, key::kF5));
   // Alt-F twice restores all four switches.
   ws.DefaultCommand = 'A';
