@@ -279,7 +279,7 @@ TEST(BadInputs, GroupsBeyondTheTablesAreRefused) {
     WriteThreeShapesAndList(box);
     RunResult r = box.Run("e\nL\n1 16\n");
     ExpectRunError(r, 100);
-    EXPECT_NE(r.out.find("Give the first and the last group, from 1 to 15."), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("Give the groups as 1 and the last, at most 15."), std::string::npos) << r.out;
     ExpectClean(r, box);
   }
 }
