@@ -214,6 +214,7 @@ TEST(BadInputs, NumbersBeyondSixteenBitsAndMalformedNumbers) {
       {"print type out of range", kLead + "G\n7\n-5\n2\nZ\n", 0, "New DefaultGraf=  2"},
       {"range type above 16 bits", "N\nL\n65536\n", 106, nullptr},
       {"range type negative", "N\nL\n-1\n", 100, nullptr},
+      {"group count above 16 bits", "g\nL\n1\n1 3\n70000\n", 106, nullptr},
   };
   for (const TypedNumber& c : cases) {
     SCOPED_TRACE(c.label);
