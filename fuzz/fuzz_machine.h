@@ -44,14 +44,19 @@ class LineDisplay : public Display {
   size_t pos_ = 0;
 };
 
-// Changes into a fresh temporary directory, once.
+// Changes into a fresh temporary directory, once; it is removed when the
+// process exits.
 inline void EnterScratchDirectory() {
-  static bool done = [] {
-    std::string tmpl = (std::filesystem::temp_directory_path() / "tl-fuzz-XXXXXX").string();
-    if (!mkdtemp(tmpl.data()) || chdir(tmpl.c_str()) != 0) std::abort();
-    return true;
-  }();
-  (void)done;
+  static std::string dir;
+  if (!dir.empty()) return;
+  std::string tmpl = (std::filesystem::temp_directory_path() / "tl-fuzz-XXXXXX").string();
+  if (!mkdtemp(tmpl.data()) || chdir(tmpl.c_str()) != 0) std::abort();
+  dir = tmpl;
+  std::atexit([] {
+    std::error_code ec;
+    std::filesystem::current_path(std::filesystem::temp_directory_path(), ec);
+    std::filesystem::remove_all(dir, ec);
+  });
 }
 
 struct FuzzMachine {

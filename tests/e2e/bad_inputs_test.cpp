@@ -307,6 +307,7 @@ TEST(BadInputs, ListFilesThatDoNotMatchTheirCount) {
       {"empty file", "", "", 0, "The list L.LST names no files: nothing to run."},
       {"blank lines as names", "3\n\nB\n\n", "1\n1 3\n", 0, nullptr},
       {"names with control characters", "3\nA\x01\x07\nB\x1b[31m\nC\x7f\x08\n", "1\n1 3\n", 0, nullptr},
+      {"lone CR line ends", "3\rA\rB\rC\r", "", 0, "The list names 3 files but holds 0; the 0 are read."},
       {"malformed count", "three\nA\n", "", 106, nullptr},
   };
   for (const Case& c : cases) {
