@@ -7,12 +7,15 @@
 #                     program itself (stats key G, run in script mode)
 #   DEMOAVG.LST       DEMO.LST followed by the three averages (61, 62, 63),
 #                     for a discrimination that names them as references
-# Usage: scripts/make-demo.sh [BUILD-DIR]   (default: build)
+# Usage: scripts/make-demo.sh [BUILD-DIR [OUT-DIR]]
+#   (defaults: build, examples/demo; the test of the demo data regenerates
+#   it into a scratch folder and compares)
 set -eu
 
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=$(cd "${1:-$root/build}" && pwd)
-demo="$root/examples/demo"
+demo=${2:-$root/examples/demo}
+mkdir -p "$demo"
 forms=(OVATE LANCE CORDA)
 per_group=20
 
@@ -21,8 +24,10 @@ for tool in demo_gen tessaloom tessaloom-convert; do
 done
 
 cd "$demo"
-# Start from a clean folder: only README.md is kept.
-find . -maxdepth 1 -type f ! -name README.md -delete
+# Start again: remove what an earlier run wrote, so that the import gets
+# the names it wants.
+for f in "${forms[@]}"; do rm -f "${f}"_*; done
+rm -f DEMO.tps DEMO.LST DEMOAVG.LST
 
 "$build/demo_gen" > DEMO.tps
 "$build/tessaloom-convert" import DEMO.tps --list DEMO
@@ -65,4 +70,4 @@ done
   printf '%s\n' "${averages[@]}"
 } > DEMOAVG.LST
 
-echo "make-demo: $(ls | wc -l) files in examples/demo"
+echo "make-demo: $(ls | wc -l) files in $demo"

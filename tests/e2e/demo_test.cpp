@@ -1,0 +1,152 @@
+// The demo data of examples/demo/ is sound: its lists name shape files that
+// exist and restore, the group averages are there and are in the list a
+// discrimination uses, the committed files are what scripts/make-demo.sh
+// makes, and a printed batch run over the demo list works.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <regex>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "e2e/harness.h"
+#include "shapes/shape_codec.h"
+
+namespace tl::e2e {
+namespace {
+
+namespace fs = std::filesystem;
+
+const fs::path kDemo = fs::path(TESSALOOM_SOURCE_DIR) / "examples" / "demo";
+
+std::string Slurp(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// A list file as the program reads it: the count on line 1, then the first
+// 15 characters of each line (trailing blanks trimmed here).
+std::vector<std::string> ReadList(const fs::path& p) {
+  std::istringstream in(Slurp(p));
+  std::string line;
+  std::getline(in, line);
+  int n = std::atoi(line.c_str());
+  std::vector<std::string> names;
+  for (int i = 0; i < n && std::getline(in, line); ++i) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    std::string name = line.substr(0, 15);
+    name.erase(name.find_last_not_of(' ') + 1);
+    names.push_back(name);
+  }
+  EXPECT_EQ(static_cast<int>(names.size()), n) << p << " is shorter than its count";
+  return names;
+}
+
+ShapeFileContents Restore(const std::string& name) {
+  std::string bytes = Slurp(kDemo / name);
+  ShapeFileContents shape;
+  EXPECT_EQ(DecodeShapeFile({reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()}, shape),
+            ShapeFileProblem::kNone)
+      << name << " does not restore";
+  return shape;
+}
+
+const char* const kForms[] = {"OVATE", "LANCE", "CORDA"};
+constexpr int kPerGroup = 20;
+
+TEST(DemoData, ListsNameShapeFilesThatRestoreInThreeGroups) {
+  std::vector<std::string> specimens = ReadList(kDemo / "DEMO.LST");
+  ASSERT_EQ(specimens.size(), 3u * kPerGroup);
+  for (size_t i = 0; i < specimens.size(); ++i) {
+    // The groups are consecutive runs: 1-20, 21-40, 41-60.
+    EXPECT_EQ(specimens[i].rfind(kForms[i / kPerGroup], 0), 0u) << "entry " << i + 1;
+    ASSERT_TRUE(fs::is_regular_file(kDemo / specimens[i])) << specimens[i];
+    ShapeFileContents shape = Restore(specimens[i]);
+    EXPECT_EQ(shape.count1, 12) << specimens[i];
+    EXPECT_EQ(shape.count2, 4) << specimens[i];
+  }
+
+  // The discrimination's list: the same specimens, then the three averages.
+  std::vector<std::string> withAverages = ReadList(kDemo / "DEMOAVG.LST");
+  ASSERT_EQ(withAverages.size(), specimens.size() + 3);
+  EXPECT_TRUE(std::equal(specimens.begin(), specimens.end(), withAverages.begin()));
+  for (int g = 0; g < 3; ++g) {
+    const std::string& avg = withAverages[specimens.size() + g];
+    EXPECT_EQ(avg, std::string(kForms[g]) + "_01.avg");
+    ASSERT_TRUE(fs::is_regular_file(kDemo / avg)) << avg;
+    ShapeFileContents mean = Restore(avg);
+    EXPECT_EQ(mean.count1, 12) << avg;
+    EXPECT_EQ(mean.count2, 0) << avg;
+    // The mean lies in the frame of the group's first file, close to it.
+    ShapeFileContents first = Restore(std::string(kForms[g]) + "_01");
+    for (int k = 1; k <= 12; ++k) {
+      EXPECT_NEAR(mean.first.X[k], first.first.X[k], 2.0) << avg << " landmark " << k;
+      EXPECT_NEAR(mean.first.Y[k], first.first.Y[k], 2.0) << avg << " landmark " << k;
+    }
+  }
+}
+
+// The committed files are exactly what `make demo` writes, so the folder
+// can always be regenerated (and a stale one is noticed: run `make demo`).
+TEST(DemoData, IsWhatMakeDemoWrites) {
+  Sandbox box;
+  std::string cmd = std::string(TESSALOOM_SOURCE_DIR) + "/scripts/make-demo.sh '" +
+                    TESSALOOM_BIN_DIR + "' '" + box.Dir().string() + "' >/dev/null";
+  ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
+  std::vector<std::string> made = box.Files();
+  std::vector<std::string> committed;
+  for (const auto& e : fs::directory_iterator(kDemo)) {
+    std::string name = e.path().filename().string();
+    if (name != "README.md" && name != "LPT1.PRN") committed.push_back(name);
+  }
+  std::sort(committed.begin(), committed.end());
+  EXPECT_EQ(made, committed);
+  for (const std::string& name : made)
+    EXPECT_EQ(box.ReadFile(name), Slurp(kDemo / name)) << name << " differs: run make demo";
+}
+
+// A printed batch (stats key B) over the demo list: shape-1 the first two
+// ovate leaves, shape-2 the first five lanceolate ones.
+TEST(DemoData, PrintedBatchOverTheDemoListHasOneRowPerPair) {
+  Sandbox box;
+  for (const auto& e : fs::directory_iterator(kDemo))
+    if (e.path().filename() != "LPT1.PRN")
+      box.WriteFile(e.path().filename().string(), Slurp(e.path()));
+
+  RunResult r = box.Run(
+      "B\n"        // printed batch table
+      "DEMO\n"     // the list
+      "2\n"        // range type 2: range-1 against range-2
+      "1 2\n"      // range-1: OVATE_01, OVATE_02
+      "21 25\n"    // range-2: LANCE_01 .. LANCE_05
+      "1\n"        // one group ...
+      "21 25\n"    // ... over range-2
+      "Z\nZ\n",
+      {"--clock=2000-01-01T12:00:00"});
+  ASSERT_EQ(r.status, 0) << r.out << r.err;
+  EXPECT_NE(r.out.find("What is the name of the list (do not include .LST)?"), std::string::npos);
+
+  std::string printed = box.ReadFile("LPT1.PRN");
+  EXPECT_EQ(Count(printed, "for listfile DEMO.LST"), 2u);  // one header per pass
+  EXPECT_EQ(Count(printed, "Av-Rel-Length"), 2u);
+  // A row: both names right-aligned in 14, then the three metrics.
+  const std::regex row(R"(      (OVATE_0[12]) \|      (LANCE_0[1-5]) +\d+\.\d{4} +\d+\.\d{4} +\d+\.\d{4})");
+  std::set<std::string> pairs;
+  size_t rows = 0;
+  for (auto it = std::sregex_iterator(printed.begin(), printed.end(), row);
+       it != std::sregex_iterator(); ++it, ++rows)
+    pairs.insert((*it)[1].str() + "/" + (*it)[2].str());
+  EXPECT_EQ(rows, 10u);
+  EXPECT_EQ(pairs.size(), 10u);  // each pair once
+  EXPECT_EQ(Count(printed, " |      "), 10u);  // and no other rows
+  EXPECT_EQ(Count(printed, "\f"), 2u);   // each pass ends with a form feed
+}
+
+}  // namespace
+}  // namespace tl::e2e
