@@ -8,6 +8,7 @@
 #include <variant>
 
 #include "app/options.h"
+#include "graphics/display_setup.h"
 #include "platform/break_signal.h"
 #include "platform/clock.h"
 #include "platform/console.h"
@@ -55,9 +56,11 @@ int Run(const tl::Options& options) {
     // report channel writes to the same port and needs no opening.
     if (uint16_t code = printer.Open()) throw RunError{code, TL_HERE};
     // Start-up 4: register the drivers and detect the adapter; on failure
-    // the message is written and the run ends with status 1:
-    //   if (!DetectGraphics(*ws)) return 1;
-    // [to be wired with the display set-up, graphics/display_setup.h].
+    // the message is written and the run ends with status 1.
+    if (!DetectGraphics(*ws)) {
+      std::fflush(stdout);
+      return 1;
+    }
     // Start-up 5 to 7.
     Initialize(*ws);
     MainLoop(*ws);

@@ -1,12 +1,26 @@
-// The batch comparison run.
+// The batch comparison run: each range-1 file (or group reference) is
+// shape-1 in turn and the files of range-2 are fitted onto it; what the
+// results feed (the printed table, the text output, the sums, plots, the
+// average files, the discriminant) depends on the command in CommandKey.
 #pragma once
 
 namespace tl {
 
 struct Workspace;
 
+// One run with the current CommandKey, ranges and groups. A run of range
+// type 4 whose range-1 names a group without a reference file is refused
+// with a message. Progress is shown as a platform notice.
 void RunBatch(Workspace& ws);
+// The step for the shape-2 list number innerIndex (a bootstrap draw for O).
+// A file that is refused or not named is skipped: nothing is printed,
+// written or accumulated for it.
 void ComparePair(Workspace& ws);
+// Redraws or re-runs according to DefaultCommand (A and a are left pending
+// for the stats menu).
 void ReplotDefault(Workspace& ws);
+
+// The commands whose runs accumulate the batch sums.
+bool IsAccumulating(char command);
 
 }  // namespace tl

@@ -2,13 +2,25 @@
 #pragma once
 #include <array>
 #include <cstdint>
+#include <optional>
+#include <string>
 #include <string_view>
+
+#include "batch/list_file_format.h"
+#include "batch/number_entry.h"
 
 namespace tl {
 
 struct Workspace;
 
-void ChooseListAndRanges(Workspace& ws);
+// Reads the list file named listName into fnam and listLength (names after
+// the last up to 60 become empty). A missing file ends the run with its DOS
+// code, a malformed count with 106.
+ListFileContents ReadListFile(Workspace& ws);
+
+// The range type entered (4 for the discrimination key e), or nothing when
+// the list names no files.
+std::optional<int> ChooseListAndRanges(Workspace& ws);
 void ShowList(Workspace& ws, int step);
 void ReadNumbers(Workspace& ws, std::array<uint16_t, 3>& buffer);
 void ShowListHelp(Workspace& ws);

@@ -8,6 +8,11 @@ namespace tl {
 
 struct Workspace;
 struct PointSet;
+struct Pens;
+
+// The pen a point-set plot draws with for `kind` (`current` when the kind
+// names none).
+int PenForKind(const Pens& pens, int kind, int current);
 
 void PlotPointSet(Workspace& ws, int n, int kind, const PointSet& points);
 void PlotBatchSeries(Workspace& ws, int kind, const ByListNumber<double>& xs,

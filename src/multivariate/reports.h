@@ -5,7 +5,12 @@ namespace tl {
 
 struct Workspace;
 
-void DiscriminantReport(Workspace& ws, bool toPrinter);  // Alt-A (printer), Alt-B (standard output)
-void MetricsTable(Workspace& ws);                        // Alt-O
+// Alt-A (printer) and Alt-B (standard output); nothing unless the batch
+// results are discriminant scores.
+void DiscriminantReport(Workspace& ws, bool toPrinter);
+void MetricsTable(Workspace& ws);  // Alt-O, to the printer
+// Stats-menu extended keys of the reports (Alt-A, Alt-B, Alt-O). Returns
+// false for other keys.
+bool ReportKey(Workspace& ws, int scan);
 
 }  // namespace tl

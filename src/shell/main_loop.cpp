@@ -2,7 +2,10 @@
 
 #include <string>
 
+#include "batch/stats_menu.h"
 #include "fitting/fit_dispatch.h"
+#include "graphics/display_setup.h"
+#include "graphics/graphics_dump.h"
 #include "graphics/view_controls.h"
 #include "platform/console.h"
 #include "shapes/file_prompts.h"
@@ -16,9 +19,9 @@ namespace tl {
 
 void MainLoop(Workspace& ws) {
   Console& con = ws.pc.console;
-  // Start-up step 6: the stats menu runs once here; leaving it with Z shows
-  // the main menu and sets CommandKey to 'M': StatsMenu(ws)
-  // [to be wired with the stats menu, batch/stats_menu.h].
+  // The stats menu runs once at start-up; leaving it with Z shows the main
+  // menu and sets CommandKey to 'M'.
+  StatsMenu(ws);
   for (;;) {
     con.Write("MAIN OPTION: ");
     std::string line = con.ReadLine();
@@ -97,21 +100,18 @@ void MainCommand(Workspace& ws, char key) {
       ResetTransform(ws);
       break;
     case 'C':
-      // Centre the view on shape-1: CentreOnShape1(ws)
-      // [to be wired with the view controls, graphics/view_controls.h].
+      CentreOnShape1(ws);
       break;
     case 'R':
-      // The aspect, magnification and rotation prompts, then the main menu:
-      // AskViewSettings(ws) [to be wired with the view controls].
+      // The aspect, magnification and rotation prompts, then the main menu.
+      AskViewSettings(ws);
       break;
     case 'G':
     case 'U':
-      // The printer graphics default prompt: AskPrintType(ws)
-      // [to be wired with the printer graphics dump, graphics/graphics_dump.h].
+      AskPrintType(ws);
       break;
     case 'T':
-      // Back from graphics to text: RestoreCrtMode(ws)
-      // [to be wired with the display set-up, graphics/display_setup.h].
+      RestoreCrtMode(ws);
       break;
     case 'P':
     case 'Q':
@@ -119,10 +119,7 @@ void MainCommand(Workspace& ws, char key) {
       break;
     case 'I': Initialize(ws); break;
     case 'M': ShowMainMenu(ws); break;
-    case 'S':
-      // The stats menu: StatsMenu(ws) [to be wired with the stats menu,
-      // batch/stats_menu.h].
-      break;
+    case 'S': StatsMenu(ws); break;
     default:
       break;  // Z ends the loop; anything else does nothing
   }

@@ -3,6 +3,7 @@
 #include <numbers>
 
 #include "batch/batch_resets.h"
+#include "graphics/display_setup.h"
 #include "shell/main_menu.h"
 
 namespace tl {
@@ -41,8 +42,8 @@ void Initialize(Workspace& ws) {
   // 10. Group and plot switches (also DiscriminantMode and GroupPlot); a
   // group-score block already taken stays held.
   SetGroupDefaults(ws);
-  // 11. Colour scheme for colour adapters: SetColourScheme(ws)
-  //     [to be wired with the display set-up, graphics/display_setup.h].
+  // 11. Colour scheme for colour adapters.
+  SetColourScheme(ws);
   // 12. Search image.
   ws.SearchImage = "*.*";
   // 13. Stats menu's pending key, no plot shown, centring on.
@@ -51,8 +52,8 @@ void Initialize(Workspace& ws) {
   ws.cursor.autoCenter = true;
   // 14. Opening graphics with the detected adapter, printer graphics default
   //     4, mono scheme or background, MidX/MidY, driver and mode names, back
-  //     to text: OpenGraphics(ws)
-  //     [to be wired with the display set-up, graphics/display_setup.h].
+  //     to text.
+  OpenGraphics(ws);
   // 15. No comparisons accumulated.
   ws.sums.batchCount = 0;
   // 16. The toggle clears GroupPlot; its effect on DefaultCommand is

@@ -39,6 +39,13 @@ class Sandbox {
                             std::vector<std::string> args = {},
                             std::chrono::seconds limit = std::chrono::seconds(30)) const;
 
+  // The same, starting in the main loop: the stats menu that opens at
+  // start-up is left with Z first.
+  RunResult RunMain(std::string_view input, std::vector<std::string> args = {},
+                    std::chrono::seconds limit = std::chrono::seconds(30)) const {
+    return Run("Z\n" + std::string(input), std::move(args), limit);
+  }
+
   // Writes a file of the working directory (its directories made as needed).
   void WriteFile(const std::string& name, std::string_view bytes) const;
   std::string ReadFile(const std::string& name) const;

@@ -33,7 +33,7 @@ const std::string kEnterShape1 =
 TEST(Shapes, StoreThenRestoreGivesBackEveryCoordinate) {
   Sandbox box;
   // V stores, the editor changes point 1, X restores it, V stores again.
-  RunResult r = box.Run(kEnterShape1 + "V\nm\n1\n99 99\n61\nX\ns1\nm\n61\nZ\n");
+  RunResult r = box.RunMain(kEnterShape1 + "V\nm\n1\n99 99\n61\nX\ns1\nm\n61\nZ\n");
   ASSERT_EQ(r.status, 0) << r.out;
   Expect(r.out, "N= 3  NN= 2\n");
   std::string first = box.ReadFile("s1");
@@ -60,7 +60,7 @@ TEST(Shapes, RestoreAndStoreAgainIsByteForByte) {
   box.WriteFile("s1", original);
   box.WriteFile("s2", original);
   // X then V rewrites s1; Y then W rewrites s2 (FitUV is UV after the reset).
-  RunResult r = box.Run("X\ns1\nV\nY\ns2\nW\nM\nZ\n");
+  RunResult r = box.RunMain("X\ns1\nV\nY\ns2\nW\nM\nZ\n");
   ASSERT_EQ(r.status, 0) << r.out;
   EXPECT_EQ(box.ReadFile("s1"), original);
   EXPECT_EQ(box.ReadFile("s2"), original);
@@ -69,7 +69,7 @@ TEST(Shapes, RestoreAndStoreAgainIsByteForByte) {
 
 TEST(Shapes, StoredFileOfThreePointsHasTheDocumentedBytes) {
   Sandbox box;
-  RunResult r = box.Run("A\nthree\nK\n3\n1 2\n3 4\n5 6\nV\nZ\n");
+  RunResult r = box.RunMain("A\nthree\nK\n3\n1 2\n3 4\n5 6\nV\nZ\n");
   ASSERT_EQ(r.status, 0);
   std::string f = box.ReadFile("three");
   ASSERT_EQ(f.size(), 1536u);
@@ -82,7 +82,7 @@ TEST(Shapes, StoredFileOfThreePointsHasTheDocumentedBytes) {
 
 TEST(Shapes, MissingFileEndsWithCode2) {
   Sandbox box;
-  RunResult r = box.Run("X\nnothere\nZ\n");
+  RunResult r = box.RunMain("X\nnothere\nZ\n");
   EXPECT_EQ(r.status, 2);
   EXPECT_TRUE(std::regex_search(r.out, std::regex("Runtime error 2 at [0-9A-F]{4}:[0-9A-F]{4}\\.\n$")))
       << r.out;
@@ -95,7 +95,7 @@ TEST(Shapes, FileThatIsNotAShapeFileIsRefusedAndChangesNothing) {
   box.WriteFile("count99", bad);
   box.WriteFile("short", std::string(100, 'x'));
   box.WriteFile("long", std::string(1537, '\0'));
-  RunResult r = box.Run(kEnterShape1 + "X\nshort\nX\ncount99\nY\nlong\nM\nm\n61\nZ\n");
+  RunResult r = box.RunMain(kEnterShape1 + "X\nshort\nX\ncount99\nY\nlong\nM\nm\n61\nZ\n");
   ASSERT_EQ(r.status, 0) << r.out;
   size_t at = Expect(r.out, "short: not a shape file (100 bytes)\n");
   at = Expect(r.out, "count99: not a shape file (point count out of range)\n", at);
@@ -106,7 +106,7 @@ TEST(Shapes, FileThatIsNotAShapeFileIsRefusedAndChangesNothing) {
 
 TEST(Shapes, WAndEightWriteTheFittedShape2) {
   Sandbox box;
-  RunResult r = box.Run("B\nt2\nK\n2\n1 2\n3 4\nE\nK\n1\n5 6\nW\n8\nZ\n");
+  RunResult r = box.RunMain("B\nt2\nK\n2\n1 2\n3 4\nE\nK\n1\n5 6\nW\n8\nZ\n");
   ASSERT_EQ(r.status, 0) << r.out;
   EXPECT_EQ(Count(r.out, "N= 2  NN= 1\n"), 2u);
   ShapeFileContents c = Decode(box.ReadFile("t2"));
@@ -120,7 +120,7 @@ TEST(Shapes, WAndEightWriteTheFittedShape2) {
 
 TEST(Shapes, SevenTwiceRestoresShape1AndNineStoresNothing) {
   Sandbox box;
-  RunResult r = box.Run(kEnterShape1 + "7\nm\n61\n7\nV\n9\nZ\n");
+  RunResult r = box.RunMain(kEnterShape1 + "7\nm\n61\n7\nV\n9\nZ\n");
   ASSERT_EQ(r.status, 0) << r.out;
   Expect(r.out, "   -2.4    0.0    3.3\n    1.5   10.1   -7.0\n");  // swapped table
   ShapeFileContents c = Decode(box.ReadFile("s1"));
@@ -131,7 +131,7 @@ TEST(Shapes, SevenTwiceRestoresShape1AndNineStoresNothing) {
 
 TEST(Shapes, StoringUnderAnEmptyNameFails) {
   Sandbox box;
-  RunResult r = box.Run("A\n\nK\n1\n1 1\nV\nZ\n");
+  RunResult r = box.RunMain("A\n\nK\n1\n1 1\nV\nZ\n");
   EXPECT_NE(r.status, 0);
   EXPECT_NE(r.out.find("Runtime error "), std::string::npos) << r.out;
 }
@@ -141,7 +141,7 @@ TEST(Shapes, PointEditorTableAndIndexRules) {
   std::string points;
   for (int i = 1; i <= 12; ++i) points += std::to_string(i) + " " + std::to_string(-i) + "\n";
   // Index 0 is asked again, 5 is edited, 61 leaves.
-  RunResult r = box.Run("A\ns\nK\n12\n" + points + "m\n0\n13\n7 7\n61\nm\n-1\nZ\n");
+  RunResult r = box.RunMain("A\ns\nK\n12\n" + points + "m\n0\n13\n7 7\n61\nm\n-1\nZ\n");
   ASSERT_EQ(r.status, 0) << r.out;
   size_t at = Expect(r.out,
                      "      1      2      3      4      5      6      7      8      9     10\n"
@@ -163,7 +163,7 @@ TEST(Shapes, EditorOfTenPointsEndsWithFourEmptyLines) {
   Sandbox box;
   std::string points;
   for (int i = 1; i <= 10; ++i) points += "1 1\n";
-  RunResult r = box.Run("A\ns\nK\n10\n" + points + "m\n61\nZ\n");
+  RunResult r = box.RunMain("A\ns\nK\n10\n" + points + "m\n61\nZ\n");
   ASSERT_EQ(r.status, 0);
   Expect(r.out, "    1.0    1.0    1.0    1.0    1.0    1.0    1.0    1.0    1.0    1.0\n\n\n\n\n\n"
                 "index of pair");
@@ -172,7 +172,7 @@ TEST(Shapes, EditorOfTenPointsEndsWithFourEmptyLines) {
 TEST(Shapes, DirectoryListings) {
   Sandbox box;
   for (const char* name : {"ABCDEFGH.SVD", "noext", "b.jax", "c.wri", "d.svd"}) box.WriteFile(name, "x");
-  RunResult r = box.Run("d\nb\ns\nj\nk\nF\n*.SVD\ni\nZ\n");
+  RunResult r = box.RunMain("d\nb\ns\nj\nk\nF\n*.SVD\ni\nZ\n");
   ASSERT_EQ(r.status, 0) << r.out;
   // Cells of 16 columns (the 80-column screen wraps after five of them;
   // the script display shows the characters as written).
@@ -191,11 +191,11 @@ TEST(Shapes, SearchImageIsCutToTwelveCharacters) {
   box.WriteFile("subd/y.sv", "x");
   // A drive, a directory and a wildcard name in 13 characters: the search
   // takes the first 12, "C:subd\\*.svd".
-  RunResult r = box.Run("F\nC:subd\\*.svdX\ni\nM\nZ\n");
+  RunResult r = box.RunMain("F\nC:subd\\*.svdX\ni\nM\nZ\n");
   ASSERT_EQ(r.status, 0) << r.out;
   Expect(r.out, "\nx.svd           \n");
   Expect(r.out, "Search Image = <C:subd\\*.svdX>");
-  RunResult none = box.Run("F\n*.none\ni\nZ\n");
+  RunResult none = box.RunMain("F\n*.none\ni\nZ\n");
   Expect(none.out, "i\n\n\nMAIN OPTION: ");
 }
 

@@ -19,7 +19,7 @@ size_t Expect(const std::string& hay, const std::string& needle, size_t from = 0
 
 TEST(Shell, ShapeInputAndMenuInOrder) {
   Sandbox box;
-  RunResult r = box.Run("A\nshape1\nK\n3\n0 0\n10 0\n0\n10\nM\nZ\n");
+  RunResult r = box.RunMain("A\nshape1\nK\n3\n0 0\n10 0\n0\n10\nM\nZ\n");
   ASSERT_FALSE(r.timedOut);
   EXPECT_EQ(r.status, 0) << r.out << r.err;
   size_t at = Expect(r.out, "MAIN MENU");  // the menu drawn by Initialize
@@ -43,7 +43,7 @@ TEST(Shell, ShapeInputAndMenuInOrder) {
 
 TEST(Shell, MenuAfterInitialize) {
   Sandbox box;
-  RunResult r = box.Run("Z\n");
+  RunResult r = box.RunMain("Z\n");
   EXPECT_EQ(r.status, 0);
   for (const char* piece : {
            "Tessaloom from Brevant_Works!    MAIN MENU   \n",
@@ -63,7 +63,7 @@ TEST(Shell, MenuAfterInitialize) {
 
 TEST(Shell, FitModeBoxKeepsSixteenColumns) {
   Sandbox box;
-  RunResult r = box.Run("r\nM\nr\nM\nr\nM\nZ\n");
+  RunResult r = box.RunMain("r\nM\nr\nM\nr\nM\nZ\n");
   EXPECT_EQ(r.status, 0);
   std::string rest = "║" + std::string(45, ' ') + "▒ 2:dum-2\n";
   size_t at = Expect(r.out, "* no type yet * " + rest);
@@ -75,7 +75,7 @@ TEST(Shell, FitModeBoxKeepsSixteenColumns) {
 TEST(Shell, LongNameIsNotCut) {
   Sandbox box;
   std::string name(120, 'n');
-  RunResult r = box.Run("A\n" + name + "\nexit\nM\nZ\n");
+  RunResult r = box.RunMain("A\n" + name + "\nexit\nM\nZ\n");
   EXPECT_EQ(r.status, 0);
   Expect(r.out, "▒ 1:" + name + "\n");
 }
@@ -83,7 +83,7 @@ TEST(Shell, LongNameIsNotCut) {
 TEST(Shell, KeysAreCaseSensitiveAndOnlyTheFirstCharacterCounts) {
   Sandbox box;
   // "a" does nothing, an empty line does nothing, "Zebra" ends the run.
-  RunResult r = box.Run("a\n\nZebra\nA\n");
+  RunResult r = box.RunMain("a\n\nZebra\nA\n");
   EXPECT_EQ(r.status, 0);
   EXPECT_EQ(Count(r.out, "MAIN OPTION: "), 3u);
   EXPECT_EQ(r.out.find("new shape-1"), std::string::npos);
@@ -91,15 +91,16 @@ TEST(Shell, KeysAreCaseSensitiveAndOnlyTheFirstCharacterCounts) {
 
 TEST(Shell, ZAtTheShapeInputPromptEndsTheRun) {
   Sandbox box;
-  RunResult r = box.Run("B\nfile2\nZ\nM\n");
+  RunResult r = box.RunMain("B\nfile2\nZ\nM\n");
   EXPECT_EQ(r.status, 0);
   EXPECT_EQ(Count(r.out, "MAIN OPTION: "), 1u);
-  EXPECT_EQ(Count(r.out, "MAIN MENU"), 1u);
+  // The menus of Initialize and of leaving the stats menu; M never ran.
+  EXPECT_EQ(Count(r.out, "MAIN MENU"), 2u);
 }
 
 TEST(Shell, TextFileAnswerAndExitAnswerLeaveTheCountAtZero) {
   Sandbox box;
-  RunResult r = box.Run("A\ns\nK\n2\n1 1\n2 2\nM\nD\nT\nM\nA\ns\n\nM\nZ\n");
+  RunResult r = box.RunMain("A\ns\nK\n2\n1 1\n2 2\nM\nD\nT\nM\nA\ns\n\nM\nZ\n");
   EXPECT_EQ(r.status, 0);
   size_t at = Expect(r.out, "N=  2  E'=  0");
   at = Expect(r.out, "not implemented yet!", at);
@@ -109,7 +110,7 @@ TEST(Shell, TextFileAnswerAndExitAnswerLeaveTheCountAtZero) {
 
 TEST(Shell, CountOutsideTheRoomOfAShapeIsAskedAgain) {
   Sandbox box;
-  RunResult r = box.Run("A\ns\nK\n61\n-1\n1\n5 6\nM\nZ\n");
+  RunResult r = box.RunMain("A\ns\nK\n61\n-1\n1\n5 6\nM\nZ\n");
   EXPECT_EQ(r.status, 0);
   EXPECT_EQ(Count(r.out, "# of coordinates, n= "), 3u);
   EXPECT_EQ(Count(r.out, "n must lie between 0 and 60"), 2u);
@@ -118,7 +119,7 @@ TEST(Shell, CountOutsideTheRoomOfAShapeIsAskedAgain) {
 
 TEST(Shell, BadNumberEndsWithRuntimeError106) {
   Sandbox box;
-  RunResult r = box.Run("A\ns\nK\nx\n3\n");
+  RunResult r = box.RunMain("A\ns\nK\nx\n3\n");
   ASSERT_FALSE(r.timedOut);
   EXPECT_EQ(r.status, 106);
   EXPECT_TRUE(std::regex_search(r.out, std::regex("Runtime error 106 at [0-9A-F]{4}:[0-9A-F]{4}\\.\n$")))
@@ -128,14 +129,14 @@ TEST(Shell, BadNumberEndsWithRuntimeError106) {
 
 TEST(Shell, NumberOutsideSixteenBitsIsABadNumber) {
   Sandbox box;
-  RunResult r = box.Run("A\ns\nK\n70000\n");
+  RunResult r = box.RunMain("A\ns\nK\n70000\n");
   EXPECT_EQ(r.status, 106);
 }
 
 TEST(Shell, EndOfInputEndsWithCode100) {
   Sandbox box;
   for (const char* script : {"", "A\n", "A\ns\nK\n2\n1 1\n"}) {
-    RunResult r = box.Run(script);
+    RunResult r = box.RunMain(script);
     ASSERT_FALSE(r.timedOut) << script;
     EXPECT_EQ(r.status, 100) << script;
     EXPECT_NE(r.out.find("Runtime error 100 at "), std::string::npos) << script;
@@ -145,7 +146,7 @@ TEST(Shell, EndOfInputEndsWithCode100) {
 TEST(Shell, InitializeKeepsTheCoordinates) {
   Sandbox box;
   // I sets the counts to 0; the editor still shows point 2 when asked.
-  RunResult r = box.Run("A\ns\nK\n2\n1.5 2.5\n3.5 4.5\nM\nI\nm\n2\n7 8\n99\nM\nZ\n");
+  RunResult r = box.RunMain("A\ns\nK\n2\n1.5 2.5\n3.5 4.5\nM\nI\nm\n2\n7 8\n99\nM\nZ\n");
   EXPECT_EQ(r.status, 0);
   size_t at = Expect(r.out, "N=  2");
   at = Expect(r.out, "N=  0  E'=  0", at);  // the menu of I
@@ -156,7 +157,7 @@ TEST(Shell, InitializeKeepsTheCoordinates) {
 
 TEST(Shell, PrinterKeysSendNothing) {
   Sandbox box;
-  RunResult r = box.Run("P\nQ\nZ\n");
+  RunResult r = box.RunMain("P\nQ\nZ\n");
   EXPECT_EQ(r.status, 0);
   EXPECT_TRUE(box.Exists("LPT1.PRN"));
   EXPECT_EQ(box.ReadFile("LPT1.PRN"), "");
@@ -164,7 +165,7 @@ TEST(Shell, PrinterKeysSendNothing) {
 
 TEST(Shell, PrinterThatCannotBeOpenedEndsTheStartUp) {
   Sandbox box;
-  RunResult r = box.Run("Z\n", {"--printer=no/such/dir/LPT1"});
+  RunResult r = box.RunMain("Z\n", {"--printer=no/such/dir/LPT1"});
   EXPECT_EQ(r.status, 3);
   EXPECT_TRUE(std::regex_search(r.out, std::regex("^Runtime error 3 at [0-9A-F]{4}:[0-9A-F]{4}\\.\n$")))
       << r.out;
@@ -174,7 +175,7 @@ TEST(Shell, CtrlBreakWhileWaitingForACommandHalts) {
   Sandbox box;
   // The second prompt waits on input that never comes; SIGINT is Ctrl-Break.
   // Before a text file has been named the halt ends the run quietly.
-  RunResult r = box.RunAndInterrupt("M\n", "MAIN OPTION: M\n", {}, std::chrono::seconds(10));
+  RunResult r = box.RunAndInterrupt("Z\nM\n", "MAIN OPTION: M\n", {}, std::chrono::seconds(10));
   ASSERT_FALSE(r.timedOut);
   EXPECT_EQ(r.status, 255) << r.out;
   EXPECT_EQ(r.out.find("Runtime error"), std::string::npos);
@@ -182,13 +183,13 @@ TEST(Shell, CtrlBreakWhileWaitingForACommandHalts) {
 
 TEST(Shell, HelpAndVersion) {
   Sandbox box;
-  RunResult help = box.Run("", {"--help"});
+  RunResult help = box.RunMain("", {"--help"});
   EXPECT_EQ(help.status, 0);
   EXPECT_NE(help.out.find("--display"), std::string::npos);
-  RunResult version = box.Run("", {"--version"});
+  RunResult version = box.RunMain("", {"--version"});
   EXPECT_EQ(version.status, 0);
   EXPECT_EQ(version.out.rfind("tessaloom ", 0), 0u);
-  RunResult bad = box.Run("", {"--no-such-option"});
+  RunResult bad = box.RunMain("", {"--no-such-option"});
   EXPECT_EQ(bad.status, 2);
   EXPECT_NE(bad.err, "");
 }

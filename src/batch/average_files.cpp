@@ -1,0 +1,25 @@
+#include "batch/average_files.h"
+
+#include "shapes/shape_file.h"
+#include "shell/workspace.h"
+
+namespace tl {
+
+void WriteAverageFiles(Workspace& ws) {
+  // The zero parts of both files come from zeros of their own: shape-1's
+  // accents stay the user's.
+  const BatchSums& s = ws.sums;
+  PointSet mean, variance, covariance;  // all zero to begin with
+  const PointSet none;
+  for (int k = 1; k <= ws.N && k <= kMaxPoints; ++k) {
+    mean.X[k] = s.sumDx[k];
+    mean.Y[k] = s.sumDy[k];
+    variance.X[k] = s.sumDx2[k];
+    variance.Y[k] = s.sumDy2[k];
+    covariance.X[k] = s.sumDxDy[k];
+  }
+  StoreShape(ws, mean, none, ws.N, 0, ws.Name1 + ".avg");
+  StoreShape(ws, variance, covariance, ws.N, ws.N, ws.Name1 + ".cov");
+}
+
+}  // namespace tl

@@ -1,0 +1,166 @@
+#include "batch/batch_commands.h"
+
+#include "batch/batch_resets.h"
+#include "batch/batch_run.h"
+#include "batch/group_dialogs.h"
+#include "batch/list_files.h"
+#include "fitting/fit_dispatch.h"
+#include "graphics/display_setup.h"
+#include "platform/clock.h"
+#include "platform/console.h"
+#include "platform/keys.h"
+#include "shapes/file_prompts.h"
+#include "shapes/shape_file.h"
+#include "shell/workspace.h"
+
+namespace tl {
+
+namespace {
+
+// The group dialog of B, e, G, g and O: new groups unless range type 0 was
+// entered (e always counts as 4).
+void NewGroups(Workspace& ws, int rangeType, bool defaults) {
+  if (rangeType == 0) return;
+  if (defaults) SetGroupDefaults(ws);
+  ws.groups.groupsDefined = 0;
+  EditGroups(ws);
+}
+
+void SeedFromTimeOfDay(Workspace& ws) {
+  DateTime t = ws.pc.clock.Now();
+  uint64_t seed = ((uint64_t(t.hour) * 60 + t.minute) * 60 + t.second) * 100 + t.hundredths;
+  ws.random.seed(seed);
+}
+
+// The component vectors of an SVD run, from a .svd shape file.
+void ReadSvdVectors(Workspace& ws) {
+  Console& con = ws.pc.console;
+  con.Window(1, 1, 80, 20);
+  con.ClrScr();
+  ListFiles(ws, "*.svd");
+  con.WriteLine("Please enter entire filename including the suffix!");
+  PromptFileName(ws, ws.SvdName);
+  RestoreShape(ws, ws.Svd1, ws.Svd2, ws.N, ws.N, ws.SvdName);
+}
+
+// Shows the group list and runs the group dialogs (Alt-G: new groups, then
+// their switches; Alt-H: the dialog groupsDefined calls for).
+void RedoGroups(Workspace& ws, bool redefine) {
+  Console& con = ws.pc.console;
+  RestoreCrtMode(ws);
+  ws.GraphShown = false;
+  con.Window(1, 1, 80, 24);
+  con.ClrScr();
+  if (!ws.list.listName.empty()) ShowList(ws, 0);  // no list chosen yet: nothing to show
+  con.Window(1, 24, 80, 25);
+  con.ClrScr();
+  if (redefine) {
+    ws.groups.groupsDefined = 0;
+    EditGroups(ws);
+  }
+  EditGroups(ws);
+  ws.GraphShown = true;
+  ReplotDefault(ws);
+}
+
+void PairKey(Workspace& ws, int scan) {
+  if (ws.DefaultCommand != 'A' && ws.DefaultCommand != 'a') return;
+  BatchCursor& c = ws.cursor;
+  // The pairs stepped over are those of range-2.
+  if (c.range2.first > c.range2.last) return;
+  const int count = c.range2.last - c.range2.first + 1;
+  c.pairOffset = static_cast<uint16_t>(StepPairOffset(c.pairOffset, count, scan));
+  c.innerIndex = static_cast<uint16_t>(c.range2.first + c.pairOffset);
+  if (c.innerIndex > ws.list.listLength) return;
+  ws.Name2 = ws.batch.fnam[c.innerIndex];
+  if (ws.Name2.empty()) {
+    ws.pc.console.WriteLine("List number " + std::to_string(c.innerIndex) +
+                            " names no file: it cannot be read.");
+    return;
+  }
+  FitShape2(ws);
+  ReplotDefault(ws);
+}
+
+}  // namespace
+
+int StepPairOffset(int offset, int count, int scan) {
+  if (count <= 0) return 0;
+  offset %= count;
+  switch (scan) {
+    case key::kCtrlPgUp: return (offset + 1) % count;
+    case key::kCtrlPgDn: return offset == 0 ? count - 1 : offset - 1;
+    case key::kCtrlHome: return count / 2;
+    default: return offset;
+  }
+}
+
+bool BatchCommand(Workspace& ws, char key) {
+  switch (key) {
+    case 'N': case 'B': case 'e': case 'G': case 'g': case 'O': case 'b': case 'c': case 'd': case 's':
+      ws.CommandKey = key;
+      break;
+    default: return false;
+  }
+  switch (key) {
+    case 'N':
+      ChooseListAndRanges(ws);
+      return true;
+    case 'B':
+    case 'e':
+    case 'G':
+    case 'g':
+    case 'O': {
+      std::optional<int> type = ChooseListAndRanges(ws);
+      if (!type) return true;
+      if (key == 'O') {
+        SeedFromTimeOfDay(ws);
+        DiscriminantOff(ws);
+      }
+      NewGroups(ws, *type, true);
+      RunBatch(ws);
+      return true;
+    }
+    case 'b':
+    case 'c':
+    case 'd':
+      if (ChooseListAndRanges(ws)) RunBatch(ws);
+      return true;
+    case 's': {
+      std::optional<int> type = ChooseListAndRanges(ws);
+      if (!type) return true;
+      NewGroups(ws, *type, false);
+      ReadSvdVectors(ws);
+      RunBatch(ws);
+      return true;
+    }
+    default: return false;
+  }
+}
+
+bool BatchSwitchKey(Workspace& ws, int scan) {
+  BatchCursor& c = ws.cursor;
+  switch (scan) {
+    case key::kAltD: c.batchDots = !c.batchDots; return true;
+    case key::kAltE: c.batchEllipse = !c.batchEllipse; return true;
+    case key::kAltM: c.meanPlot = !c.meanPlot; return true;
+    case key::kAltP: c.batchAxes = !c.batchAxes; return true;
+    case key::kAltS: c.sePlot = !c.sePlot; return true;
+    case key::kCtrlF1: c.autoCenter = !c.autoCenter; return true;
+    case key::kAltF:
+      ws.GroupPlot = !ws.GroupPlot;
+      c.batchEllipse = !c.batchEllipse;
+      c.batchDots = !c.batchDots;
+      c.meanPlot = !c.meanPlot;
+      ReplotDefault(ws);
+      return true;
+    case key::kAltG: RedoGroups(ws, true); return true;
+    case key::kAltH: RedoGroups(ws, false); return true;
+    case key::kCtrlPgUp:
+    case key::kCtrlPgDn:
+    case key::kCtrlHome: PairKey(ws, scan); return true;
+    default: return false;
+  }
+}
+
+}  // namespace tl

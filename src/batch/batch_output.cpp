@@ -1,0 +1,39 @@
+#include "batch/batch_output.h"
+
+#include "platform/errors.h"
+#include "shell/format.h"
+#include "shell/workspace.h"
+
+namespace tl {
+
+// The lines of a run are formed in one reused buffer: a long b run writes
+// hundreds of thousands of them.
+static std::string& LineScratch() {
+  static std::string line;
+  line.clear();
+  return line;
+}
+
+void PrintBatchHeader(Workspace& ws) {
+  ws.listing.Write(BatchHeaderText(ws.FitMode, ws.list.listName, ws.pc.clock.Now()), TL_HERE);
+}
+
+void WritePairLine(Workspace& ws, double m1, double m2) {
+  std::string& line = LineScratch();
+  AppendPairLine(line, ws.cursor.outerIndex, ws.cursor.innerIndex, m1, m2, ws.FitUV, ws.N);
+  ws.textOutput.Write(line, TL_HERE);
+}
+
+void WriteMatrixLine(Workspace& ws, int column) {
+  std::string& line = LineScratch();
+  AppendMatrixLine(line, column == 0 ? ws.batch.vavg : ws.batch.vrms, ws.cursor.range2);
+  ws.textOutput.Write(line, TL_HERE);
+}
+
+void CloseTextOutput(Workspace& ws) {
+  if (!ws.textOutput.IsOpen()) return;
+  ws.textOutput.Write(ClosingLine(ws.CommandKey == 'b', ws.N), TL_HERE);
+  ws.textOutput.Commit(TL_HERE);
+}
+
+}  // namespace tl

@@ -1,0 +1,387 @@
+#include "batch/batch_run.h"
+
+#include <algorithm>
+#include <random>
+#include <string>
+
+#include "batch/average_files.h"
+#include "batch/batch_output.h"
+#include "batch/batch_resets.h"
+#include "batch/stats_menu.h"
+#include "fitting/fit_dispatch.h"
+#include "graphics/display_setup.h"
+#include "graphics/shape_plots.h"
+#include "graphics/signals.h"
+#include "graphics/view_controls.h"
+#include "multivariate/batch_plots.h"
+#include "multivariate/discriminant.h"
+#include "multivariate/ellipses.h"
+#include "multivariate/group_stats.h"
+#include "platform/console.h"
+#include "platform/graph.h"
+#include "platform/keys.h"
+#include "shapes/shape_file.h"
+#include "shell/format.h"
+#include "shell/workspace.h"
+
+namespace tl {
+
+bool IsAccumulating(char c) {
+  return c == 'G' || c == 'O' || c == 'g' || c == 's' || c == 'c' || c == 'd' || c == 'e';
+}
+
+namespace {
+
+bool Averaging(char c) { return c == 'G' || c == 'O' || c == 'g' || c == 'e'; }
+bool Stores(char c) { return c == 'G' || c == 'O' || c == 'g' || c == 'c' || c == 'd'; }
+
+bool InList(const Workspace& ws, int i) { return i >= 1 && i <= ws.list.listLength; }
+
+int RangeCount(Range r) { return r.first <= r.last ? r.last - r.first + 1 : 0; }
+
+// Progress of a long run as a platform notice. The count is checked on
+// every comparison, the notice changes only every few thousand.
+class Progress {
+ public:
+  Progress(Console& con, long total) : con_(con), total_(total) { Show(); }
+  ~Progress() { con_.Status(""); }
+  void Step() {
+    if ((++done_ & kEvery) == 0) Show();
+  }
+
+ private:
+  static constexpr long kEvery = 8191;
+  void Show() { con_.Status("comparing " + std::to_string(done_) + " of " + std::to_string(total_)); }
+  Console& con_;
+  long total_;
+  long done_ = 0;
+};
+
+Progress* gProgress = nullptr;  // the run's progress, while a run is on
+
+// The comparisons a run will make.
+long PlannedComparisons(const Workspace& ws) {
+  const BatchCursor& c = ws.cursor;
+  const char cmd = ws.CommandKey;
+  if (cmd == 'e') return 0;
+  long passes = c.rangeType == 3 ? std::min(RangeCount(c.range1), 2) : RangeCount(c.range1);
+  long perPass = cmd == 'O' ? (RangeCount(c.range2) > 0 ? kBootstrapDraws : 0) : RangeCount(c.range2);
+  if (cmd == 'g' && ws.GroupPlot) {
+    int groups = std::max<int>(ws.groups.groupCount, 1);
+    for (int g = 1; g <= groups && g <= kMaxGroups; ++g) {
+      const GroupRange& r = ws.groups.groupRange[g];
+      perPass += r.first <= r.last ? r.last - r.first + 1 : 0;
+    }
+  }
+  return passes * perPass;
+}
+
+// A refusal of a run: on the plot when one is shown (a replay from the plot),
+// else on the console.
+void Notice(Workspace& ws, const std::string& text) {
+  if (ws.GraphShown) {
+    Graph& gr = ws.pc.graph;
+    gr.SetColor(ws.pens.PenCircle);
+    gr.SetTextJustify(kLeftText, kCenterText);
+    gr.OutTextXY(5, 25, text);
+    gr.SetTextJustify(kLeftText, kTopText);
+  } else {
+    ws.pc.console.WriteLine(text);
+  }
+}
+
+// The ranges must lie in the list now read (a range whose first number
+// exceeds its last makes no comparisons and needs nothing), and a range type
+// 4 run takes shape-1 from each range-1 group's reference file.
+bool RangesUsable(Workspace& ws) {
+  const BatchCursor& c = ws.cursor;
+  auto inList = [&](Range r) { return r.first > r.last || (InList(ws, r.first) && InList(ws, r.last)); };
+  if (!inList(c.range2) || (c.rangeType != 4 && !inList(c.range1))) {
+    Notice(ws, ws.list.listLength == 0 ? "No list has been read: choose one with N."
+                                       : "The ranges lie outside the list " + ws.list.listName +
+                                             ": choose them again.");
+    return false;
+  }
+  if (c.rangeType != 4) return true;
+  for (int g = c.range1.first; g <= c.range1.last; ++g) {
+    if (g < 1 || g > kMaxGroups || !InList(ws, ws.groups.groupRange[g].ref)) {
+      Notice(ws, "Group " + std::to_string(g) + " has no reference file in the list: define the groups first.");
+      return false;
+    }
+  }
+  return true;
+}
+
+// A blank line of the list names no file; a run that reaches it says so.
+bool Named(Workspace& ws, int listNumber, const std::string& name) {
+  if (!name.empty()) return true;
+  ws.pc.console.WriteLine("List number " + std::to_string(listNumber) +
+                          " names no file: it cannot be read.");
+  return false;
+}
+
+// Loads Name2 and fits it; false when the file was skipped.
+bool FitNamed(Workspace& ws, int listNumber) {
+  if (gProgress) gProgress->Step();
+  return Named(ws, listNumber, ws.Name2) && FitShape2(ws);
+}
+
+void StoreResults(Workspace& ws, int i) {
+  if (i < 1 || i > kMaxListFiles) return;  // bootstrap draws above 600 are accumulated only
+  BatchTable& t = ws.batch;
+  t.id[i] = i;
+  t.rho[i] = ws.Rho;
+  t.vavg[i] = ws.AvRelLength;
+  t.vrms[i] = ws.RmsRelLength;
+}
+
+void Accumulate(Workspace& ws) {
+  AccumulateShape(ws.sums, ws.FitUV, ws.N, ws.XY, ws.AvRelLength, ws.RmsRelLength, ws.Rho);
+}
+
+void Finish(Workspace& ws) { FinishStatistics(ws.sums, ws.N, ws.XY); }
+
+// The batch caption after a whole-batch set: the means become the metrics,
+// the deviations and the count are written.
+void BatchCaption(Workspace& ws) {
+  Graph& gr = ws.pc.graph;
+  BatchSums& s = ws.sums;
+  gr.SetColor(ws.pens.PenCircle);
+  gr.SetTextJustify(kLeftText, kCenterText);
+  ws.Rho = s.sumRho;
+  ws.AvRelLength = s.sumAv;
+  ws.RmsRelLength = s.sumRms;
+  std::string text = "\xE5\xE9=" + Fixed(s.sumRho2, 5, 2) + " \xE5-Av=" + Fixed(s.sumAv2, 7, 3) +
+                     "  \xE5-rms=" + Fixed(s.sumRms2, 7, 3);
+  gr.OutTextXY(352, 15, text);
+  gr.OutTextXY(250, 15, "n= " + Int(s.batchCount, 3));
+}
+
+// Command g with GroupPlot: each group's members fitted onto shape-1, with
+// its mean shape, axes and ellipse. Groups 14 and 15 have no switches: they
+// are compared and scored but draw nothing of their own.
+void GroupPass(Workspace& ws) {
+  Graph& gr = ws.pc.graph;
+  BatchCursor& c = ws.cursor;
+  const int groups = std::min<int>(ws.groups.groupCount, kMaxGroups);
+  for (int j = 0; j <= groups; ++j) {
+    ResetBatchSums(ws);
+    if (j == 0) j = 1;
+    const GroupRange& r = ws.groups.groupRange[j];
+    const GroupSwitch* sw = j <= kMaxSwitchGroups ? &ws.groups.groupSwitch[j] : nullptr;
+    c.groupFirst = r.first;
+    c.groupLast = r.last;
+    const int first = std::max<int>(c.groupFirst, 1);
+    const int last = std::min<int>(c.groupLast, ws.list.listLength);
+    for (int i = first; i <= last; ++i) {
+      ws.Name2 = ws.batch.fnam[i];
+      gr.SetColor(13);
+      LabelShape2(ws);
+      if (!FitNamed(ws, i)) continue;
+      Accumulate(ws);
+      if (sw && sw->dot) PlotPointSet(ws, ws.N, 13, ws.FitUV);
+      StoreResults(ws, i);
+      ws.batch.Score(c.currentGroup, i) = ws.batch.vavg[i];
+      ws.batch.fileGroup[i] = static_cast<uint8_t>(c.currentGroup);
+    }
+    if (ws.sums.batchCount > 1) {
+      Finish(ws);
+      if (sw) {
+        if (sw->symb) {
+          PointSet mean;
+          for (int k = 1; k <= kMaxPoints; ++k) {
+            mean.X[k] = ws.sums.sumDx[k];
+            mean.Y[k] = ws.sums.sumDy[k];
+          }
+          PlotPointSet(ws, ws.N, j - 1, mean);
+        }
+        if (sw->pAx && ws.sums.batchCount > 2) DrawPrincipalAxes(ws);
+        if (sw->elip && ws.sums.batchCount > 2) DrawEllipses(ws, j);
+      }
+    } else if (sw && sw->symb) {
+      PlotPointSet(ws, ws.N, j - 1, ws.FitUV);
+    }
+  }
+}
+
+// Restores shape-1 of the pass; false when its file is skipped.
+bool RestoreShape1(Workspace& ws, int listNumber) {
+  return Named(ws, listNumber, ws.Name1) && RestoreShape(ws, ws.XY, ws.XA, ws.N, ws.NXA, ws.Name1);
+}
+
+}  // namespace
+
+void ComparePair(Workspace& ws) {
+  BatchCursor& c = ws.cursor;
+  const char cmd = ws.CommandKey;
+  const int i = c.innerIndex;
+  if (cmd == 'j' && i == c.range2.first) PrintBatchHeader(ws);
+  // The plot switches decide what is drawn, never whether files are compared.
+  int listNumber = i;
+  if (cmd == 'O') {
+    std::uniform_int_distribution<int> draw(c.bootstrapBase, c.bootstrapBase + c.bootstrapSpan - 1);
+    listNumber = draw(ws.random);
+  }
+  ws.Name2 = ws.batch.fnam[listNumber];
+  if (cmd != 'b') LabelShape2(ws);
+  if (!FitNamed(ws, listNumber)) return;
+  if (cmd == 'b') WritePairLine(ws, 1.0, 1.0);
+  if (Stores(cmd)) {
+    Accumulate(ws);
+    if (c.batchDots) PlotPointSet(ws, ws.N, 13, ws.FitUV);
+    StoreResults(ws, i);
+  }
+  if (cmd == 's' && i <= kMaxListFiles) {
+    double s1 = 0, s2 = 0;
+    for (int k = 1; k <= ws.N; ++k) {
+      s1 += ws.FitUV.X[k] * ws.Svd1.X[k] + ws.FitUV.Y[k] * ws.Svd1.Y[k];
+      s2 += ws.FitUV.X[k] * ws.Svd2.X[k] + ws.FitUV.Y[k] * ws.Svd2.Y[k];
+    }
+    ws.batch.id[i] = i;
+    ws.batch.rho[i] = ws.Rho;
+    ws.batch.vavg[i] = s1;
+    ws.batch.vrms[i] = s2;
+  }
+}
+
+void RunBatch(Workspace& ws) {
+  Console& con = ws.pc.console;
+  Graph& gr = ws.pc.graph;
+  BatchCursor& c = ws.cursor;
+  BatchTable& t = ws.batch;
+  const char cmd = ws.CommandKey;
+  if (!RangesUsable(ws)) return;
+
+  Progress progress(con, PlannedComparisons(ws));
+  gProgress = &progress;
+  struct Clear {
+    ~Clear() { gProgress = nullptr; }
+  } clear;
+
+  BeginBatchRun(ws);
+  c.currentGroup = 1;
+  for (int outer = c.range1.first; outer <= c.range1.last; ++outer) {
+    // A two-model run has two passes: model 1, then model 2.
+    if (c.rangeType == 3 && outer > c.range1.first) {
+      outer = c.range1.last;
+      ws.firstModelName = ws.Name1;
+    }
+    c.outerIndex = static_cast<uint16_t>(outer);
+    int shape1Number = outer;
+    if (c.rangeType == 4) {
+      c.currentGroup = c.outerIndex;
+      shape1Number = ws.groups.groupRange[outer].ref;
+    }
+    // c and d write one matrix entry per range-2 file: a skipped pair shows 0.
+    if (cmd == 'c' || cmd == 'd')
+      for (int i = c.range2.first; i <= c.range2.last; ++i) t.vavg[i] = t.vrms[i] = 0;
+
+    ws.Name1 = t.fnam[shape1Number];
+    if (RestoreShape1(ws, shape1Number)) {
+      if (IsAccumulating(cmd)) {
+        ResetBatchSums(ws);
+        OpenPlotPage(ws);
+        if (c.autoCenter) CentreOnShape1(ws);
+        if (c.meanPlot) PlotPointSet(ws, ws.N, 0, ws.XY);
+        gr.OutTextXY(gr.GetMaxX() / 2, gr.GetMaxY() - 12, ws.Name1);
+      }
+      if (cmd == 's') ResetSvdColumns(ws);
+      if (cmd == 'e') {
+        ws.GroupPlot = true;
+        ws.DiscriminantMode = true;
+      } else {
+        ws.DiscriminantMode = false;
+      }
+      if (cmd == 'O') {
+        c.bootstrapSpan = static_cast<uint16_t>(RangeCount(c.range2));
+        c.bootstrapBase = c.range2.first;
+      }
+      if (cmd == 'O') {
+        if (c.bootstrapSpan > 0) {
+          for (int i = 1; i <= kBootstrapDraws; ++i) {
+            c.innerIndex = static_cast<uint16_t>(i);
+            ComparePair(ws);
+          }
+        }
+      } else if (cmd != 'e') {
+        for (int i = c.range2.first; i <= c.range2.last; ++i) {
+          c.innerIndex = static_cast<uint16_t>(i);
+          ComparePair(ws);
+        }
+      }
+      if (Averaging(cmd) && (ws.sums.batchCount > 1 || ws.GroupPlot)) {
+        if (ws.sums.batchCount > 1 && cmd != 'e') {
+          Finish(ws);
+          if (cmd == 'G' || cmd == 'O') WriteAverageFiles(ws);
+          if (cmd == 'g') {
+            if (c.batchAxes) DrawPrincipalAxes(ws);
+            if (c.batchEllipse) DrawEllipses(ws, 14);
+          }
+          BatchCaption(ws);
+        }
+        if (ws.GroupPlot && cmd == 'g') {
+          GroupPass(ws);
+          DrawGroupLegend(ws, 3);
+        } else if (cmd == 'e') {
+          DiscriminantPass(ws, outer);
+          DrawGroupLegend(ws, 3);
+        }
+      }
+      if (Averaging(cmd)) {
+        gr.SetColor(ws.pens.PenCircle);
+        DrawCaption(ws);
+      }
+      if (IsAccumulating(cmd)) ws.GraphShown = true;
+      if (cmd == 'j') ws.report.Write("\x0c", TL_HERE);
+    }
+    if (cmd == 'c') WriteMatrixLine(ws, 0);
+    if (cmd == 'd') WriteMatrixLine(ws, 1);
+    if ((cmd == 's' || cmd == 'e') && outer == c.range1.last) {
+      ws.DefaultCommand = 'H';
+      if (c.rangeType == 4) {
+        c.plotType = 7;
+        ClassifyFiles(ws);
+      } else {
+        c.plotType = 4;
+        ScaleToColumns(ws, t.vrms, t.vavg);
+      }
+      PlotBatch(ws, 1, ws.groups.groupsDefined, c.plotType);
+    }
+    if (c.rangeType == 3 && outer == c.range1.first) KeepFirstModel(ws);
+  }
+
+  ws.CurrentPen = 8;
+  FallingChirp(ws);
+  c.pairOffset = static_cast<uint16_t>(std::max(RangeCount(c.range2) - 1, 0));
+  if (cmd == 'b' || cmd == 'c' || cmd == 'd') {
+    CloseTextOutput(ws);
+    if (cmd != 'b') {
+      RestoreCrtMode(ws);
+      ws.GraphShown = false;
+    }
+    con.Window(1, 1, 80, 25);
+    con.ClrScr();
+    ShowStatsScreen(ws);
+  }
+}
+
+void ReplotDefault(Workspace& ws) {
+  ws.CommandKey = ws.DefaultCommand;
+  ws.pendingKey = key::kEnter;
+  switch (ws.CommandKey) {
+    case 'g':
+    case 'e':
+    case 'O':
+      RunBatch(ws);
+      ws.pendingKey = 0;
+      break;
+    case 'H':
+      PlotBatch(ws, 1, ws.groups.groupCount, ws.cursor.plotType);
+      ws.pendingKey = 0;
+      break;
+    default: break;
+  }
+  ws.extendedKey = false;
+}
+
+}  // namespace tl

@@ -1,0 +1,74 @@
+#include "batch/list_file_format.h"
+
+#include <algorithm>
+
+#include "batch/batch_tables.h"
+
+namespace tl {
+
+namespace {
+
+bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+bool IsLineEnd(char c) { return c == '\n' || c == '\r'; }
+
+// The token of the count: optional sign and digits only.
+bool ParseCount(std::string_view token, long& value) {
+  if (token.empty()) return false;
+  size_t i = (token[0] == '+' || token[0] == '-') ? 1 : 0;
+  if (i == token.size()) return false;
+  for (size_t k = i; k < token.size(); ++k)
+    if (token[k] < '0' || token[k] > '9') return false;
+  // Large counts only need to be known as large: saturate.
+  long v = 0;
+  for (size_t k = i; k < token.size(); ++k) v = std::min<long>(v * 10 + (token[k] - '0'), 1000000);
+  value = token[0] == '-' ? -v : v;
+  return true;
+}
+
+}  // namespace
+
+ListFileContents ParseListFile(std::string_view text) {
+  ListFileContents out;
+  if (size_t eof = text.find('\x1a'); eof != std::string_view::npos) text = text.substr(0, eof);
+
+  size_t pos = 0;
+  while (pos < text.size() && (IsBlank(text[pos]) || IsLineEnd(text[pos]))) ++pos;
+  size_t start = pos;
+  while (pos < text.size() && !IsBlank(text[pos]) && !IsLineEnd(text[pos])) ++pos;
+  std::string_view token = text.substr(start, pos - start);
+  if (token.empty()) return out;  // an empty file: no names
+  if (!ParseCount(token, out.declared)) {
+    out.countMalformed = true;
+    return out;
+  }
+  // The rest of the count's line is ignored.
+  while (pos < text.size() && text[pos] != '\n') ++pos;
+  if (pos < text.size()) ++pos;
+
+  long wanted = std::clamp<long>(out.declared, 0, kMaxListFiles);
+  out.names.reserve(static_cast<size_t>(wanted));
+  while (static_cast<long>(out.names.size()) < wanted && pos < text.size()) {
+    size_t end = text.find('\n', pos);
+    size_t next = end == std::string_view::npos ? text.size() : end + 1;
+    if (end == std::string_view::npos) end = text.size();
+    std::string_view line = text.substr(pos, end - pos);
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    out.names.emplace_back(line.substr(0, std::min(line.size(), kListNameLength)));
+    pos = next;
+  }
+  return out;
+}
+
+std::string ListFileNotice(const ListFileContents& list) {
+  long read = static_cast<long>(list.names.size());
+  long declared = list.declared;
+  if (declared <= read) return {};
+  std::string s = "The list names " + std::to_string(declared) + " files";
+  if (read < std::min<long>(declared, kMaxListFiles))
+    s += " but holds " + std::to_string(read) + "; the " + std::to_string(read) + " are read.";
+  else
+    s += "; only the first " + std::to_string(read) + " are read.";
+  return s;
+}
+
+}  // namespace tl

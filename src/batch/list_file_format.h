@@ -1,0 +1,31 @@
+// The list file (.LST) as text: line 1 holds the number of names (the rest
+// of that line is ignored); each following line holds one shape-file name,
+// the first 15 characters of the line (leading blanks included). Pure
+// parsing, no I/O.
+#pragma once
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tl {
+
+constexpr size_t kListNameLength = 15;
+
+struct ListFileContents {
+  bool countMalformed = false;  // the first token is not an integer
+  long declared = 0;            // the count the file gives
+  // The names read: at most 600, at most the declared count and at most the
+  // lines that follow the count. A blank line gives an empty name.
+  std::vector<std::string> names;
+};
+
+// Reads the text of a list file. The count is the first token (blanks, tabs
+// and line ends before it are skipped); lines end with LF or CR LF; a Ctrl-Z
+// ends the text, as on DOS.
+ListFileContents ParseListFile(std::string_view text);
+
+// What to tell the user when the list is not read as declared (more than
+// 600 names, or fewer lines than the count); empty otherwise.
+std::string ListFileNotice(const ListFileContents& list);
+
+}  // namespace tl

@@ -1,0 +1,334 @@
+#include "batch/list_files.h"
+
+#include <algorithm>
+#include <cctype>
+
+#include "batch/batch_output.h"
+#include "graphics/display_setup.h"
+#include "graphics/signals.h"
+#include "platform/console.h"
+#include "platform/errors.h"
+#include "platform/files.h"
+#include "platform/keys.h"
+#include "shapes/file_prompts.h"
+#include "shapes/shape_codec.h"
+#include "shell/exit_handler.h"
+#include "shell/format.h"
+#include "shell/workspace.h"
+
+namespace tl {
+
+// ---- the list file and its display -----------------------------------------
+
+namespace {
+
+constexpr size_t kListFileLimit = 1 << 22;  // far beyond 600 lines of names
+constexpr int kPageEntries = 184;           // 23 rows of 8
+
+void PromptWindow(Console& con) { con.Window(1, 24, 80, 25); }
+
+int HundredsColour(int i) {
+  if (i < 100) return 1;
+  if (i < 200) return 4;
+  if (i < 300) return 3;
+  if (i < 400) return 5;
+  if (i < 500) return 2;
+  return 6;
+}
+
+std::string FirstFourUpper(std::string_view name) {
+  std::string s(name.substr(0, std::min<size_t>(4, name.size())));
+  for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  s.resize(4, ' ');
+  return s;
+}
+
+void Beep(Console& con) {
+  con.Sound(880);
+  con.Delay(120);
+  con.NoSound();
+}
+
+// Shows the list page and returns what the file held.
+ListFileContents ShowListPage(Workspace& ws, int step) {
+  Console& con = ws.pc.console;
+  ListState& ls = ws.list;
+  if (step <= 0 && ls.listTop >= 8 * -step) ls.listTop -= 8 * -step;
+  con.Window(1, 1, 80, 24);
+  con.ClrScr();
+  ListFileContents contents = ReadListFile(ws);
+  if (step > 0) ls.listTop += 8 * step;
+
+  const int last = std::min(ls.listTop + kPageEntries, ls.listLength);
+  std::string previous = "    ";
+  std::string cell;
+  for (int i = ls.listTop + 1; i <= last; ++i) {
+    cell = Int(i, 3).substr(1);  // last two of the 3-digit form (Int pads to 3)
+    con.HighVideo();
+    con.TextBackground(HundredsColour(i));
+    con.Write(cell);
+    con.TextBackground(0);
+    std::string base = StripDirectory(ws.batch.fnam[i]);
+    std::string four = FirstFourUpper(base);
+    if (four != previous) con.HighVideo();
+    else con.LowVideo();
+    previous = four;
+    con.Write(RightAlign(base, 8));
+  }
+  con.TextBackground(0);
+  con.LowVideo();
+  if (ls.listTop + kPageEntries >= ls.listLength) ls.listTop = 0;
+  if (ws.CommandKey == 'B') ws.CommandKey = 'j';
+  PromptWindow(con);
+  return contents;
+}
+
+// The first shape-1 file of a run, whose landmark count heads a b output.
+std::string FirstShape1Name(const Workspace& ws) {
+  const BatchCursor& c = ws.cursor;
+  if (c.range1.first > c.range1.last) return {};
+  int i = c.range1.first;
+  if (c.rangeType == 4) {
+    if (i > kMaxGroups) return {};
+    i = ws.groups.groupRange[i].ref;
+  }
+  if (i < 1 || i > ws.list.listLength) return {};
+  return ws.batch.fnam[i];
+}
+
+// The landmark count of a shape file, read ahead of the run.
+int LandmarkCountOf(const std::string& name, int fallback) {
+  if (name.empty()) return fallback;
+  std::vector<uint8_t> bytes = ReadFileBytes(name, kShapeFileSize + 1, TL_HERE);
+  ShapeFileContents contents;
+  if (DecodeShapeFile(bytes, contents) != ShapeFileProblem::kNone) return fallback;
+  return contents.count1;
+}
+
+}  // namespace
+
+ListFileContents ReadListFile(Workspace& ws) {
+  std::vector<uint8_t> bytes = ReadFileBytes(ws.list.listName, kListFileLimit, TL_HERE);
+  ListFileContents contents =
+      ParseListFile(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+  if (contents.countMalformed) TL_FAIL(kBadNumber);
+  const int n = static_cast<int>(contents.names.size());
+  for (int i = 1; i <= n; ++i) ws.batch.fnam[i] = contents.names[i - 1];
+  for (int i = n + 1; i <= kMaxPoints; ++i) ws.batch.fnam[i].clear();
+  ws.list.listLength = n;
+  return contents;
+}
+
+void ShowList(Workspace& ws, int step) { ShowListPage(ws, step); }
+
+void ReadNumbers(Workspace& ws, std::array<uint16_t, 3>& buffer) {
+  Console& con = ws.pc.console;
+  ListState& ls = ws.list;
+  NumberEntry entry;
+  entry.wanted = std::clamp<int>(buffer[0], 1, 3);
+  ls.numbersEntered = 0;
+  ls.enteredNumbers.clear();
+  while (!entry.Done()) {
+    con.GotoXY(1, 2);
+    con.ClrEol();
+    con.Write(ls.numberPrompt);
+    con.Write(entry.enteredNumbers);
+    con.Write(entry.digits);
+    int code = con.ReadKey();
+    if (code != 0) {
+      switch (entry.PlainKey(code)) {
+        case NumberEntry::Result::kEcho: con.Write(static_cast<char>(code)); break;
+        case NumberEntry::Result::kRefused: Beep(con); break;
+        case NumberEntry::Result::kIgnored: break;
+      }
+    } else {
+      switch (con.ReadKey()) {
+        case key::kF1: ShowListHelp(ws); break;
+        case key::kLeft: entry.RubOut(); break;
+        case key::kHome: ls.listTop = 0; ShowList(ws, 0); break;
+        case key::kUp: ShowList(ws, -1); break;
+        case key::kPgUp: ShowList(ws, -8); break;
+        case key::kEnd:
+          ls.listTop = std::max(0, (ls.listLength / 8) * 8 - kPageEntries);
+          ShowList(ws, 0);
+          break;
+        case key::kDown: ShowList(ws, 1); break;
+        case key::kPgDn: ShowList(ws, 8); break;
+        case key::kCtrlPgDn: ShowList(ws, 16); break;
+        default: break;
+      }
+    }
+    ls.enteredNumbers = entry.enteredNumbers;
+    ls.numbersEntered = static_cast<uint16_t>(entry.entered);
+  }
+  for (int k = 0; k < entry.wanted; ++k) buffer[k] = entry.numbers[k];
+  ls.numberBuffer = buffer;
+}
+
+void ShowListHelp(Workspace& ws) {
+  static const char* const kLines[] = {
+      "\xC9\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD"
+      "\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD"
+      "\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xBB",
+      "\xBA LIST DISPLAY CONTROL:   [CHR] = cntrl-CHR        \xBA",
+      "\xBA  up-dn_arrows: list up,down 1 line   \xC9\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xB9",
+      "\xBA  PgUp, (PgDn): list up (down) 8 lines\xBA Color Code\xBA",
+      "\xBA  Home, (End) : Top (bottom) of list  \xBA           \xBA",
+      "\xBA                                      \xBA           \xBA",
+      "\xBA DATA INPUT CONTROL:                  \xBA           \xBA",
+      "\xBA space or return: number separation   \xBA           \xBA",
+      "\xBA   0, 1, 2,...,9: numerical input     \xBA           \xBA",
+      "\xBA      left-arrow: rub out number line \xBA           \xBA",
+      "\xC8\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD"
+      "\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCA\xCD\xCD\xCD"
+      "\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xBC",
+  };
+  static const struct {
+    const char* text;
+    int colour;
+  } kLegend[] = {{"   1- 99 ", 1}, {" 100-199 ", 4}, {" 200-299 ", 3},
+                 {" 300-399 ", 5}, {" 400-499 ", 2}, {" 500-600 ", 6}};
+  Console& con = ws.pc.console;
+  con.Window(21, 1, 73, 11);
+  con.TextBackground(0);
+  con.ClrScr();
+  for (size_t k = 0; k < std::size(kLines); ++k) {
+    if (k + 1 < std::size(kLines)) con.WriteLine(kLines[k]);
+    else con.Write(kLines[k]);
+  }
+  con.Window(62, 5, 75, 10);
+  con.HighVideo();
+  for (size_t k = 0; k < std::size(kLegend); ++k) {
+    con.TextBackground(kLegend[k].colour);
+    if (k + 1 < std::size(kLegend)) con.WriteLine(kLegend[k].text);
+    else con.Write(kLegend[k].text);
+  }
+  con.TextBackground(0);
+  con.LowVideo();
+  PromptWindow(con);
+}
+
+void OpenTextOutput(Workspace& ws, std::string_view ext) {
+  Console& con = ws.pc.console;
+  InstallExitHandler(ws);
+  con.Write("What is the name of the textfile(do not include ");
+  con.Write(ext);
+  con.Write(")?");
+  RisingChirp(ws);
+  std::string answer = con.ReadLine(30);
+  ws.list.textOutName = TextOutputName(answer, ext);
+  con.WriteLine(RightAlign(ws.list.textOutName, 20));
+  ws.textOutput.Create(ws.list.textOutName, TL_HERE);
+}
+
+// ---- the range dialog --------------------------------------------------------
+
+namespace {
+
+// Reads two numbers on the entry line until `accept` takes them; a refusal
+// is said on the line above the entry line.
+template <typename Accept>
+std::array<uint16_t, 3> ReadRange(Workspace& ws, const std::string& prompt, Accept accept) {
+  Console& con = ws.pc.console;
+  for (;;) {
+    ws.list.numberPrompt = prompt.substr(0, 80);
+    std::array<uint16_t, 3> buf{2, 0, 0};
+    ReadNumbers(ws, buf);
+    std::string refusal = accept(buf[0], buf[1]);
+    if (refusal.empty()) return buf;
+    con.GotoXY(1, 1);
+    con.ClrEol();
+    con.Write(refusal);
+  }
+}
+
+}  // namespace
+
+std::optional<int> ChooseListAndRanges(Workspace& ws) {
+  Console& con = ws.pc.console;
+  ListState& ls = ws.list;
+  BatchCursor& cur = ws.cursor;
+  const bool discrim = ws.CommandKey == 'e';
+
+  ls.enteredNumbers.clear();
+  ls.listTop = 0;
+  RestoreCrtMode(ws);  // the text screen, also when a plot was shown
+  con.TextMode();
+  con.Window(1, 1, 80, 23);
+  ListFiles(ws, "*.lst");
+  con.Write("What is the name of the list (do not include .LST)?");
+  RisingChirp(ws);
+  std::string answer = con.ReadLine(30);
+  if (!answer.empty()) ls.listName = answer + ".LST";
+  ListFileContents contents = ShowListPage(ws, 0);
+  if (std::string notice = ListFileNotice(contents); !notice.empty()) con.WriteLine(notice);
+  if (ls.listLength == 0) {
+    con.WriteLine("The list " + ls.listName + " names no files: nothing to run.");
+    return std::nullopt;
+  }
+
+  // Range type.
+  int type = 4;
+  if (!discrim) {
+    for (;;) {
+      con.Write("Range types <0:same_grps| 1, 2:series | 3:2-models | 4:multi-series>: ");
+      type = con.ReadIntegerLine();
+      if (static_cast<uint16_t>(type) <= 4) break;
+    }
+  }
+  if (type >= 1) {
+    cur.rangeType = static_cast<uint16_t>(type);
+    cur.numbersWanted = type == 4 ? 3 : 2;
+  } else {
+    ws.groups.groupsDefined = 0;
+  }
+
+  const int listLength = ls.listLength;
+  const std::string listRule = "Give list numbers from 1 to " + std::to_string(listLength) + ".";
+  auto inList = [listLength](int a, int b) { return a >= 1 && b >= 1 && a <= listLength && b <= listLength; };
+
+  // Range-1: list numbers, or group numbers in range type 4 (for a range
+  // type 0 also list numbers, since range-2 is range-1 then).
+  const bool groupNumbers = cur.rangeType == 4;
+  std::array<uint16_t, 3> r1 = ReadRange(
+      ws,
+      discrim ? "Enter <1 end#> group to be used {end# = 1-13}: "
+              : "range-1 <begin end list#> OR <fnam1# & fnam1b#>: ",
+      [&](int a, int b) -> std::string {
+        if (discrim && (a < 1 || b > kMaxGroups || a > b))
+          return "Give the first and the last group, from 1 to 15.";
+        if (groupNumbers && (a < 1 || b < 1 || a > kMaxGroups || b > kMaxGroups))
+          return "Give group numbers from 1 to 15.";
+        if ((!groupNumbers || type == 0) && !inList(a, b)) return listRule;
+        return {};
+      });
+  cur.range1 = {r1[0], r1[1]};
+  if (discrim) ws.groups.groupCount = static_cast<uint16_t>(r1[1] - r1[0] + 1);
+  con.WriteLine();
+  ls.enteredNumbers.clear();
+
+  // Range-2.
+  if (type <= 1) {
+    cur.range2 = cur.range1;
+  } else {
+    std::array<uint16_t, 3> r2 = ReadRange(
+        ws, discrim ? "range of files to be descriminated <begin end-ID#>: " : "range-2 begin & end-ID#: ",
+        [&](int a, int b) -> std::string { return inList(a, b) ? std::string() : listRule; });
+    cur.range2 = {r2[0], r2[1]};
+    con.WriteLine();
+  }
+
+  // The batch text output of b, c and d, with its header lines.
+  if (ws.CommandKey == 'b' || ws.CommandKey == 'c' || ws.CommandKey == 'd') {
+    OpenTextOutput(ws, ".txt");
+    long files = static_cast<long>(cur.range2.last) - cur.range2.first + 1;
+    if (ws.CommandKey == 'b') {
+      int n = LandmarkCountOf(FirstShape1Name(ws), ws.N);
+      ws.textOutput.Write(TextHeaderLine(2L * n + 1), TL_HERE);
+    }
+    ws.textOutput.Write(TextHeaderLine(files), TL_HERE);
+  }
+  return type;
+}
+
+}  // namespace tl

@@ -1,0 +1,97 @@
+#include "graphics/captions.h"
+
+#include <initializer_list>
+#include <string_view>
+
+#include "fitting/fit_dispatch.h"
+#include "graphics/shape_plots.h"
+#include "platform/graph.h"
+#include "shell/format.h"
+#include "shell/workspace.h"
+
+namespace tl {
+namespace {
+
+bool OneOf(char c, std::string_view set) { return set.find(c) != std::string_view::npos; }
+
+// The pieces of a text, joined.
+std::string Join(std::initializer_list<std::string_view> parts) {
+  std::string s;
+  for (std::string_view p : parts) s.append(p);
+  return s;
+}
+
+constexpr std::string_view kTheta = "\xE9";  // code page 437 Θ
+constexpr std::string_view kDelta = "\xEB";  // code page 437 δ
+
+}  // namespace
+
+std::string FormatDate(const DateTime& t) {
+  return Join({std::to_string(t.month), "/", std::to_string(t.day), "/", std::to_string(t.year)});
+}
+
+std::string FormatTime(const DateTime& t) {
+  return Join({std::to_string(t.hour), ":", std::to_string(t.minute), ":", std::to_string(t.second)});
+}
+
+bool CaptionRecomputesFigures(char command) { return !OneOf(command, "gGOe"); }
+
+std::vector<CaptionText> CaptionTexts(const CaptionInput& in) {
+  const char c = in.command;
+  std::vector<CaptionText> out;
+
+  std::string title = OneOf(c, "hHgGOe") ? Join({in.fitMode, " on ", in.name1, " vs ", in.listName})
+                                          : Join({in.fitMode, " on ", in.name1, " & ", in.name2});
+  out.push_back({5, 5, title});
+
+  const bool discrimination = OneOf(c, "hHe");
+  if (!discrimination) {
+    std::string figures = Join({kTheta, "=", Fixed(in.rho, 5, 2), "  Av-", kDelta, "=",
+                                Fixed(in.avRelLength, 7, 3), "  rms-", kDelta, "=",
+                                Fixed(in.rmsRelLength, 7, 3)});
+    out.push_back({352, 5, figures});
+  }
+
+  const std::string time = FormatTime(in.now), date = FormatDate(in.now);
+  if (discrimination) {
+    out.push_back({400, 5, Join({"  at ", time, " on ", date})});
+  } else {
+    out.push_back({5, 15, Join({" at ", time, " - ", date})});
+    if (CaptionRecomputesFigures(c))
+      out.push_back({450, 15, Join({"mag =", Fixed(in.mag, 5, 2), "   asp =", Fixed(in.asp, 4, 1)})});
+  }
+  return out;
+}
+
+std::string BatchLabelText(int pairOffset, int batchCount) {
+  return Join({"#", Int(pairOffset + 1, 3), " of ", Int(batchCount, 3)});
+}
+
+std::string DateText(const Workspace& ws) { return FormatDate(ws.pc.clock.Now()); }
+std::string TimeText(const Workspace& ws) { return FormatTime(ws.pc.clock.Now()); }
+
+void DrawCaption(Workspace& ws) {
+  const char c = ws.CommandKey;
+  if (CaptionRecomputesFigures(c)) ResidualReport(ws);
+
+  CaptionInput in;
+  in.command = c;
+  in.fitMode = ws.FitMode;
+  in.name1 = ws.Name1;
+  in.name2 = ws.Name2;
+  in.listName = ws.list.listName;
+  in.rho = ws.Rho;
+  in.avRelLength = ws.AvRelLength;
+  in.rmsRelLength = ws.RmsRelLength;
+  in.mag = ws.view.Mag;
+  in.asp = ws.view.Asp;
+  in.now = ws.pc.clock.Now();
+
+  // The caption keeps the drawing colour the plot before it left.
+  Graph& g = ws.pc.graph;
+  g.SetTextJustify(kLeftText, kCenterText);
+  for (const CaptionText& t : CaptionTexts(in)) g.OutTextXY(t.x, t.y, t.text);
+  g.SetTextJustify(kLeftText, kBottomText);
+}
+
+}  // namespace tl

@@ -1,0 +1,37 @@
+#include "graphics/mapping.h"
+
+#include "graphics/view_state.h"
+#include "platform/graph.h"
+#include "shell/format.h"
+#include "shell/workspace.h"
+
+namespace tl {
+
+ScreenPoint MapPoint(const ViewState& v, double x, double y, double cx, double cy) {
+  double sx = static_cast<double>(v.MidX) + (x - cx) * v.Mag;
+  double sy = static_cast<double>(v.MidY) - ((y - cy) * v.Mag) * v.Asp;
+  return {RoundToInt16(sx), RoundToInt16(sy)};
+}
+
+namespace {
+
+template <typename Draw>
+void MapTo(Workspace& ws, double cx, double cy, Draw draw) {
+  Graph& g = ws.pc.graph;
+  g.SetColor(ws.CurrentPen);
+  ScreenPoint p = MapPoint(ws.view, ws.view.PenX, ws.view.PenY, cx, cy);
+  draw(g, p);
+  if (ws.view.PenSign < 0) g.SetColor(0);
+}
+
+}  // namespace
+
+void MapMoveTo(Workspace& ws, double cx, double cy) {
+  MapTo(ws, cx, cy, [](Graph& g, ScreenPoint p) { g.MoveTo(p.x, p.y); });
+}
+
+void MapLineTo(Workspace& ws, double cx, double cy) {
+  MapTo(ws, cx, cy, [](Graph& g, ScreenPoint p) { g.LineTo(p.x, p.y); });
+}
+
+}  // namespace tl

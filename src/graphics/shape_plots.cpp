@@ -1,0 +1,164 @@
+#include "graphics/shape_plots.h"
+
+#include <algorithm>
+#include <tuple>
+#include <utility>
+
+#include "graphics/captions.h"
+#include "graphics/display_setup.h"
+#include "graphics/mapping.h"
+#include "platform/graph.h"
+#include "shell/workspace.h"
+
+namespace tl {
+
+int PenForKind(const Pens& pens, int kind, int current) {
+  switch (kind) {
+    case 0: case 5: return pens.PenSquare;
+    case 1: return pens.PenCircle;
+    case 2: return pens.PenPlus;
+    case 3: case 6: return pens.PenBlock;
+    case 4: return pens.PenCross;
+    case -1: return pens.PenAccent1;
+    case -2: return pens.PenAccent2;
+    default: return (kind >= 7 && kind <= 13) ? kind : current;
+  }
+}
+
+namespace {
+
+// Steps 2 and 3 of both point-set plots: each point marked with the symbol,
+// or, for a negative kind, joined to the one before.
+template <typename PointAt>
+void PlotPoints(Workspace& ws, int kind, int first, int last, PointAt pointAt) {
+  Graph& g = ws.pc.graph;
+  for (int i = first; i <= last; ++i) {
+    g.SetColor(ws.CurrentPen);
+    if (ws.GraphDriver != kCgaDriver) g.SetBkColor(ws.pens.BackColour);
+    auto [x, y] = pointAt(i);
+    ws.view.PenX = x;
+    ws.view.PenY = y;
+    ws.view.PenSign = -1.0;
+    if (kind < 0 && i > first)
+      MapLineTo(ws, ws.view.CX, ws.view.CY);
+    else
+      MapMoveTo(ws, ws.view.CX, ws.view.CY);
+    DrawSymbol(ws, kind);
+  }
+  g.SetColor(ws.pens.PenCircle);
+}
+
+// The residual vectors: from `from(i)` to `to(i)`, i = 1..N, in PenResidual.
+template <typename From, typename To>
+void PlotVectors(Workspace& ws, From from, To to) {
+  ViewState& v = ws.view;
+  const int n = std::clamp(ws.N, 0, kMaxPoints);
+  for (int i = 1; i <= n; ++i) {
+    ws.CurrentPen = 0;
+    ws.pc.graph.SetColor(0);
+    std::tie(v.PenX, v.PenY) = from(i);
+    v.PenSign = 1.0;
+    MapMoveTo(ws, v.CX, v.CY);
+    ws.CurrentPen = ws.pens.PenResidual;
+    std::tie(v.PenX, v.PenY) = to(i);
+    MapLineTo(ws, v.CX, v.CY);
+  }
+}
+
+int Clamp60(int n) { return std::clamp(n, 0, kMaxPoints); }
+
+void BatchLabel(Workspace& ws) {
+  if (ws.sums.batchCount == 0) return;
+  Graph& g = ws.pc.graph;
+  g.SetColor(ws.CurrentPen);
+  ws.CurrentPen = ws.pens.PenCircle;
+  g.SetTextJustify(kLeftText, kCenterText);
+  g.OutTextXY(250, 15, BatchLabelText(ws.cursor.pairOffset, ws.sums.batchCount));
+  g.SetTextJustify(kLeftText, kBottomText);
+}
+
+}  // namespace
+
+void PlotPointSet(Workspace& ws, int n, int kind, const PointSet& points) {
+  ws.CurrentPen = PenForKind(ws.pens, kind, ws.CurrentPen);
+  PlotPoints(ws, kind, 1, Clamp60(n),
+             [&](int i) { return std::pair{points.X[i], points.Y[i]}; });
+}
+
+void PlotBatchSeries(Workspace& ws, int kind, const ByListNumber<double>& xs,
+                     const ByListNumber<double>& ys) {
+  if (kind >= 7 && kind <= 12)
+    ws.CurrentPen = ws.pens.PenCircle;
+  else if (kind != 13)
+    ws.CurrentPen = PenForKind(ws.pens, kind, ws.CurrentPen);
+  int first = std::max<int>(ws.cursor.range2.first, 1);
+  int last = std::min<int>(ws.cursor.range2.last, kMaxListFiles);
+  PlotPoints(ws, kind, first, last, [&](int i) { return std::pair{xs[i], ys[i]}; });
+}
+
+void PlotResiduals(Workspace& ws) {
+  PlotVectors(
+      ws, [&](int i) { return std::pair{ws.XY.X[i], ws.XY.Y[i]}; },
+      [&](int i) { return std::pair{ws.FitUV.X[i], ws.FitUV.Y[i]}; });
+}
+
+void PlotResidualStar(Workspace& ws) {
+  PlotVectors(
+      ws, [](int) { return std::pair{0.0, 0.0}; },
+      [&](int i) {
+        return std::pair{ws.FitUV.X[i] - ws.XY.X[i], ws.FitUV.Y[i] - ws.XY.Y[i]};
+      });
+}
+
+void LabelShape2(Workspace& ws) {
+  Graph& g = ws.pc.graph;
+  const int maxX = g.GetMaxX(), maxY = g.GetMaxY();
+  const int left = static_cast<int16_t>(maxX * 3) / 4;  // formed in 16 bits
+  g.SetViewPort(left, maxY - 12, maxX - 1, maxY - 1, true);
+  g.ClearViewPort();
+  g.OutTextXY(0, 0, ws.Name2);
+  g.SetViewPort(0, 0, maxX, maxY, true);
+}
+
+void PlotCommand(Workspace& ws, char key) {
+  switch (key) {
+    case 'A':
+      OpenPlotPage(ws);
+      PlotPointSet(ws, ws.NXA, -1, ws.XA);
+      PlotPointSet(ws, ws.NUA, -2, ws.FitUA);
+      PlotResiduals(ws);
+      PlotPointSet(ws, ws.N, 0, ws.XY);
+      PlotPointSet(ws, ws.N, 1, ws.FitUV);
+      DrawCaption(ws);
+      ws.GraphShown = true;
+      BatchLabel(ws);
+      break;
+    case 'a':
+      OpenPlotPage(ws);
+      PlotResidualStar(ws);
+      DrawCaption(ws);
+      ws.GraphShown = true;
+      BatchLabel(ws);
+      break;
+    case 'D':
+      if (ws.GraphShown) PlotPointSet(ws, ws.NXA, 0, ws.XA);
+      break;
+    case 'E':
+      if (ws.GraphShown) PlotPointSet(ws, ws.NUA, 1, ws.FitUA);
+      break;
+    case 'P':
+      if (ws.GraphShown) PlotPointSet(ws, ws.N, 0, ws.XY);
+      break;
+    case 'Q':
+      if (ws.GraphShown) PlotPointSet(ws, ws.N, 1, ws.FitUV);
+      break;
+    case 'V':
+    case 'v':
+      if (ws.GraphShown) PlotResiduals(ws);
+      break;
+    default:
+      break;
+  }
+}
+
+}  // namespace tl

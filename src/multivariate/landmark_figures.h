@@ -1,0 +1,34 @@
+// The principal axes and the 95 % confidence ellipse of one landmark, as
+// world points. n is the number of shapes summarised, k is n when the figures
+// show standard errors and 1 when they show the spread of single shapes.
+//
+// A landmark whose direction the closed formulas leave undefined (c = 0, or
+// lambda1 equal to vx or vy) is drawn along its axis-parallel direction
+// (MajorAxisAngle); one with a zero minor eigenvalue is drawn flat (the minor
+// half-length is 0); one without any spread (lambda1 <= 0) is not drawn.
+#pragma once
+#include <vector>
+
+#include "multivariate/landmark_eigen.h"
+
+namespace tl {
+
+struct WorldPoint {
+  double x = 0, y = 0;
+};
+
+struct AxesFigure {
+  bool drawn = false;
+  WorldPoint majorFrom, majorTo;  // a move to the first, a line to the second
+  WorldPoint minorFrom, minorTo;
+};
+
+// The axes use F = FQuantile95(n - 1). Callers draw them only for n > 5.
+AxesFigure PrincipalAxesOf(const LandmarkStats& s, int n, int k);
+
+// The ellipse uses F = FQuantile95(n - 2): the first point is moved to, then
+// a line is drawn to each of the 181 others (steps of 2 degrees, ending where
+// it started). Empty when nothing is drawn. Callers draw it only for n > 2.
+std::vector<WorldPoint> EllipseOf(const LandmarkStats& s, int n, int k);
+
+}  // namespace tl

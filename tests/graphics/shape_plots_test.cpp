@@ -1,0 +1,177 @@
+#include "graphics/shape_plots.h"
+
+#include <gtest/gtest.h>
+
+#include "graphics/display_setup.h"
+#include "graphics/graphics_test_support.h"
+#include "graphics/mapping.h"
+#include "support/test_machine.h"
+
+namespace tl {
+namespace {
+
+TEST(PlotPointSet, PenPerKindAndCircleColourLeftSet) {
+  struct Case {
+    int kind, pen;
+  };
+  const Pens p;  // the colour scheme
+  const Case cases[] = {
+      {0, p.PenSquare}, {5, p.PenSquare}, {1, p.PenCircle}, {2, p.PenPlus},
+      {3, p.PenBlock},  {6, p.PenBlock},  {4, p.PenCross},  {7, 7},
+      {13, 13},         {-1, p.PenAccent1}, {-2, p.PenAccent2},
+      {14, 6},          {-3, 6},  // no pen of their own: CurrentPen kept
+  };
+  for (const Case& c : cases) {
+    test::TestMachine m;
+    Workspace& ws = *m.ws;
+    OpenPlotPage(ws);
+    ws.CurrentPen = 6;
+    PointSet one;
+    one.X[1] = 20;
+    one.Y[1] = 20;
+    PlotPointSet(ws, 1, c.kind, one);
+    EXPECT_EQ(ws.CurrentPen, c.pen) << "kind " << c.kind;
+    EXPECT_EQ(m.graph.GetColor(), p.PenCircle) << "kind " << c.kind;
+  }
+}
+
+TEST(PlotBatchSeries, CircleKindsAndRange) {
+  test::TestMachine m;
+  Workspace& ws = *m.ws;
+  OpenPlotPage(ws);
+  auto xs = std::make_unique<ByListNumber<double>>();
+  auto ys = std::make_unique<ByListNumber<double>>();
+  for (int i = 1; i <= 5; ++i) {
+    (*xs)[i] = 20 + i;
+    (*ys)[i] = 20;
+  }
+  ws.cursor.range2 = {2, 4};
+  ws.CurrentPen = 6;
+  PlotBatchSeries(ws, 13, *xs, *ys);  // dots, pen left as it was
+  EXPECT_EQ(ws.CurrentPen, 6);
+  const Framebuffer& fb = m.graph.framebuffer();
+  EXPECT_EQ(fb.At(319 + 12, 174), 0);  // entry 1 lies outside the range
+  for (int i = 2; i <= 4; ++i) EXPECT_EQ(fb.At(319 + 12 * i, 174), ws.pens.PenBlock) << i;
+  EXPECT_EQ(fb.At(319 + 60, 174), 0);
+  PlotBatchSeries(ws, 9, *xs, *ys);
+  EXPECT_EQ(ws.CurrentPen, ws.pens.PenCircle);
+}
+
+TEST(PlotPointSet, NegativeKindJoinsThePoints) {
+  test::TestMachine m;
+  Workspace& ws = *m.ws;
+  OpenPlotPage(ws);
+  PointSet line;
+  line.X[1] = 20;
+  line.Y[1] = 20;
+  line.X[2] = 22;
+  line.Y[2] = 20;
+  PlotPointSet(ws, 1, -1, line);
+  EXPECT_EQ(test::CountColour(m.graph.framebuffer(), 1, 1, 638, 348, ws.pens.PenAccent1), 0);
+  PlotPointSet(ws, 2, -1, line);
+  // One segment from (319, 174) to (343, 174), both ends included.
+  EXPECT_EQ(test::CountColour(m.graph.framebuffer(), 1, 1, 638, 348, ws.pens.PenAccent1), 25);
+  EXPECT_EQ(m.graph.framebuffer().At(331, 174), ws.pens.PenAccent1);
+}
+
+// Shape-1 at (18, 20) and (22, 20); the fitted shape-2 one unit above each.
+struct PairFixture {
+  PairFixture() {
+    Workspace& ws = *m.ws;
+    ws.N = 2;
+    ws.XY.X[1] = 18, ws.XY.Y[1] = 20;
+    ws.XY.X[2] = 22, ws.XY.Y[2] = 20;
+    ws.UV = ws.XY;
+    ws.UV.Y[1] = ws.UV.Y[2] = 21;
+    ws.FitUV = ws.UV;  // the identity transform
+    ws.CommandKey = 'A';
+  }
+  test::TestMachine m;
+};
+
+TEST(PlotCommand, ShapesResidualsAndCaption) {
+  PairFixture f;
+  Workspace& ws = *f.m.ws;
+  PlotCommand(ws, 'A');
+  const Framebuffer& fb = f.m.graph.framebuffer();
+  const Pens& p = ws.pens;
+  EXPECT_TRUE(ws.GraphShown);
+
+  // The white frame round the screen.
+  for (auto [x, y] : {std::pair{0, 0}, {639, 0}, {0, 349}, {639, 349}, {320, 0}, {0, 200}})
+    EXPECT_EQ(fb.At(x, y), 15) << x << "," << y;
+
+  // Shape-1 points (295, 174) and (343, 174) as circles; fitted points 12
+  // pixels higher as blocks; residual lines between them.
+  for (int sx : {295, 343}) {
+    EXPECT_EQ(fb.At(sx + 2, 174), p.PenCircle) << sx;
+    EXPECT_EQ(fb.At(sx, 174 + 2), p.PenCircle) << sx;
+    EXPECT_EQ(fb.At(sx, 174), p.PenResidual) << sx;  // the circle leaves its centre to the vector
+    for (int dy = -1; dy <= 1; ++dy)
+      for (int dx = -1; dx <= 1; ++dx) EXPECT_EQ(fb.At(sx + dx, 162 + dy), p.PenBlock) << sx;
+    EXPECT_EQ(fb.At(sx, 168), p.PenResidual) << sx;
+  }
+
+  // The caption, in the circle pen the last point set left set. Metrics:
+  // rho 1, both residual figures 1.
+  for (auto [x, y, len] : {std::tuple{5, 5, 20}, {352, 5, 34}, {5, 15, 20}, {450, 15, 22}}) {
+    EXPECT_EQ(test::ColoursIn(fb, x, y - 4, x + 8 * len - 1, y + 3), std::set<int>{p.PenCircle})
+        << x << "," << y;
+  }
+  EXPECT_TRUE(test::ColoursIn(fb, 1, 9, 4, 20).empty());  // nothing left of the texts
+  EXPECT_DOUBLE_EQ(ws.Rho, 1.0);
+  EXPECT_DOUBLE_EQ(ws.AvRelLength, 1.0);
+}
+
+TEST(PlotCommand, ResidualStarFromTheOriginAndBatchLabel) {
+  PairFixture f;
+  Workspace& ws = *f.m.ws;
+  ws.CommandKey = 'a';
+  ws.view.CX = ws.view.CY = 0;
+  ws.sums.batchCount = 10;
+  ws.cursor.pairOffset = 1;
+  PlotCommand(ws, 'a');
+  const Framebuffer& fb = f.m.graph.framebuffer();
+  // Both vectors are (0, 1): one line from (319, 174) up to (319, 162).
+  for (int y = 162; y <= 174; ++y) EXPECT_EQ(fb.At(319, y), ws.pens.PenResidual) << y;
+  // After the star the caption is in the residual pen, and so is the label.
+  EXPECT_EQ(test::ColoursIn(fb, 5, 1, 100, 8), std::set<int>{ws.pens.PenResidual});
+  EXPECT_EQ(test::ColoursIn(fb, 250, 11, 250 + 8 * 11 - 1, 18), std::set<int>{ws.pens.PenResidual});
+  EXPECT_EQ(ws.CurrentPen, ws.pens.PenCircle);
+}
+
+TEST(PlotCommand, OverlaysOnlyWhileAPlotIsShown) {
+  PairFixture f;
+  Workspace& ws = *f.m.ws;
+  OpenPlotPage(ws);
+  ws.GraphShown = false;
+  for (char key : std::string("DEPQVv")) PlotCommand(ws, key);
+  EXPECT_TRUE(test::ColoursIn(f.m.graph.framebuffer(), 1, 1, 638, 348).empty());
+  ws.GraphShown = true;
+  PlotCommand(ws, 'P');
+  EXPECT_EQ(f.m.graph.framebuffer().At(297, 174), ws.pens.PenCircle);
+  PlotCommand(ws, 'V');
+  EXPECT_EQ(f.m.graph.framebuffer().At(295, 168), ws.pens.PenResidual);
+}
+
+TEST(LabelShape2, NameInAClearedBoxBottomRight) {
+  test::TestMachine m;
+  Workspace& ws = *m.ws;
+  OpenPlotPage(ws);
+  m.graph.SetColor(5);
+  m.graph.Line(470, 340, 638, 340);  // something to clear
+  ws.Name2 = "SHAPE2";
+  m.graph.SetColor(13);
+  LabelShape2(ws);
+  const Framebuffer& fb = m.graph.framebuffer();
+  // Box from (479, 337) to (638, 348): the old line gone inside it.
+  EXPECT_EQ(fb.At(470, 340), 5);
+  EXPECT_EQ(test::CountColour(fb, 479, 337, 638, 348, 5), 0);
+  EXPECT_EQ(test::ColoursIn(fb, 479, 337, 479 + 47, 344), std::set<int>{13});
+  ViewPortType vp = m.graph.GetViewSettings();
+  EXPECT_EQ(vp.x1, 0);
+  EXPECT_EQ(vp.y2, 349);
+}
+
+}  // namespace
+}  // namespace tl
