@@ -12,26 +12,27 @@ FitResult LeastSquaresFit(const PointSet& xy, const PointSet& uv, int n) {
     r.problem = FitProblem::kTooFewLandmarks;
     return r;
   }
-  const auto &X = xy.X, &Y = xy.Y, &U = uv.X, &V = uv.Y;
-  // The ten sums of SumOf and DotProduct in one pass: each is still added in
-  // index order from 0, so the values are the same to the last bit.
-  double Sx = 0, Sy = 0, Su = 0, Sv = 0;
-  double Sux = 0, Suy = 0, Suu = 0, Svx = 0, Svy = 0, Svv = 0;
-  bool spread = false;  // some shape-2 landmark differs from the first
+  // The ten sums of SumOf and DotProduct in one pass, two at a time in the
+  // lanes of a vector: each is still added in index order from 0, so the
+  // values are the same to the last bit.
+  using Pair = double __attribute__((vector_size(16)));
+  Pair sxy = {0, 0}, suv = {0, 0}, suxy = {0, 0}, svxy = {0, 0}, suuvv = {0, 0};
+  Pair differs = {0, 0};  // some shape-2 landmark lies apart from the first
+  const Pair first = {uv.X[1], uv.Y[1]};
   for (int i = 1; i <= n; ++i) {
-    const double x = X[i], y = Y[i], u = U[i], v = V[i];
-    Sx += x;
-    Sy += y;
-    Su += u;
-    Sv += v;
-    Sux += u * x;
-    Suy += u * y;
-    Suu += u * u;
-    Svx += v * x;
-    Svy += v * y;
-    Svv += v * v;
-    spread |= (u != U[1]) | (v != V[1]);
+    const Pair xyi = {xy.X[i], xy.Y[i]};
+    const Pair uvi = {uv.X[i], uv.Y[i]};
+    sxy += xyi;
+    suv += uvi;
+    suxy += uvi[0] * xyi;
+    svxy += uvi[1] * xyi;
+    suuvv += uvi * uvi;
+    differs = (uvi != first) ? Pair{1, 1} : differs;
   }
+  const double Sx = sxy[0], Sy = sxy[1], Su = suv[0], Sv = suv[1];
+  const double Sux = suxy[0], Suy = suxy[1], Svx = svxy[0], Svy = svxy[1];
+  const double Suu = suuvv[0], Svv = suuvv[1];
+  const bool spread = differs[0] != 0 || differs[1] != 0;
   const double nn = n;
   const double D = ((Suu - Su * Su / nn) + Svv) - Sv * Sv / nn;
   // Coincident points can leave D a rounding error away from 0: test them

@@ -5,11 +5,11 @@
 #include <limits>
 #include <vector>
 
+#include "fitting/selection.h"
+
 namespace tl {
 
 namespace {
-
-constexpr int kMaxRow = kMaxPoints - 1;
 
 // The median as the definition computes it: a partial selection sort to the
 // middle, a later value replacing the current smallest only when strictly
@@ -28,20 +28,39 @@ double SelectionMedian(double* v, int n) {
 // Median of f(row[0..n-1]) for a non-decreasing f, applying f to the middle
 // elements only. Equal nonzero doubles are equal to the bit, so any selection
 // method finds the same middle values; only a zero in the middle may differ in
-// sign from the selection sort's choice, and then the definition is followed
-// literally. `scratch` holds n values.
+// sign from the selection sort's choice when zeros of both signs are present,
+// and then the definition is followed literally. `scratch` holds n values.
 template <class F>
 double MedianOf(const double* row, int n, double* scratch, F f) {
   if (n <= 0) return 0;
-  std::copy(row, row + n, scratch);
   const int k = n / 2;  // 0-based position of the upper middle
-  std::nth_element(scratch, scratch + k, scratch + n);
-  const double hi = scratch[k];
+  double hi = SelectKth(row, n, k);
   double lo = hi;
-  if (n % 2 == 0) lo = *std::max_element(scratch, scratch + k);
+  if (n % 2 == 0) {
+    // The lower middle: hi again unless k values lie below hi, and then the
+    // largest of them.
+    int less = 0;
+    double largestLess = -std::numeric_limits<double>::infinity();
+    for (int j = 0; j < n; ++j) {
+      const double x = row[j];
+      less += x < hi;
+      largestLess = (x < hi && x > largestLess) ? x : largestLess;
+    }
+    if (less >= k) lo = largestLess;
+  }
   if (hi == 0 || lo == 0) {
-    for (int j = 0; j < n; ++j) scratch[j] = f(row[j]);
-    return SelectionMedian(scratch, n);
+    // Zeros of both signs: which one lands in the middle depends on order.
+    bool positive = false, negative = false;
+    for (int j = 0; j < n; ++j) {
+      if (row[j] == 0) (std::signbit(row[j]) ? negative : positive) = true;
+    }
+    if (positive && negative) {
+      for (int j = 0; j < n; ++j) scratch[j] = f(row[j]);
+      return SelectionMedian(scratch, n);
+    }
+    const double zero = negative ? -0.0 : 0.0;
+    if (hi == 0) hi = zero;
+    if (lo == 0) lo = zero;
   }
   return (n % 2 == 0) ? (f(lo) + f(hi)) / 2 : f(hi);
 }
@@ -49,6 +68,79 @@ double MedianOf(const double* row, int n, double* scratch, F f) {
 double Identity(double x) { return x; }
 double SquareRoot(double x) { return std::sqrt(x); }
 double ArcTangent(double x) { return std::atan(x); }
+
+// The pair quotients of one kind: row i of `table` holds, for every other
+// landmark j in increasing order (at position j, or j - 1 beyond i), the
+// quotient whose square root is the distance ratio of pair (i, j), or, for
+// kAngle, whose arc tangent is its angle; NaN for a pair that gives no value.
+// The quotients are symmetric in i and j to the bit (the differences only
+// change sign), so each unordered pair is computed once, in a loop free of
+// branches. Returns whether some pair gave no value.
+enum class PairKind { kRatio, kAngle };
+constexpr int kStride = kMaxPoints;
+
+template <PairKind kind>
+bool PairTable(const double* X, const double* Y, const double* F, const double* G, int n,
+               double (*table)[kStride]) {
+  constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+  constexpr double kLargest = std::numeric_limits<double>::max();
+  int invalid = 0;
+  for (int i = 0; i < n; ++i) {
+    const double xi = X[i], yi = Y[i], fi = F[i], gi = G[i];
+    double* row = table[i];
+    for (int j = i + 1; j < n; ++j) {
+      const double dX = X[j] - xi, dY = Y[j] - yi;
+      const double dU = F[j] - fi, dV = G[j] - gi;
+      // A pair on one horizontal or vertical line of the fitted shape gives
+      // neither a scale nor an angle.
+      const bool offAxis = (dU != 0) & (dV != 0);
+      bool valid;
+      double q;
+      if constexpr (kind == PairKind::kRatio) {
+        // An underflow of dU^2 + dV^2 gives no finite ratio: left out.
+        q = (dX * dX + dY * dY) / (dU * dU + dV * dV);
+        valid = offAxis & (std::fabs(q) <= kLargest);
+      } else {
+        // A perpendicular pair has the arc tangent of an infinite quotient,
+        // +-pi/2 by the sign of the numerator (the denominator is +0 then);
+        // 0/0, where shape-1's points coincide, has no angle.
+        q = (dU * dY - dV * dX) / (dU * dX + dV * dY);
+        valid = offAxis & (q == q);
+      }
+      row[j - 1] = valid ? q : kNaN;
+    }
+    // Counted here rather than above, where a count would keep the compiler
+    // from vectorizing.
+    for (int j = i + 1; j < n; ++j) {
+      const double q = row[j - 1];
+      table[j][i] = q;
+      invalid += q != q;
+    }
+  }
+  return invalid > 0;
+}
+
+// The median of each landmark's row of `table`, leaving out the NaN entries;
+// landmarks whose row stays empty are skipped. Returns the number of medians.
+template <class F>
+int RowMedians(double (*table)[kStride], int n, bool compact, F f, double* medians) {
+  double row[kMaxPoints], scratch[kMaxPoints];
+  int rows = 0;
+  for (int i = 0; i < n; ++i) {
+    const double* v = table[i];
+    int count = n - 1;
+    if (compact) {
+      count = 0;
+      for (int j = 0; j < n - 1; ++j) {
+        row[count] = v[j];
+        count += v[j] == v[j];
+      }
+      v = row;
+    }
+    if (count > 0) medians[rows++] = MedianOf(v, count, scratch, f);
+  }
+  return rows;
+}
 
 }  // namespace
 
@@ -64,72 +156,40 @@ double Median(const double* values, int n) {
 RobustCorrection EstimateCorrection(const PointSet& xy, const PointSet& fit, int n) {
   RobustCorrection r;
   n = std::clamp(n, 0, kMaxPoints);
-  const auto &X = xy.X, &Y = xy.Y, &F = fit.X, &G = fit.Y;
+  const double* X = xy.X.data() + 1;
+  const double* Y = xy.Y.data() + 1;
+  const double* F = fit.X.data() + 1;
+  const double* G = fit.Y.data() + 1;
 
-  // Row i holds, in increasing j, the quotient whose square root is the
-  // distance ratio of pair (i, j), and the quotient whose arc tangent is its
-  // angle. Both are symmetric in i and j to the bit (the differences only
-  // change sign), so each unordered pair is computed once.
-  double ratioRows[kMaxPoints][kMaxRow];
-  double angleRows[kMaxPoints][kMaxRow];
-  int ratioCount[kMaxPoints] = {};
-  int angleCount[kMaxPoints] = {};
-  constexpr double kInf = std::numeric_limits<double>::infinity();
-  for (int i = 0; i < n; ++i) {
-    const double xi = X[i + 1], yi = Y[i + 1], fi = F[i + 1], gi = G[i + 1];
-    for (int j = i + 1; j < n; ++j) {
-      const double dX = X[j + 1] - xi, dY = Y[j + 1] - yi;
-      const double dU = F[j + 1] - fi, dV = G[j + 1] - gi;
-      // A pair on one horizontal or vertical line of the fitted shape gives
-      // neither a scale nor an angle.
-      if (dU == 0 || dV == 0) continue;
-      const double ratio = (dX * dX + dY * dY) / (dU * dU + dV * dV);
-      if (std::isfinite(ratio)) {  // not an underflow of dU^2 + dV^2
-        ratioRows[i][ratioCount[i]++] = ratio;
-        ratioRows[j][ratioCount[j]++] = ratio;
-      }
-      // The angle's quotient. 0/0 (shape-1's points coincide) has no angle;
-      // a perpendicular pair has the arc tangent of an infinite quotient,
-      // +-pi/2 by the sign of the numerator.
-      const double num = dU * dY - dV * dX, den = dU * dX + dV * dY;
-      if (std::isnan(num) || std::isnan(den) || (num == 0 && den == 0)) continue;
-      const double angle = den != 0 ? num / den : (num > 0 ? kInf : -kInf);
-      if (std::isnan(angle)) continue;  // an overflow on both sides
-      angleRows[i][angleCount[i]++] = angle;
-      angleRows[j][angleCount[j]++] = angle;
-    }
-  }
-
-  // Landmarks whose row stayed empty take no part in the outer medians.
-  double scratch[kMaxPoints];
-  double rowMedians[kMaxPoints];
-  int rows = 0;
-  for (int i = 0; i < n; ++i)
-    if (ratioCount[i] > 0)
-      rowMedians[rows++] = MedianOf(ratioRows[i], ratioCount[i], scratch, SquareRoot);
+  // One table serves both kinds in turn: it stays in the first-level cache.
+  double table[kMaxPoints][kStride];
+  double medians[kMaxPoints], scratch[kMaxPoints];
+  bool compact = PairTable<PairKind::kRatio>(X, Y, F, G, n, table);
+  int rows = RowMedians(table, n, compact, SquareRoot, medians);
   if (rows == 0) return r;
-  const double rho = MedianOf(rowMedians, rows, scratch, Identity);
+  const double rho = MedianOf(medians, rows, scratch, Identity);
 
-  rows = 0;
-  for (int i = 0; i < n; ++i)
-    if (angleCount[i] > 0)
-      rowMedians[rows++] = MedianOf(angleRows[i], angleCount[i], scratch, ArcTangent);
+  compact = PairTable<PairKind::kAngle>(X, Y, F, G, n, table);
+  rows = RowMedians(table, n, compact, ArcTangent, medians);
   if (rows == 0) return r;
-  const double angle = MedianOf(rowMedians, rows, scratch, Identity);
+  const double angle = MedianOf(medians, rows, scratch, Identity);
 
   const double c = rho * std::cos(angle), s = rho * std::sin(angle);
   double rx[kMaxPoints], ry[kMaxPoints];
+  bool finite = std::isfinite(c) && std::isfinite(s);
   for (int i = 0; i < n; ++i) {
-    rx[i] = (X[i + 1] - c * F[i + 1]) + s * G[i + 1];
-    ry[i] = (Y[i + 1] - s * F[i + 1]) - c * G[i + 1];
+    rx[i] = (X[i] - c * F[i]) + s * G[i];
+    ry[i] = (Y[i] - s * F[i]) - c * G[i];
+    finite = finite && std::isfinite(rx[i]) && std::isfinite(ry[i]);
   }
+  if (!finite) return r;  // an overflow: no correction can be trusted
   r.mx = MedianOf(rx, n, scratch, Identity);
   r.my = MedianOf(ry, n, scratch, Identity);
   r.rho = rho;
   r.angle = angle;
   r.c = c;
   r.s = s;
-  r.ok = std::isfinite(c) && std::isfinite(s) && std::isfinite(r.mx) && std::isfinite(r.my);
+  r.ok = true;
   return r;
 }
 

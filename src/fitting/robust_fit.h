@@ -10,12 +10,13 @@ namespace tl {
 // The median of values[0..n-1] (not changed): the middle value for odd n,
 // the mean of the two middle values for even n; 0 when n is 0. The value is
 // that of a partial selection sort to the middle, taking the first of equal
-// values, down to the sign of a zero.
+// values, down to the sign of a zero. The values must not be NaN.
 double Median(const double* values, int n);
 
 // The correction estimated between shape-1 (xy) and the least-squares-fitted
 // shape-2 (fit), over landmarks 1..n. ok is false when no pair of landmarks
-// gives a scale or an angle; then the least-squares fit stands.
+// gives a scale or an angle, or the translation overflows; then the
+// least-squares fit stands.
 struct RobustCorrection {
   bool ok = false;
   double rho = 1;         // median of the landmarks' median distance ratios

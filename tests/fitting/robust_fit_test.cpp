@@ -75,6 +75,9 @@ RobustCorrection ReferenceCorrection(const PointSet& xy, const PointSet& fit, in
   for (int i = 1; i <= n; ++i) {
     rx.push_back((X[i] - c * F[i]) + s * G[i]);
     ry.push_back((Y[i] - s * F[i]) - c * G[i]);
+    if (!std::isfinite(c) || !std::isfinite(s) || !std::isfinite(rx.back()) ||
+        !std::isfinite(ry.back()))
+      return r;  // an overflow: the least-squares fit stands
   }
   r.mx = ReferenceMedian(rx);
   r.my = ReferenceMedian(ry);
@@ -82,7 +85,7 @@ RobustCorrection ReferenceCorrection(const PointSet& xy, const PointSet& fit, in
   r.angle = t;
   r.c = c;
   r.s = s;
-  r.ok = std::isfinite(c) && std::isfinite(s) && std::isfinite(r.mx) && std::isfinite(r.my);
+  r.ok = true;
   return r;
 }
 
@@ -331,6 +334,20 @@ TEST(RobustFit, DegenerateShapesNeverGiveNaN) {
                 std::isfinite(r.transform.b) && std::isfinite(r.transform.tx) &&
                 std::isfinite(r.transform.ty))
         << trial;
+  }
+  // Coordinates far apart in size overflow the pair quotients.
+  for (double scale : {1e200, 1e-200, 1e150}) {
+    PointSet xy = kFive;
+    for (int i = 1; i <= 5; ++i) {
+      xy.X[i] *= scale;
+      xy.Y[i] *= scale;
+    }
+    const FitResult r = RobustFit(xy, kFive, 5);
+    if (r.problem != FitProblem::kNone) continue;
+    EXPECT_TRUE(std::isfinite(r.rho) && std::isfinite(r.transform.a) &&
+                std::isfinite(r.transform.b) && std::isfinite(r.transform.tx) &&
+                std::isfinite(r.transform.ty))
+        << scale;
   }
   EXPECT_EQ(RobustFit(kFive, kFive, 1).problem, FitProblem::kTooFewLandmarks);
   EXPECT_EQ(RobustFit(kFive, Points({{2, 2}, {2, 2}}), 2).problem,

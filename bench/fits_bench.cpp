@@ -1,0 +1,85 @@
+// Speed of the two fits and of one batch-table row of the residual report on
+// random shapes: shape-2 a noisy similarity image of shape-1 (the usual
+// case), or unrelated to it.
+#include <benchmark/benchmark.h>
+
+#include <random>
+#include <string>
+
+#include "fitting/residual_report.h"
+#include "fitting/robust_fit.h"
+
+namespace {
+
+struct Shapes {
+  tl::PointSet xy, uv;
+};
+
+Shapes RandomShapes(int n, unsigned seed, bool unrelated = false) {
+  std::mt19937_64 rng(seed);
+  std::uniform_real_distribution<double> coord(-100, 100), noise(-2, 2);
+  Shapes s;
+  for (int i = 1; i <= n; ++i) {
+    s.xy.X[i] = coord(rng);
+    s.xy.Y[i] = coord(rng);
+    s.uv.X[i] = unrelated ? coord(rng) : 0.6 * s.xy.X[i] - 0.3 * s.xy.Y[i] + 12 + noise(rng);
+    s.uv.Y[i] = unrelated ? coord(rng) : 0.3 * s.xy.X[i] + 0.6 * s.xy.Y[i] - 7 + noise(rng);
+  }
+  return s;
+}
+
+constexpr int kVariants = 16;  // cycle through shapes so no branch is learnt
+
+void BM_LeastSquaresFit(benchmark::State& state) {
+  const int n = static_cast<int>(state.range(0));
+  Shapes s[kVariants];
+  for (int k = 0; k < kVariants; ++k) s[k] = RandomShapes(n, k + 1);
+  int k = 0;
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(tl::LeastSquaresFit(s[k].xy, s[k].uv, n));
+    k = (k + 1) % kVariants;
+  }
+}
+BENCHMARK(BM_LeastSquaresFit)->Arg(8)->Arg(60);
+
+void BM_RobustFit(benchmark::State& state) {
+  const int n = static_cast<int>(state.range(0));
+  Shapes s[kVariants];
+  for (int k = 0; k < kVariants; ++k) s[k] = RandomShapes(n, k + 1);
+  int k = 0;
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(tl::RobustFit(s[k].xy, s[k].uv, n));
+    k = (k + 1) % kVariants;
+  }
+}
+BENCHMARK(BM_RobustFit)->Arg(8)->Arg(60)->Unit(benchmark::kMicrosecond);
+
+void BM_RobustFitUnrelated(benchmark::State& state) {
+  const int n = static_cast<int>(state.range(0));
+  Shapes s[kVariants];
+  for (int k = 0; k < kVariants; ++k) s[k] = RandomShapes(n, k + 1, true);
+  int k = 0;
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(tl::RobustFit(s[k].xy, s[k].uv, n));
+    k = (k + 1) % kVariants;
+  }
+}
+BENCHMARK(BM_RobustFitUnrelated)->Arg(60)->Unit(benchmark::kMicrosecond);
+
+void BM_ResidualTableRow(benchmark::State& state) {
+  const int n = static_cast<int>(state.range(0));
+  const Shapes s = RandomShapes(n, 7);
+  const tl::FitResult r = tl::LeastSquaresFit(s.xy, s.uv, n);
+  tl::PointSet fit;
+  tl::ApplyTransform(r.transform, s.uv, n, fit);
+  std::string listing;
+  listing.reserve(1 << 16);
+  for (auto _ : state) {
+    listing.clear();
+    benchmark::DoNotOptimize(
+        tl::ResidualReport('j', "SHAPE001.DAT", "SHAPE002.DAT", s.xy, fit, n, r.transform, listing));
+  }
+}
+BENCHMARK(BM_ResidualTableRow)->Arg(60);
+
+}  // namespace
