@@ -44,7 +44,7 @@ constexpr int kAccents = 4;
 constexpr int kPerGroup = 20;
 
 struct Form {
-  const char* name;  // the specimens' ID prefix
+  const char* name;  // the specimens' ID prefix: OV01, LA01, CO01, ...
   // Landmarks in leaf units (the blade runs from y = -1 at the base to
   // y = 1 at the tip): 1 the tip, 2..6 down the right margin, 7 the base,
   // 8..12 up the left margin.
@@ -67,9 +67,9 @@ constexpr Point kLance[5] = {{0.08, 0.72}, {0.16, 0.38}, {0.24, 0.00}, {0.27, -0
 constexpr Point kCordate[5] = {{0.26, 0.66}, {0.50, 0.30}, {0.62, -0.08}, {0.58, -0.52}, {0.30, -0.86}};
 
 const Form kForms[3] = {
-    Mirror("OVATE", {0.0, 1.0}, kOvate, {0.0, -1.0}),
-    Mirror("LANCE", {0.0, 1.08}, kLance, {0.0, -1.0}),
-    Mirror("CORDA", {0.0, 0.94}, kCordate, {0.0, -0.70}),
+    Mirror("OV", {0.0, 1.0}, kOvate, {0.0, -1.0}),
+    Mirror("LA", {0.0, 1.08}, kLance, {0.0, -1.0}),
+    Mirror("CO", {0.0, 0.94}, kCordate, {0.0, -0.70}),
 };
 
 // Accent points, the same for every form: three points on the midrib and
@@ -95,7 +95,7 @@ void WriteSpecimen(Random& rnd, const Form& form, int number) {
   for (const Point& p : form.landmarks) place(p);
   std::printf("CURVES=1\nPOINTS=%d\n", kAccents);
   for (const Point& p : kAccentPoints) place(p);
-  std::printf("ID=%s_%02d\n", form.name, number);
+  std::printf("ID=%s%02d\n", form.name, number);
 }
 
 }  // namespace

@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # Regenerates the demo data in examples/demo/ (run by `make demo`):
 #   DEMO.tps          three leaf forms, 20 specimens each (scripts/demo_gen.cpp)
-#   OVATE_01 ..       one shape file per specimen (tessaloom-convert import)
+#   OV01 .. CO20      one shape file per specimen (tessaloom-convert import)
 #   DEMO.LST          the 60 shape files, the three groups in consecutive runs
-#   *_01.avg, .cov    each group's average and spread, written by the
+#   OV01.avg, .cov .. each group's average and spread, written by the
 #                     program itself (stats key G, run in script mode)
 #   DEMOAVG.LST       DEMO.LST followed by the three averages (61, 62, 63),
 #                     for a discrimination that names them as references
@@ -16,7 +16,7 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 build=$(cd "${1:-$root/build}" && pwd)
 demo=${2:-$root/examples/demo}
 mkdir -p "$demo"
-forms=(OVATE LANCE CORDA)
+forms=(OV LA CO)
 per_group=20
 
 for tool in demo_gen tessaloom tessaloom-convert; do
@@ -26,7 +26,7 @@ done
 cd "$demo"
 # Start again: remove what an earlier run wrote, so that the import gets
 # the names it wants.
-for f in "${forms[@]}"; do rm -f "${f}"_*; done
+for f in "${forms[@]}"; do rm -f "$f"[0-9][0-9] "$f"01.avg "$f"01.cov; done
 rm -f DEMO.tps DEMO.LST DEMOAVG.LST
 
 "$build/demo_gen" > DEMO.tps
@@ -58,7 +58,7 @@ fi
 
 averages=()
 for f in "${forms[@]}"; do
-  avg="${f}_01.avg"
+  avg="${f}01.avg"
   [ -f "$avg" ] || { echo "make-demo: $avg was not written" >&2; exit 1; }
   averages+=("$avg")
 done

@@ -57,7 +57,7 @@ ShapeFileContents Restore(const std::string& name) {
   return shape;
 }
 
-const char* const kForms[] = {"OVATE", "LANCE", "CORDA"};
+const char* const kForms[] = {"OV", "LA", "CO"};  // ovate, lanceolate, cordate
 constexpr int kPerGroup = 20;
 
 TEST(DemoData, ListsNameShapeFilesThatRestoreInThreeGroups) {
@@ -78,13 +78,13 @@ TEST(DemoData, ListsNameShapeFilesThatRestoreInThreeGroups) {
   EXPECT_TRUE(std::equal(specimens.begin(), specimens.end(), withAverages.begin()));
   for (int g = 0; g < 3; ++g) {
     const std::string& avg = withAverages[specimens.size() + g];
-    EXPECT_EQ(avg, std::string(kForms[g]) + "_01.avg");
+    EXPECT_EQ(avg, std::string(kForms[g]) + "01.avg");
     ASSERT_TRUE(fs::is_regular_file(kDemo / avg)) << avg;
     ShapeFileContents mean = Restore(avg);
     EXPECT_EQ(mean.count1, 12) << avg;
     EXPECT_EQ(mean.count2, 0) << avg;
     // The mean lies in the frame of the group's first file, close to it.
-    ShapeFileContents first = Restore(std::string(kForms[g]) + "_01");
+    ShapeFileContents first = Restore(std::string(kForms[g]) + "01");
     for (int k = 1; k <= 12; ++k) {
       EXPECT_NEAR(mean.first.X[k], first.first.X[k], 2.0) << avg << " landmark " << k;
       EXPECT_NEAR(mean.first.Y[k], first.first.Y[k], 2.0) << avg << " landmark " << k;
@@ -112,7 +112,8 @@ TEST(DemoData, IsWhatMakeDemoWrites) {
 }
 
 // A printed batch (stats key B) over the demo list: shape-1 the first two
-// ovate leaves, shape-2 the first five lanceolate ones.
+// ovate leaves (OV01, OV02), shape-2 the first five lanceolate ones
+// (LA01 .. LA05).
 TEST(DemoData, PrintedBatchOverTheDemoListHasOneRowPerPair) {
   Sandbox box;
   for (const auto& e : fs::directory_iterator(kDemo))
@@ -123,8 +124,8 @@ TEST(DemoData, PrintedBatchOverTheDemoListHasOneRowPerPair) {
       "B\n"        // printed batch table
       "DEMO\n"     // the list
       "2\n"        // range type 2: range-1 against range-2
-      "1 2\n"      // range-1: OVATE_01, OVATE_02
-      "21 25\n"    // range-2: LANCE_01 .. LANCE_05
+      "1 2\n"      // range-1: OV01, OV02
+      "21 25\n"    // range-2: LA01 .. LA05
       "1\n"        // one group ...
       "21 25\n"    // ... over range-2
       "Z\nZ\n",
@@ -136,7 +137,7 @@ TEST(DemoData, PrintedBatchOverTheDemoListHasOneRowPerPair) {
   EXPECT_EQ(Count(printed, "for listfile DEMO.LST"), 2u);  // one header per pass
   EXPECT_EQ(Count(printed, "Av-Rel-Length"), 2u);
   // A row: both names right-aligned in 14, then the three metrics.
-  const std::regex row(R"(      (OVATE_0[12]) \|      (LANCE_0[1-5]) +\d+\.\d{4} +\d+\.\d{4} +\d+\.\d{4})");
+  const std::regex row(R"(          (OV0[12]) \|          (LA0[1-5]) +\d+\.\d{4} +\d+\.\d{4} +\d+\.\d{4})");
   std::set<std::string> pairs;
   size_t rows = 0;
   for (auto it = std::sregex_iterator(printed.begin(), printed.end(), row);
@@ -144,7 +145,7 @@ TEST(DemoData, PrintedBatchOverTheDemoListHasOneRowPerPair) {
     pairs.insert((*it)[1].str() + "/" + (*it)[2].str());
   EXPECT_EQ(rows, 10u);
   EXPECT_EQ(pairs.size(), 10u);  // each pair once
-  EXPECT_EQ(Count(printed, " |      "), 10u);  // and no other rows
+  EXPECT_EQ(Count(printed, " |          "), 10u);  // and no other rows
   EXPECT_EQ(Count(printed, "\f"), 2u);   // each pass ends with a form feed
 }
 
