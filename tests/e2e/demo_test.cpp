@@ -94,21 +94,19 @@ TEST(DemoData, ListsNameShapeFilesThatRestoreInThreeGroups) {
 
 // The committed files are exactly what `make demo` writes, so the folder
 // can always be regenerated (and a stale one is noticed: run `make demo`).
+// Files a session adds to the folder (the printer file, pictures, outputs)
+// are not looked at.
 TEST(DemoData, IsWhatMakeDemoWrites) {
   Sandbox box;
   std::string cmd = std::string(TESSALOOM_SOURCE_DIR) + "/scripts/make-demo.sh '" +
                     TESSALOOM_BIN_DIR + "' '" + box.Dir().string() + "' >/dev/null";
   ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
   std::vector<std::string> made = box.Files();
-  std::vector<std::string> committed;
-  for (const auto& e : fs::directory_iterator(kDemo)) {
-    std::string name = e.path().filename().string();
-    if (name != "README.md" && name != "LPT1.PRN") committed.push_back(name);
-  }
-  std::sort(committed.begin(), committed.end());
-  EXPECT_EQ(made, committed);
-  for (const std::string& name : made)
+  EXPECT_EQ(made.size(), 3u * kPerGroup + 9);  // shapes, 3 .avg, 3 .cov, TPS, 2 lists
+  for (const std::string& name : made) {
+    ASSERT_TRUE(fs::is_regular_file(kDemo / name)) << name << " is missing: run make demo";
     EXPECT_EQ(box.ReadFile(name), Slurp(kDemo / name)) << name << " differs: run make demo";
+  }
 }
 
 // A printed batch (stats key B) over the demo list: shape-1 the first two
