@@ -40,17 +40,22 @@ bool InList(const Workspace& ws, int i) { return i >= 1 && i <= ws.list.listLeng
 int RangeCount(Range r) { return r.first <= r.last ? r.last - r.first + 1 : 0; }
 
 // Progress of a long run as a platform notice. The count is checked on
-// every comparison, the notice changes only every few thousand.
+// every comparison; the notice changes once every 8192 of them, a few times
+// a second at the speed of a printed table.
 class Progress {
  public:
-  Progress(Console& con, long total) : con_(con), total_(total) { Show(); }
-  ~Progress() { con_.Status(""); }
+  Progress(Console& con, long total) : con_(con), total_(total) {
+    if (total_ > 0) Show();
+  }
+  ~Progress() {
+    if (total_ > 0) con_.Status("");
+  }
   void Step() {
-    if ((++done_ & kEvery) == 0) Show();
+    if ((++done_ & kMask) == 0 && total_ > 0) Show();
   }
 
  private:
-  static constexpr long kEvery = 8191;
+  static constexpr long kMask = 8191;
   void Show() { con_.Status("comparing " + std::to_string(done_) + " of " + std::to_string(total_)); }
   Console& con_;
   long total_;
@@ -369,8 +374,11 @@ void ReplotDefault(Workspace& ws) {
   ws.CommandKey = ws.DefaultCommand;
   ws.pendingKey = key::kEnter;
   switch (ws.CommandKey) {
-    case 'g':
     case 'e':
+      if (RequireDiscrimination(ws)) RunBatch(ws);
+      ws.pendingKey = 0;
+      break;
+    case 'g':
     case 'O':
       RunBatch(ws);
       ws.pendingKey = 0;
