@@ -147,5 +147,43 @@ TEST(DemoData, PrintedBatchOverTheDemoListHasOneRowPerPair) {
   EXPECT_EQ(Count(printed, "\f"), 2u);   // each pass ends with a form feed
 }
 
+// The session of the user guide's walk-through, as its script: two shapes
+// restored, fitted, reported and plotted, a printed batch, and a
+// discrimination of the three groups against their averages.
+TEST(DemoData, TheGuidesSessionRuns) {
+  Sandbox box;
+  for (const auto& e : fs::directory_iterator(kDemo))
+    if (e.path().filename() != "LPT1.PRN")
+      box.WriteFile(e.path().filename().string(), Slurp(e.path()));
+
+  using namespace std::string_literals;  // the script holds zero bytes
+  RunResult r = box.Run(
+      "Z\nX\nOV01\nY\nLA01\nS\nL\nJ\nA\nt\n"
+      "B\nDEMO\n2\n1 1\n21 40\n1\n21 40\n"
+      "e\nDEMOAVG\n1 3\n1 60\n3\n1 20 61\n21 40 62\n41 60 63\n"
+      "\0\x1e\0\x30t\nZ\nZ\n"s);
+  ASSERT_EQ(r.status, 0) << r.out << r.err;
+  for (const char* prompt : {
+           "Enter drive#:filename: ",
+           "Range types <0:same_grps| 1, 2:series | 3:2-models | 4:multi-series>: ",
+           "range-1 of 1.  Begin & end # { >21 & <40}: ",
+           "Enter <1 end#> group to be used {end# = 1-13}: ",
+           "range of files to be descriminated <begin end-ID#>: ",
+           "Enter ref as 3rd# range-3 of 3.  Begin & end # { >1 & <60}: plus Avg-Index :"})
+    EXPECT_NE(r.out.find(prompt), std::string::npos) << prompt;
+
+  std::string printed = box.ReadFile("LPT1.PRN");
+  EXPECT_EQ(Count(printed, "OV01: x,  y      | LA01:  u,  v"), 1u);  // J
+  EXPECT_EQ(Count(printed, "      OV01 |          LA"), 20u);        // B
+  // Alt-A to the printer, Alt-B to standard output: every leaf goes to its
+  // own form.
+  for (const std::string& report : {printed, r.out}) {
+    EXPECT_EQ(Count(report, "Discriminant Function Analysis"), 1u);
+    EXPECT_NE(report.find("OV01.avg       20        0        0"), std::string::npos);
+    EXPECT_NE(report.find("LA01.avg        0       20        0"), std::string::npos);
+    EXPECT_NE(report.find("CO01.avg        0        0       20"), std::string::npos);
+  }
+}
+
 }  // namespace
 }  // namespace tl::e2e
