@@ -343,7 +343,9 @@ void RunBatch(Workspace& ws) {
     if (cmd == 'd') WriteMatrixLine(ws, 1);
     if ((cmd == 's' || cmd == 'e') && outer == c.range1.last) {
       ws.DefaultCommand = 'H';
-      if (c.rangeType == 4) {
+      // Classification follows a discrimination only: an s run, whatever its
+      // range type, wrote no scores and ends with its SVD plot.
+      if (cmd == 'e') {
         c.plotType = 7;
         ClassifyFiles(ws);
       } else {

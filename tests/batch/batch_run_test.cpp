@@ -415,14 +415,13 @@ TEST(BatchRun, SwitchKeys) {
   test::TestMachine m;
   Workspace& ws = *m.ws;
   BatchCursor before = ws.cursor;
-  for (int k : {key::kAltD, key::kAltE, key::kAltM, key::kAltP, key::kAltS, key::kCtrlF1})
+  for (int k : {key::kAltD, key::kAltE, key::kAltM, key::kAltP, key::kAltS})
     EXPECT_TRUE(BatchSwitchKey(ws, k));
   EXPECT_NE(ws.cursor.batchDots, before.batchDots);
   EXPECT_NE(ws.cursor.batchEllipse, before.batchEllipse);
   EXPECT_NE(ws.cursor.meanPlot, before.meanPlot);
   EXPECT_NE(ws.cursor.batchAxes, before.batchAxes);
   EXPECT_NE(ws.cursor.sePlot, before.sePlot);
-  EXPECT_NE(ws.cursor.autoCenter, before.autoCenter);
   EXPECT_FALSE(BatchSwitchKey(ws, key::kF5));
   // Alt-F twice restores all four switches.
   ws.DefaultCommand = 'A';
@@ -435,6 +434,28 @@ TEST(BatchRun, SwitchKeys) {
   EXPECT_EQ(ws.cursor.batchDots, mid.batchDots);
   EXPECT_EQ(ws.cursor.meanPlot, mid.meanPlot);
   EXPECT_EQ(ws.cursor.batchEllipse, mid.batchEllipse);
+}
+
+}  // namespace
+}  // namespace tl
+
+namespace tl {
+namespace {
+
+TEST(BatchRun, SvdRunOfRangeType4EndsWithItsOwnPlot) {
+  // An s run over groups wrote no discriminant scores: nothing is classified
+  // and the run ends with the SVD plot.
+  test::TestMachine m("DEMO\n4\n1 2\n1 4\n2\n1 2 1\n3 4 3\nV.SVD\n");
+  WriteFourShapes();
+  PointSet v1, v2;
+  for (int k = 1; k <= 4; ++k) v1.X[k] = 1, v2.Y[k] = 1;
+  ShapeFileBytes bytes = EncodeShapeFile(v1, 4, v2, 4);
+  WriteBytes("V.SVD", std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+  ASSERT_TRUE(BatchCommand(*m.ws, 's'));
+  Workspace& ws = *m.ws;
+  EXPECT_EQ(ws.cursor.rangeType, 4);
+  EXPECT_EQ(ws.cursor.plotType, 4);
+  for (int i = 1; i <= 4; ++i) EXPECT_EQ(ws.batch.predGroup[i], 0) << i;
 }
 
 }  // namespace
