@@ -10,7 +10,7 @@ FUZZ_SECONDS ?= 60
 FUZZ_RUNS    ?= 2000
 PREFIX ?= /usr/local
 
-.PHONY: all deps run test bench install clean fuzz fuzz-build
+.PHONY: all deps run demo test bench install clean fuzz fuzz-build
 
 all: deps
 	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release >/dev/null
@@ -21,6 +21,10 @@ deps:
 
 run: all
 	cd examples/demo && ../../$(BUILD)/tessaloom
+
+# Regenerates the demo data in examples/demo/ (committed; see scripts/make-demo.sh).
+demo: all
+	scripts/make-demo.sh $(BUILD)
 
 # The tests run twice: on the release build and under AddressSanitizer and
 # UndefinedBehaviorSanitizer.
