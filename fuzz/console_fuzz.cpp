@@ -5,8 +5,8 @@
 // and the length of the read program (bits 1-3: 1..8 reads); the next bytes
 // are the program, repeated until the input ends; the rest is the input.
 // A bad number (106) is an expected failure and reading goes on; end of
-// input (100) ends the run; any other failure, or a value outside what its
-// read promises, is a finding.
+// input (100) and a halt end the run; any other failure, or a value outside
+// what its read promises, is a finding.
 #include <fcntl.h>
 #include <sys/mman.h>
 #include <unistd.h>
@@ -94,6 +94,9 @@ bool Step(Console& con, uint8_t op) {
   } catch (const RunError& e) {
     if (e.code == kReadPastEnd) return false;
     FUZZ_CHECK(e.code == kBadNumber);
+  } catch (const Halt& h) {
+    FUZZ_CHECK(h.code == kCtrlBreak);
+    return false;
   }
   return true;
 }

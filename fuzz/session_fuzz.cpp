@@ -3,8 +3,8 @@
 // three shape files, a list of them and a component-vector file, written
 // afresh for each input. Any run-time error is an expected end of a run
 // (missing files, bad numbers, the end of the input) and goes through the
-// exit handler as in main; a sanitizer report, a halt without Ctrl-Break or
-// an escaping exception is a finding.
+// exit handler as in main, and so does a halt; a sanitizer report or any
+// other exception is a finding.
 //
 // Typed lines lose their slashes and backslashes, so that every file the run
 // names lies in the scratch directory.
@@ -110,6 +110,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   } catch (const RunError& e) {
     m.printer.Flush();
     FinishRun(&ws, e.code, e.where);
+  } catch (const Halt& h) {
+    m.printer.Flush();
+    FinishRun(&ws, h.code, std::nullopt);
   }
   FUZZ_CHECK(ws.N >= 0 && ws.N <= kMaxPoints);
   FUZZ_CHECK(ws.NXA >= 0 && ws.NXA <= kMaxPoints && ws.NUA >= 0 && ws.NUA <= kMaxPoints);

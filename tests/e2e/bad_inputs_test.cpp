@@ -71,14 +71,12 @@ void WriteThreeShapesAndList(const Sandbox& box, const std::string& dir = "") {
 }
 
 // A small file system mounted on a folder of the sandbox (tmpfs, 64 KiB),
-// read-only if asked; unmounted when it goes, also when a test fails.
+// unmounted when it goes, also when a test fails.
 class SmallDisk {
  public:
-  SmallDisk(const Sandbox& box, const std::string& name, bool readOnly = false)
-      : path_(box.Dir() / name) {
+  SmallDisk(const Sandbox& box, const std::string& name) : path_(box.Dir() / name) {
     fs::create_directories(path_);
-    unsigned long flags = readOnly ? MS_RDONLY : 0;
-    if (::mount("tmpfs", path_.c_str(), "tmpfs", flags, "size=64k,mode=0777") == 0) mounted_ = true;
+    if (::mount("tmpfs", path_.c_str(), "tmpfs", 0, "size=64k,mode=0777") == 0) mounted_ = true;
     else error_ = std::strerror(errno);
   }
   ~SmallDisk() {
@@ -86,7 +84,7 @@ class SmallDisk {
   }
   bool Mounted() const { return mounted_; }
   const std::string& Error() const { return error_; }
-  // Fills the disk up to `leave` free bytes or less.
+  // Fills the disk until at most `leave` bytes are free (in whole pages).
   void Fill(size_t leave = 0) const {
     std::string chunk(1024, 'x');
     FILE* f = std::fopen((path_ / "fill").c_str(), "wb");
@@ -444,15 +442,21 @@ TEST(BadInputs, ShapeFileOnAFullDiskKeepsTheOldFile) {
 }
 
 TEST(BadInputs, TextOutputOnAFullDiskLeavesNoFile) {
-  for (size_t leave : {size_t{0}, size_t{2048}}) {  // full at once, or during the run
+  // A list of 60 names (shape A again and again): the matrix of c is some
+  // 40 KiB, more than the disk has left after one page; with no room at
+  // all even the first bytes fail.
+  std::string list = "60\n";
+  for (int i = 0; i < 60; ++i) list += "A\n";
+  for (size_t leave : {size_t{0}, size_t{4096}}) {
     SCOPED_TRACE(leave);
     Sandbox box;
     WriteThreeShapesAndList(box);
+    box.WriteFile("L.LST", list);
     SmallDisk disk(box, "disk");
     REQUIRE_MOUNTED(disk);
     box.WriteFile("disk/out.txt", "old table");
     disk.Fill(leave);
-    RunResult r = box.Run("b\nL\n1\n1 3\ndisk/out\nZ\nZ\n");
+    RunResult r = box.Run("c\nL\n1\n1 60\ndisk/out\nZ\nZ\n");
     ExpectRunError(r, 101);
     EXPECT_EQ(box.ReadFile("disk/out.txt"), "old table");
     ExpectClean(r, box);
