@@ -2,9 +2,15 @@
 JOBS  ?= $(shell nproc)
 BUILD ?= build
 ASAN  ?= build-asan
+FUZZ  ?= build-fuzz
+# The fuzz targets are built with clang (16: C++20's source_location).
+FUZZ_CC  ?= clang-16
+FUZZ_CXX ?= clang++-16
+FUZZ_SECONDS ?= 60
+FUZZ_RUNS    ?= 2000
 PREFIX ?= /usr/local
 
-.PHONY: all deps run demo test bench install clean
+.PHONY: all deps run demo test bench install clean fuzz fuzz-build
 
 all: deps
 	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release >/dev/null
@@ -27,6 +33,22 @@ test: all
 	cmake --build $(ASAN) -j$(JOBS)
 	cd $(BUILD) && ctest --output-on-failure -j$(JOBS)
 	cd $(ASAN) && ASAN_OPTIONS=detect_leaks=0 ctest --output-on-failure -j$(JOBS)
+	@$(MAKE) --no-print-directory fuzz-build
+	@echo "Fuzz targets, briefly over their kept corpus (fuzz/corpus/):"
+	cd $(FUZZ) && ctest --output-on-failure -j$(JOBS)
+
+# The fuzz targets (fuzz/*_fuzz.cpp), built with clang into build-fuzz/.
+fuzz-build: deps
+	CC=$(FUZZ_CC) CXX=$(FUZZ_CXX) cmake -S fuzz -B $(FUZZ) -DFUZZ_RUNS=$(FUZZ_RUNS) >/dev/null
+	cmake --build $(FUZZ) -j$(JOBS)
+
+# Each target fuzzes for FUZZ_SECONDS over its kept corpus; what it finds
+# new goes to build-fuzz/work/NAME/, a crashing input to build-fuzz/artifacts/NAME/.
+fuzz: fuzz-build
+	@for t in $(FUZZ)/*_fuzz; do \
+	  n=$$(basename $$t _fuzz); echo "== fuzz $$n for $(FUZZ_SECONDS) s"; \
+	  fuzz/run.sh $$t $$n fuzz $(FUZZ_SECONDS) || exit 1; \
+	done
 
 bench: all
 	$(BUILD)/tessaloom_bench
@@ -35,4 +57,4 @@ install: all
 	cmake --install $(BUILD) --prefix $(PREFIX)
 
 clean:
-	rm -rf $(BUILD) $(ASAN)
+	rm -rf $(BUILD) $(ASAN) $(FUZZ)

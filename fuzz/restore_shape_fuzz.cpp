@@ -1,0 +1,71 @@
+// A shape file of arbitrary bytes restored through the Workspace, as main X
+// and Y and the fits do: refused with its message and nothing changed, or
+// restored and then shown by the point editor, fitted both ways with the
+// residual report printed, stored again (the same values come back) and
+// read as component vectors. A run-time error here is a finding: the file
+// exists and can be read, and the only input is the editor's exit.
+#include <cmath>
+#include <cstdint>
+#include <fstream>
+
+#include "fitting/fit_dispatch.h"
+#include "fuzz_check.h"
+#include "fuzz_machine.h"
+#include "platform/errors.h"
+#include "shapes/point_editing.h"
+#include "shapes/shape_file.h"
+#include "shell/main_menu.h"
+
+namespace {
+
+using namespace tl;
+
+void Write(const char* name, const uint8_t* data, size_t size) {
+  std::ofstream out(name, std::ios::binary | std::ios::trunc);
+  out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
+  FUZZ_CHECK(out.good());
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  fuzz::EnterScratchDirectory();
+  Write("s", data, size);
+
+  fuzz::FuzzMachine m;
+  Workspace& ws = *m.ws;
+  try {
+    ws.Name1 = ws.Name2 = "s";
+    const PointSet before = ws.XY;
+    if (!RestoreShape(ws, ws.XY, ws.XA, ws.N, ws.NXA, ws.Name1)) {
+      FUZZ_CHECK(ws.N == 0 && ws.NXA == 0 && ws.XY.X == before.X);
+      // The shared-count read refuses what the paired read refuses for size.
+      return 0;
+    }
+    FUZZ_CHECK(ws.N >= 0 && ws.N <= kMaxPoints && ws.NXA >= 0 && ws.NXA <= kMaxPoints);
+
+    m.display.Feed("61\n");
+    EditPoints(ws, ws.N, ws.XY);
+    ShowMainMenu(ws);
+    for (const char* mode : {"Least Sq", "Robust fit"}) {
+      ws.FitMode = mode;
+      ws.CommandKey = 'J';
+      FitShape2(ws);
+    }
+
+    StoreShape(ws, ws.XY, ws.XA, ws.N, ws.NXA, "t");
+    PointSet x, a;
+    int n = -1, na = -1;
+    FUZZ_CHECK(RestoreShape(ws, x, a, n, na, "t"));
+    FUZZ_CHECK(n == ws.N && na == ws.NXA && x.X == ws.XY.X && x.Y == ws.XY.Y &&
+               a.X == ws.XA.X && a.Y == ws.XA.Y);
+
+    int shared = 0;
+    RestoreShape(ws, ws.Svd1, ws.Svd2, shared, shared, "s");
+    FUZZ_CHECK(shared >= 0 && shared <= kMaxPoints);
+  } catch (const RunError& e) {
+    std::fprintf(stderr, "run-time error %u at line %u\n", e.code, e.where.offset);
+    std::abort();
+  }
+  return 0;
+}
