@@ -68,10 +68,12 @@ inline std::string FileOf(const Shape& s) {
 }
 
 // Groups of specimens: sizes[g] specimens of group g + 1, named G<g>S<nn>.SHP.
-// The group bases differ from a common base by a few landmark-sized moves;
-// each specimen is its base with noise, turned, scaled and shifted.
+// The group bases differ from a common base (an oval about 20 wide and 12
+// high) by moves of about groupSpread; each specimen is its base with noise,
+// turned, scaled and shifted (the very first one only when `turnFirst`).
 inline std::vector<Specimen> MakeSpecimens(uint32_t seed, std::vector<int> sizes, int landmarks,
-                                           double noise, double groupSpread = 1.2) {
+                                           double noise, double groupSpread = 1.2,
+                                           bool turnFirst = true) {
   Noise rnd(seed);
   Shape common;
   for (int k = 0; k < landmarks; ++k) {
@@ -83,8 +85,9 @@ inline std::vector<Specimen> MakeSpecimens(uint32_t seed, std::vector<int> sizes
     Shape base = common;
     for (C& z : base) z += groupSpread * C(rnd.Normal(), rnd.Normal());
     for (int s = 1; s <= sizes[g]; ++s) {
-      const C turn = std::polar(rnd.Uniform(0.6, 1.8), rnd.Uniform(-M_PI, M_PI));
-      const C shift(rnd.Uniform(-20, 20), rnd.Uniform(-20, 20));
+      C turn = std::polar(rnd.Uniform(0.6, 1.8), rnd.Uniform(-M_PI, M_PI));
+      C shift(rnd.Uniform(-20, 20), rnd.Uniform(-20, 20));
+      if (!turnFirst && out.empty()) turn = 1, shift = 0;
       Shape p;
       for (C z : base) p.push_back(turn * (z + noise * C(rnd.Normal(), rnd.Normal())) + shift);
       char name[16];
