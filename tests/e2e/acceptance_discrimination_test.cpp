@@ -45,10 +45,13 @@ struct Study {
     }
   }
 
+  // The specimens and the list of them alone.
   void Write(const Sandbox& box) const {
     WriteSpecimens(box, specimens);
-    box.WriteFile("ALL.LST", ListFileOf(names));
+    box.WriteFile("ALL.LST", ListFileOf({names.begin(), names.begin() + specimens.size()}));
   }
+  // The list with the averages added.
+  void AddAverages(const Sandbox& box) const { box.WriteFile("ALL.LST", ListFileOf(names)); }
 
   // One G run per group: shape-1 its first member, range-2 its members, one
   // group over the same range.
@@ -206,9 +209,22 @@ TEST(AcceptDiscrimination, ReportAgreesWithAnIndependentComputation) {
   study.Write(box);
   std::vector<GroupDef> groups = study.averaged;
   const int n = static_cast<int>(study.specimens.size());
-  RunResult r = box.Run(study.AverageKeys() + DiscriminationKeys(groups, 1, n) + "\0\x30\0\x1eZ\nZ\n"s, kClock);
+  // The averages made by the program, then added to the list.
+  RunResult r = box.Run(study.AverageKeys() + "Z\nZ\n", kClock);
   ASSERT_EQ(r.status, 0) << r.out << r.err;
-  for (const GroupDef& g : groups) ASSERT_TRUE(box.Exists(study.names[g.ref - 1]));
+  // Each average is the mean shape of its group fitted onto its first member.
+  for (const GroupDef& g : groups) {
+    ASSERT_TRUE(box.Exists(study.names[g.ref - 1]));
+    std::vector<Shape> fitted;
+    for (int j = g.first; j <= g.last; ++j) fitted.push_back(FitOnto(study.Points(g.first), study.Points(j)).fitted);
+    const Shape want = MeanShape(StatsOf(study.Points(g.first), fitted));
+    const Shape got = DecodeFirst(box.ReadFile(study.names[g.ref - 1]));
+    ASSERT_EQ(got.size(), want.size());
+    for (size_t k = 0; k < want.size(); ++k) EXPECT_LT(std::abs(got[k] - want[k]), 1e-9);
+  }
+  study.AddAverages(box);
+  r = box.Run(DiscriminationKeys(groups, 1, n) + "\0\x30\0\x1eZ\nZ\n"s, kClock);
+  ASSERT_EQ(r.status, 0) << r.out << r.err;
 
   Expected want = ExpectedReport(box, study, groups, 1, n, false);
   // The data make the truth tables more than a diagonal.
@@ -230,6 +246,8 @@ TEST(AcceptDiscrimination, SmallGroupsAreNotScoredAndTiesGoToTheLowerGroup) {
   Sandbox box;
   Study study(77, {9, 11, 8}, 1.0, 0.15);
   study.Write(box);
+  ASSERT_EQ(box.Run(study.AverageKeys() + "Z\nZ\n").status, 0);
+  study.AddAverages(box);
   const GroupDef g1 = study.averaged[0], g2 = study.averaged[1], g3 = study.averaged[2];
   const int all = static_cast<int>(study.names.size());
   struct Case {
@@ -243,7 +261,7 @@ TEST(AcceptDiscrimination, SmallGroupsAreNotScoredAndTiesGoToTheLowerGroup) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     // Range-2 takes every file of the list, the averages included.
-    RunResult r = box.Run(study.AverageKeys() + DiscriminationKeys(c.groups, 1, all) + "\0\x30Z\nZ\n"s, kClock);
+    RunResult r = box.Run(DiscriminationKeys(c.groups, 1, all) + "\0\x30Z\nZ\n"s, kClock);
     ASSERT_EQ(r.status, 0) << r.out << r.err;
     Expected want = ExpectedReport(box, study, c.groups, 1, all, false);
     std::vector<std::string> got = ReportIn(r.out, want.lines.size());

@@ -41,6 +41,7 @@ test::RgbImage Shot(const Sandbox& box, int k) {
   return img;
 }
 
+// The pictures of the run; ACCEPT_KEEP=DIR keeps a copy of them to look at.
 size_t ShotCount(const Sandbox& box) {
   if (const char* keep = std::getenv("ACCEPT_KEEP")) {
     std::filesystem::remove_all(keep);
