@@ -210,6 +210,13 @@ inline Shape MeanShape(const std::vector<LandmarkStat>& stats) {
   return m;
 }
 
+// A blank and an integer, as the text outputs write numbers.
+inline std::string BlankInt(int v) {
+  char b[16];
+  std::snprintf(b, sizeof b, " %d", v);
+  return b;
+}
+
 // Lines of a text, split at CR LF or LF.
 inline std::vector<std::string> SplitLines(const std::string& s) {
   std::vector<std::string> out;

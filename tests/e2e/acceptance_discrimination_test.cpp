@@ -73,7 +73,7 @@ std::string DiscriminationKeys(const std::vector<GroupDef>& groups, int first, i
   std::string keys = "e\nALL\n1 " + std::to_string(groups.size()) + "\n" + std::to_string(first) + " " +
                      std::to_string(last) + "\n" + std::to_string(groups.size()) + "\n";
   for (const GroupDef& g : groups)
-    keys += std::to_string(g.first) + " " + std::to_string(g.last) + " " + std::to_string(g.ref) + "\n";
+    keys += std::to_string(g.first) + BlankInt(g.last) + BlankInt(g.ref) + "\n";
   return keys;
 }
 
@@ -83,7 +83,8 @@ std::string DiscriminationKeys(const std::vector<GroupDef>& groups, int first, i
 // or more files, the best score's group (the lower on ties), the truth tables.
 struct Expected {
   std::vector<std::string> lines;
-  int misses = 0;  // files of a group predicted to be in another
+  int misses = 0;                          // files of a group predicted to be in another
+  std::vector<std::vector<double>> score;  // [group][list number]
 };
 
 Expected ExpectedReport(const Sandbox& box, const Study& study, const std::vector<GroupDef>& groups,
@@ -123,6 +124,7 @@ Expected ExpectedReport(const Sandbox& box, const Study& study, const std::vecto
     if (fileGroup[j] && pred[j]) ++truth[fileGroup[j]][pred[j]];
   }
   Expected ex;
+  ex.score = score;
   for (int j = first; j <= last; ++j) ex.misses += fileGroup[j] && pred[j] && pred[j] != fileGroup[j];
 
   auto header = [&](std::vector<std::string>& out, const std::string& finish) {
@@ -146,7 +148,7 @@ Expected ExpectedReport(const Sandbox& box, const Study& study, const std::vecto
   }
   std::string unscored;
   for (int g = 1; g <= G; ++g)
-    if (groups[g - 1].last - groups[g - 1].first + 1 < 3) unscored += " " + std::to_string(g);
+    if (groups[g - 1].last - groups[g - 1].first + 1 < 3) unscored += BlankInt(g);
   if (!unscored.empty()) out.push_back("Groups with fewer than 3 files, not scored:" + unscored);
   out.push_back("");
   out.push_back("Truth Table Raw Numbers:");
@@ -223,13 +225,19 @@ TEST(AcceptDiscrimination, ReportAgreesWithAnIndependentComputation) {
     for (size_t k = 0; k < want.size(); ++k) EXPECT_LT(std::abs(got[k] - want[k]), 1e-9);
   }
   study.AddAverages(box);
-  r = box.Run(DiscriminationKeys(groups, 1, n) + "\0\x30\0\x1eZ\nZ\n"s, kClock);
+  // Alt-B, Alt-A; then Alt-N runs the discrimination again and Alt-B
+  // reports it once more.
+  r = box.Run(DiscriminationKeys(groups, 1, n) + "\0\x30\0\x1e\0\x31\0\x30\0\x18Z\nZ\n"s, kClock);
   ASSERT_EQ(r.status, 0) << r.out << r.err;
 
   Expected want = ExpectedReport(box, study, groups, 1, n, false);
   // The data make the truth tables more than a diagonal.
   EXPECT_GT(want.misses, 0);
   ExpectSameReport(ReportIn(r.out, want.lines.size()), want.lines);
+  // The second report is the same: the run again starts from cleared counts.
+  const size_t second = r.out.find(kTitle, r.out.find(kTitle) + 1);
+  ASSERT_NE(second, std::string::npos);
+  ExpectSameReport(ReportIn(r.out.substr(second), want.lines.size()), want.lines);
 
   // Alt-A: the same on the printer, in condensed print and with a blank
   // before each prediction.
@@ -237,6 +245,35 @@ TEST(AcceptDiscrimination, ReportAgreesWithAnIndependentComputation) {
   EXPECT_NE(printer.find("\x0f" + kTitle + "\r\n"), std::string::npos);
   std::vector<std::string> printed = ReportIn(printer, want.lines.size());
   ExpectSameReport(printed, ExpectedReport(box, study, groups, 1, n, true).lines);
+
+  // Alt-O: the metrics table, in blocks of ten files, with each file's raw
+  // score against the last group.
+  const std::string title = "\x0f" "Discriminant Function Analysis\r\n";
+  const size_t at = printer.find(title);
+  ASSERT_NE(at, std::string::npos);
+  std::vector<std::string> table = SplitLines(printer.substr(at + title.size()));
+  const std::string ref = study.names[groups.back().ref - 1];
+  ASSERT_GE(table.size(), 1u + 4 * ((n + 9) / 10));
+  EXPECT_EQ(table[0], "Reference file is: " + ref);
+  for (int b = 0; b * 10 < n; ++b) {
+    std::string ids = " ID#: ", names = "fnam: ", discr = "Discr:";
+    for (int j = b * 10 + 1; j <= std::min(n, b * 10 + 10); ++j) {
+      char f[64];
+      std::snprintf(f, sizeof f, "%12d", j);
+      ids += f;
+      std::snprintf(f, sizeof f, "%12s", study.names[j - 1].c_str());
+      names += f;
+      std::snprintf(f, sizeof f, "%12.3f", want.score[groups.size()][j]);
+      discr += f;
+    }
+    const size_t row = 1 + 4 * b;
+    EXPECT_EQ(table[row], ids + "\x0f");
+    EXPECT_EQ(table[row + 1], names + "\x0f");
+    ASSERT_EQ(table[row + 2].size(), discr.size() + 1);
+    for (size_t k = 6; k < discr.size(); k += 12)
+      EXPECT_NEAR(NumberAt(table[row + 2], k, 12), NumberAt(discr, k, 12), 1.0001e-3) << table[row + 2];
+    EXPECT_EQ(table[row + 3], "");
+  }
 }
 
 // Groups other than the averaged ones, over all files of the list: a group
@@ -266,7 +303,9 @@ TEST(AcceptDiscrimination, SmallGroupsAreNotScoredAndTiesGoToTheLowerGroup) {
     Expected want = ExpectedReport(box, study, c.groups, 1, all, false);
     std::vector<std::string> got = ReportIn(r.out, want.lines.size());
     ExpectSameReport(got, want.lines);
-    if (c.line) EXPECT_NE(std::find(got.begin(), got.end(), c.line), got.end());
+    if (c.line) {
+      EXPECT_NE(std::find(got.begin(), got.end(), c.line), got.end());
+    }
   }
 }
 

@@ -155,8 +155,8 @@ TEST(AcceptTables, TextOutputsOfBCAndDInRangeTypes1And2) {
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(1, c.command) + " in range type " + std::to_string(c.rangeType));
     std::string keys = std::string(1, c.command) + "\nALL\n" + std::to_string(c.rangeType) + "\n" +
-                       std::to_string(c.r1) + " " + std::to_string(c.r2) + "\n";
-    if (c.rangeType == 2) keys += std::to_string(c.f2) + " " + std::to_string(c.l2) + "\n";
+                       std::to_string(c.r1) + BlankInt(c.r2) + "\n";
+    if (c.rangeType == 2) keys += std::to_string(c.f2) + BlankInt(c.l2) + "\n";
     RunResult r = box.Run(keys + "OUT\nZ\nZ\n");
     ASSERT_EQ(r.status, 0) << r.out << r.err;
     EXPECT_NE(r.out.find("What is the name of the textfile(do not include .txt)?"), std::string::npos);
@@ -164,12 +164,12 @@ TEST(AcceptTables, TextOutputsOfBCAndDInRangeTypes1And2) {
     EXPECT_EQ(Count(text, "\n"), Count(text, "\r\n"));
 
     std::vector<std::string> want;
-    if (c.command == 'b') want.push_back(" " + std::to_string(2 * N + 1));
-    want.push_back(" " + std::to_string(c.l2 - c.f2 + 1));
+    if (c.command == 'b') want.push_back(BlankInt(2 * N + 1));
+    want.push_back(BlankInt(c.l2 - c.f2 + 1));
     for (int i = c.r1; i <= c.r2; ++i) {
       if (c.command == 'b') {
         for (int j = c.f2; j <= c.l2; ++j) {
-          std::string line = " " + std::to_string(i) + " " + std::to_string(j) + Real(1) + Real(1);
+          std::string line = BlankInt(i) + BlankInt(j) + Real(1) + Real(1);
           for (C z : FitOnto(sp[i - 1].points, sp[j - 1].points).fitted) line += Real(z.real()) + Real(z.imag());
           want.push_back(line);
         }
