@@ -243,6 +243,7 @@ void RunBatch(Workspace& ws) {
   BatchCursor& c = ws.cursor;
   BatchTable& t = ws.batch;
   const char cmd = ws.CommandKey;
+  c.pairCount = 0;
   if (!RangesUsable(ws)) return;
 
   Progress progress(con, PlannedComparisons(ws));
@@ -347,7 +348,8 @@ void RunBatch(Workspace& ws) {
 
   ws.CurrentPen = 8;
   FallingChirp(ws);
-  c.pairOffset = static_cast<uint16_t>(std::max(RangeCount(c.range2) - 1, 0));
+  c.pairCount = static_cast<uint16_t>(RangeCount(c.range2));
+  c.pairOffset = static_cast<uint16_t>(std::max(c.pairCount - 1, 0));
   if (cmd == 'b' || cmd == 'c' || cmd == 'd') {
     CloseTextOutput(ws);
     if (cmd != 'b') {
