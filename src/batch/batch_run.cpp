@@ -252,6 +252,7 @@ void RunBatch(Workspace& ws) {
   const char cmd = ws.CommandKey;
   if (!RangesUsable(ws)) return;
 
+  ShapeFileMemoScope memo(ws);  // the files of the run are read once
   Progress progress(con, PlannedComparisons(ws));
   gProgress = &progress;
   struct Clear {
