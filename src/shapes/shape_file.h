@@ -52,10 +52,11 @@ class ShapeFileMemo {
   // Moves whenever kept contents are dropped: pointers handed out before
   // are then no longer valid.
   uint64_t Generation() const { return generation_; }
-
- private:
+  // Drops everything kept if the program has written since it was read
+  // (Find, Load and Keep do so first).
   void DropIfWritten();
 
+ private:
   std::unordered_map<std::string, ShapeFileContents> kept_;
   uint64_t writes_;  // OwnWriteCount when the kept files were read
   uint64_t generation_ = 0;
