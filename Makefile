@@ -4,7 +4,7 @@ BUILD ?= build
 ASAN  ?= build-asan
 PREFIX ?= /usr/local
 
-.PHONY: all deps run test bench install clean
+.PHONY: all deps run demo test bench install clean
 
 all: deps
 	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release >/dev/null
@@ -15,6 +15,10 @@ deps:
 
 run: all
 	cd examples/demo && ../../$(BUILD)/tessaloom
+
+# Regenerates the demo data in examples/demo/ (committed; see scripts/make-demo.sh).
+demo: all
+	scripts/make-demo.sh $(BUILD)
 
 # The tests run twice: on the release build and under AddressSanitizer and
 # UndefinedBehaviorSanitizer.

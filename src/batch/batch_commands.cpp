@@ -146,7 +146,6 @@ bool BatchSwitchKey(Workspace& ws, int scan) {
     case key::kAltM: c.meanPlot = !c.meanPlot; return true;
     case key::kAltP: c.batchAxes = !c.batchAxes; return true;
     case key::kAltS: c.sePlot = !c.sePlot; return true;
-    case key::kCtrlF1: c.autoCenter = !c.autoCenter; return true;
     case key::kAltF:
       ws.GroupPlot = !ws.GroupPlot;
       c.batchEllipse = !c.batchEllipse;

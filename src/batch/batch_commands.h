@@ -11,7 +11,7 @@ struct Workspace;
 bool BatchCommand(Workspace& ws, char key);
 
 // Extended stats keys (scan codes) of the batch switches and groups: Alt-D,
-// Alt-E, Alt-F, Alt-G, Alt-H, Alt-M, Alt-P, Alt-S, Ctrl-F1, and the pair keys
+// Alt-E, Alt-F, Alt-G, Alt-H, Alt-M, Alt-P, Alt-S and the pair keys
 // Ctrl-PgUp, Ctrl-PgDn, Ctrl-Home. Returns false for any other key.
 bool BatchSwitchKey(Workspace& ws, int scan);
 

@@ -15,7 +15,10 @@ static std::string& LineScratch() {
 }
 
 void PrintBatchHeader(Workspace& ws) {
-  ws.listing.Write(BatchHeaderText(ws.FitMode, ws.list.listName, ws.pc.clock.Now()), TL_HERE);
+  // The fit the rows are made with: before the first fit FitMode still reads
+  // "no type yet", and the comparisons fit by least squares.
+  const std::string_view mode = ws.FitMode == "Robust fit" ? "Robust fit" : "Least Sq";
+  ws.listing.Write(BatchHeaderText(mode, ws.list.listName, ws.pc.clock.Now()), TL_HERE);
 }
 
 void WritePairLine(Workspace& ws, double m1, double m2) {

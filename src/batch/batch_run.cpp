@@ -41,17 +41,22 @@ bool InList(const Workspace& ws, int i) { return i >= 1 && i <= ws.list.listLeng
 int RangeCount(Range r) { return r.first <= r.last ? r.last - r.first + 1 : 0; }
 
 // Progress of a long run as a platform notice. The count is checked on
-// every comparison, the notice changes only every few thousand.
+// every comparison; the notice changes once every 8192 of them, a few times
+// a second at the speed of a printed table.
 class Progress {
  public:
-  Progress(Console& con, long total) : con_(con), total_(total) { Show(); }
-  ~Progress() { con_.Status(""); }
+  Progress(Console& con, long total) : con_(con), total_(total) {
+    if (total_ > 0) Show();
+  }
+  ~Progress() {
+    if (total_ > 0) con_.Status("");
+  }
   void Step() {
-    if ((++done_ & kEvery) == 0) Show();
+    if ((++done_ & kMask) == 0 && total_ > 0) Show();
   }
 
  private:
-  static constexpr long kEvery = 8191;
+  static constexpr long kMask = 8191;
   void Show() { con_.Status("comparing " + std::to_string(done_) + " of " + std::to_string(total_)); }
   Console& con_;
   long total_;
@@ -378,7 +383,9 @@ void RunBatch(Workspace& ws) {
     if (cmd == 'd') WriteMatrixLine(ws, 1);
     if ((cmd == 's' || cmd == 'e') && outer == c.range1.last) {
       ws.DefaultCommand = 'H';
-      if (c.rangeType == 4) {
+      // Classification follows a discrimination only: an s run, whatever its
+      // range type, wrote no scores and ends with its SVD plot.
+      if (cmd == 'e') {
         c.plotType = 7;
         ClassifyFiles(ws);
       } else {
@@ -409,8 +416,11 @@ void ReplotDefault(Workspace& ws) {
   ws.CommandKey = ws.DefaultCommand;
   ws.pendingKey = key::kEnter;
   switch (ws.CommandKey) {
-    case 'g':
     case 'e':
+      if (RequireDiscrimination(ws)) RunBatch(ws);
+      ws.pendingKey = 0;
+      break;
+    case 'g':
     case 'O':
       RunBatch(ws);
       ws.pendingKey = 0;

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "batch/list_files.h"
+#include "multivariate/discriminant.h"
 #include "platform/console.h"
 #include "shell/workspace.h"
 
@@ -28,6 +29,12 @@ void DefineGroups(Workspace& ws) {
     if (n < 1 || n > kMaxGroups) continue;
     if (n > kMaxSwitchGroups && !discrim) {
       con.WriteLine("Only a discrimination (e) takes 14 or 15 groups.");
+      continue;
+    }
+    // A discrimination defines every group of its range-1.
+    if (discrim && !DiscriminationGroupsValid(ws.cursor.range1, n)) {
+      con.WriteLine("The discrimination uses groups 1 to " + std::to_string(ws.cursor.range1.last) +
+                    ": define at least " + std::to_string(ws.cursor.range1.last) + ".");
       continue;
     }
     break;

@@ -6,6 +6,7 @@
 #include "batch/batch_output.h"
 #include "graphics/display_setup.h"
 #include "graphics/signals.h"
+#include "multivariate/discriminant.h"
 #include "platform/console.h"
 #include "platform/errors.h"
 #include "platform/files.h"
@@ -295,8 +296,9 @@ std::optional<int> ChooseListAndRanges(Workspace& ws) {
       discrim ? "Enter <1 end#> group to be used {end# = 1-13}: "
               : "range-1 <begin end list#> OR <fnam1# & fnam1b#>: ",
       [&](int a, int b) -> std::string {
-        if (discrim && (a < 1 || b > kMaxGroups || a > b))
-          return "Give the first and the last group, from 1 to 15.";
+        // The discriminant scores and classifies groups 1..groupCount.
+        if (discrim && !DiscriminationRange1Valid(Range{static_cast<uint16_t>(a), static_cast<uint16_t>(b)}))
+          return "Give the groups as 1 and the last, at most 15.";
         if (groupNumbers && (a < 1 || b < 1 || a > kMaxGroups || b > kMaxGroups))
           return "Give group numbers from 1 to 15.";
         if ((!groupNumbers || type == 0) && !inList(a, b)) return listRule;

@@ -5,6 +5,7 @@
 
 #include "platform/break_signal.h"
 #include "platform/script_display.h"
+#include "platform/snapshots.h"
 #include "platform/terminal_display.h"
 #if TESSALOOM_HAVE_WINDOW
 #include "platform/window_display.h"
@@ -45,12 +46,17 @@ std::unique_ptr<Display> CreateDisplay(DisplayKind kind, const DisplayOptions& o
 #endif
     case DisplayKind::kTerminal: {
       auto d = TerminalDisplay::Open(error);
+      if (d && !TakeSnapshotsAtWaits(*d, options.snapshotsDir, "tessaloom-screen.png", false, error))
+        return nullptr;
       if (d) InstallBreakSignalHandler();
       return d;
     }
-    case DisplayKind::kScript:
+    case DisplayKind::kScript: {
+      auto d = std::make_unique<ScriptDisplay>(0, 1);
+      if (!TakeSnapshotsAtWaits(*d, options.snapshotsDir, {}, true, error)) return nullptr;
       InstallBreakSignalHandler();
-      return std::make_unique<ScriptDisplay>(0, 1);
+      return d;
+    }
   }
   if (error) *error = "unknown display";
   return nullptr;

@@ -1,0 +1,67 @@
+// Pictures of the graphics screen taken each time the program waits for
+// input: while a plot is shown (the framebuffer is in graphics mode) and the
+// picture changed since the last one taken (Framebuffer::version), it is
+// written as a PNG. Either numbered in a folder (--snapshots=DIR: 0001.png,
+// 0002.png, ..., continuing after the highest number already there, so the
+// pictures of an earlier run are kept) or always to one file, replaced each
+// time (the terminal display's tessaloom-screen.png).
+#pragma once
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "platform/framebuffer.h"
+
+namespace tl {
+
+class DisplayBase;
+
+class Snapshots {
+ public:
+  // Takes no pictures.
+  Snapshots() = default;
+  // Numbered pictures in `dir`, which is made (with its parents) when
+  // missing; nullopt with *error set when it cannot be made or is no folder.
+  static std::optional<Snapshots> InFolder(const std::filesystem::path& dir, std::string* error);
+  // One picture at `path`, replaced at each change.
+  static Snapshots ToFile(const std::filesystem::path& path);
+
+  bool Enabled() const { return mode_ != Mode::kOff; }
+
+  // The program is about to wait for input. Writes the picture when `fb` is
+  // in graphics mode and its version differs from that of the last picture
+  // taken (a failed write counts as taken, so a failure is reported once).
+  // Returns the path written; nullopt when nothing was due or the write
+  // failed (then *error is set, else cleared).
+  std::optional<std::filesystem::path> AtWait(const Framebuffer* fb, std::string* error);
+
+  // The path the next numbered picture gets.
+  std::filesystem::path NextPath() const;
+
+ private:
+  enum class Mode { kOff, kFolder, kFile };
+
+  Mode mode_ = Mode::kOff;
+  std::filesystem::path where_;  // the folder or the file
+  int next_ = 1;                 // number of the next picture in the folder
+  std::optional<uint64_t> lastVersion_;
+};
+
+// Takes snapshots at every wait of `display` (its wait hook): numbered in
+// `dir` when it is given (--snapshots), else into the one file `fallback`
+// when that is given, else none. false with *error set when the folder
+// cannot be made. A picture that cannot be written is named in the
+// display's notice, and on standard error too when `noticeOnStderr`.
+bool TakeSnapshotsAtWaits(DisplayBase& display, const std::string& dir,
+                          const std::filesystem::path& fallback, bool noticeOnStderr,
+                          std::string* error);
+
+// The number after the highest picture named prefix + digits + ".png" in
+// `dir` (1 when there is none): numbered pictures never replace older ones.
+int NextPictureNumber(const std::filesystem::path& dir, std::string_view prefix);
+// prefix + the number in at least four digits + ".png".
+std::string PictureName(std::string_view prefix, int number);
+
+}  // namespace tl

@@ -1,0 +1,262 @@
+// The range dialog, the list display and the group dialogs over a fake
+// display.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <string>
+
+#include "batch/group_dialogs.h"
+#include "batch/list_files.h"
+#include "platform/errors.h"
+#include "support/test_machine.h"
+
+namespace tl {
+namespace {
+
+void WriteList(const std::string& name, int count, int lines = -1) {
+  std::ofstream f(name, std::ios::binary);
+  f << count << "\r\n";
+  for (int i = 1; i <= (lines < 0 ? count : lines); ++i) f << "S" << i << ".SHP\r\n";
+}
+
+bool Said(const test::TestMachine& m, const std::string& text) {
+  return m.display.ConsoleText().find(text) != std::string::npos;
+}
+
+TEST(RangeDialog, RangesAndTheirRefusals) {
+  // Range type 7 and -1 are asked again; range-1 beyond the list of 20 and
+  // range-2 with 0 are refused and asked again.
+  test::TestMachine m("L20\n7\n-1\n2\n1 21\n3 5\n0 4\n6 20\n");
+  WriteList("L20.LST", 20);
+  m.ws->CommandKey = 'G';
+  std::optional<int> type = ChooseListAndRanges(*m.ws);
+  ASSERT_EQ(type, 2);
+  const BatchCursor& c = m.ws->cursor;
+  EXPECT_EQ(c.rangeType, 2);
+  EXPECT_EQ(c.numbersWanted, 2);
+  EXPECT_EQ(c.range1.first, 3);
+  EXPECT_EQ(c.range1.last, 5);
+  EXPECT_EQ(c.range2.first, 6);
+  EXPECT_EQ(c.range2.last, 20);
+  EXPECT_EQ(m.ws->list.listName, "L20.LST");
+  EXPECT_EQ(m.ws->list.listLength, 20);
+  EXPECT_EQ(m.ws->batch.fnam[20], "S20.SHP");
+  EXPECT_EQ(m.ws->batch.fnam[21], "");
+  EXPECT_TRUE(Said(m, "Give list numbers from 1 to 20."));
+  EXPECT_EQ(m.display.tones.size(), 7u);  // the rising chirp of the name prompt
+}
+
+TEST(RangeDialog, EmptyAnswerKeepsTheListAndTypeZeroKeepsTheType) {
+  test::TestMachine m("\n0\n4 2\n");
+  WriteList("OLD.LST", 10);
+  Workspace& ws = *m.ws;
+  ws.list.listName = "OLD.LST";
+  ws.cursor.rangeType = 3;
+  ws.cursor.numbersWanted = 2;
+  ws.groups.groupsDefined = 5;
+  ws.CommandKey = 'B';
+  ASSERT_EQ(ChooseListAndRanges(ws), 0);
+  EXPECT_EQ(ws.CommandKey, 'j');  // B prints through j once the list is shown
+  EXPECT_EQ(ws.list.listName, "OLD.LST");
+  EXPECT_EQ(ws.cursor.rangeType, 3);
+  EXPECT_EQ(ws.groups.groupsDefined, 0);
+  EXPECT_EQ(ws.cursor.range2.first, 4);  // range-2 is range-1, inverted as given
+  EXPECT_EQ(ws.cursor.range2.last, 2);
+}
+
+TEST(RangeDialog, ListsThatCannotBeRun) {
+  {
+    test::TestMachine m("NONE\n");
+    WriteList("NONE.LST", 0);
+    m.ws->CommandKey = 'G';
+    EXPECT_FALSE(ChooseListAndRanges(*m.ws).has_value());
+    EXPECT_TRUE(Said(m, "The list NONE.LST names no files: nothing to run."));
+  }
+  {
+    test::TestMachine m("SHORT\n1\n1 3\n");
+    WriteList("SHORT.LST", 5, 3);
+    m.ws->CommandKey = 'G';
+    EXPECT_EQ(ChooseListAndRanges(*m.ws), 1);
+    EXPECT_EQ(m.ws->list.listLength, 3);
+    EXPECT_TRUE(Said(m, "The list names 5 files but holds 3; the 3 are read."));
+  }
+  {
+    test::TestMachine m("MISSING\n");
+    m.ws->CommandKey = 'G';
+    try {
+      ChooseListAndRanges(*m.ws);
+      ADD_FAILURE() << "a missing list must end the run";
+    } catch (const RunError& e) {
+      EXPECT_EQ(e.code, kFileNotFound);
+    }
+  }
+  {
+    test::TestMachine m("BADCOUNT\n");
+    std::ofstream("BADCOUNT.LST") << "three\nA\n";
+    m.ws->CommandKey = 'G';
+    try {
+      ChooseListAndRanges(*m.ws);
+      ADD_FAILURE() << "a malformed count must end the run";
+    } catch (const RunError& e) {
+      EXPECT_EQ(e.code, kBadNumber);
+    }
+  }
+}
+
+TEST(RangeDialog, TextOutputOfBHasItsHeaderAndInstallsTheExitHandler) {
+  test::TestMachine m("L\n2\n1 1\n2 3\nRESULTS\n");
+  WriteList("L.LST", 3);
+  m.ws->CommandKey = 'c';
+  EXPECT_FALSE(m.ws->exitHandlerInstalled);
+  ASSERT_EQ(ChooseListAndRanges(*m.ws), 2);
+  EXPECT_TRUE(m.ws->exitHandlerInstalled);
+  EXPECT_EQ(m.ws->list.textOutName, "RESULTS.txt");
+  EXPECT_TRUE(Said(m, "What is the name of the textfile(do not include .txt)?"));
+  EXPECT_TRUE(m.ws->textOutput.IsOpen());
+  // Not complete before its run closes it: nothing half-written is left.
+  EXPECT_FALSE(std::filesystem::exists("RESULTS.txt"));
+}
+
+TEST(RangeDialog, DiscriminationAsksForGroups) {
+  test::TestMachine m("L\n0 2\n1 16\n2 3\n1 3\n2 9\n");
+  WriteList("L.LST", 10);
+  m.ws->CommandKey = 'e';
+  ASSERT_EQ(ChooseListAndRanges(*m.ws), 4);
+  EXPECT_EQ(m.ws->cursor.rangeType, 4);
+  EXPECT_EQ(m.ws->cursor.numbersWanted, 3);
+  EXPECT_EQ(m.ws->groups.groupCount, 3);
+  EXPECT_EQ(m.ws->cursor.range2.first, 2);
+  EXPECT_EQ(m.ws->cursor.range2.last, 9);
+  EXPECT_TRUE(Said(m, "Give the groups as 1 and the last, at most 15."));
+}
+
+TEST(ListDisplay, PagesAndColours) {
+  test::TestMachine m;
+  WriteList("L.LST", 150);
+  Workspace& ws = *m.ws;
+  ws.list.listName = "L.LST";
+  ShowList(ws, 0);
+  const TextScreen& s = m.console.Screen();
+  // Entry 100 (row 13, 4th cell) shows "00" on red; entry 99 " 99"'s "99" on blue.
+  EXPECT_EQ(s.At(31, 13).ch, '0');
+  EXPECT_EQ(s.At(32, 13).ch, '0');
+  EXPECT_EQ((s.At(31, 13).attr >> 4) & 7, 4);
+  EXPECT_EQ((s.At(21, 13).attr >> 4) & 7, 1);
+  EXPECT_EQ(s.At(1, 1).ch, ' ');  // 1 shows as a blank and 1
+  EXPECT_EQ(s.At(2, 1).ch, '1');
+  // The base name right-aligned in 8 after the number.
+  EXPECT_EQ(s.At(4, 1).ch, ' ');
+  EXPECT_EQ(s.At(5, 1).ch, 'S');
+  EXPECT_EQ(s.At(10, 1).ch, 'P');
+  // The page reached the last name: the next Down starts at entry 9.
+  EXPECT_EQ(ws.list.listTop, 0);
+  ShowList(ws, 1);
+  EXPECT_EQ(ws.list.listTop, 0);  // 9..150 reaches the end again
+  EXPECT_EQ(s.At(1, 1).ch, ' ');
+  EXPECT_EQ(s.At(2, 1).ch, '9');
+}
+
+TEST(ListDisplay, NumberEntryScrollKeysAndHelp) {
+  // 20 names: End shows the list from its first name; F1 shows the help;
+  // Left rubs out; 3 7 is taken.
+  std::string keys = std::string("\0\x4f", 2) + std::string("\0\x3b", 2) + "5" + std::string("\0\x4b", 2) + "3 7\r";
+  test::TestMachine m(keys);
+  WriteList("L.LST", 20);
+  Workspace& ws = *m.ws;
+  ws.list.listName = "L.LST";
+  ws.list.numberPrompt = "range: ";
+  std::array<uint16_t, 3> buf{2, 0, 0};
+  ReadNumbers(ws, buf);
+  EXPECT_EQ(buf[0], 3);
+  EXPECT_EQ(buf[1], 7);
+  EXPECT_EQ(ws.list.listTop, 0);
+  EXPECT_EQ(ws.list.enteredNumbers, "3 7 ");
+  EXPECT_TRUE(m.display.ConsoleText().find("LIST DISPLAY CONTROL:") != std::string::npos);
+}
+
+TEST(GroupDialog, DefinitionsWithinRangeTwo) {
+  test::TestMachine m("0\n16\n2\n5 12\n10 40\n10 20\n");
+  WriteList("L.LST", 40);
+  Workspace& ws = *m.ws;
+  ws.list.listName = "L.LST";
+  ReadListFile(ws);
+  ws.CommandKey = 'G';
+  ws.cursor.range2 = {10, 40};
+  ws.cursor.numbersWanted = 2;
+  ws.groups.groupsDefined = 0;
+  EditGroups(ws);
+  EXPECT_EQ(ws.groups.groupsDefined, 2);
+  EXPECT_EQ(ws.groups.groupCount, 2);
+  EXPECT_EQ(ws.groups.groupRange[1].first, 10);
+  EXPECT_EQ(ws.groups.groupRange[1].last, 40);
+  EXPECT_EQ(ws.groups.groupRange[2].last, 20);
+  EXPECT_TRUE(Said(m, "range-1 of 2.  Begin & end # { >10 & <40}: "));
+  EXPECT_TRUE(Said(m, "A group lies within range-2, 10 to 40."));
+  EXPECT_EQ(m.console.Screen().WindowBottom(), 25);
+  EXPECT_EQ(m.console.Screen().WindowTop(), 1);
+}
+
+TEST(GroupDialog, FourteenGroupsOnlyForADiscrimination) {
+  test::TestMachine m("14\n1\n1 5\n");
+  WriteList("L.LST", 10);
+  Workspace& ws = *m.ws;
+  ws.list.listName = "L.LST";
+  ReadListFile(ws);
+  ws.CommandKey = 'g';
+  ws.cursor.range2 = {1, 10};
+  EditGroups(ws);
+  EXPECT_EQ(ws.groups.groupsDefined, 1);
+  EXPECT_TRUE(Said(m, "Only a discrimination (e) takes 14 or 15 groups."));
+}
+
+TEST(GroupDialog, DiscriminationTakesAReferencePerGroup) {
+  std::string input = "3\n15\n";  // range-1 names groups 1..4: three are too few
+  for (int g = 1; g <= 15; ++g) {
+    if (g == 2) input += "2 2 16\n";  // the Avg-Index lies beyond the list: asked again
+    input += std::to_string(g) + " " + std::to_string(g) + " " + std::to_string(g) + "\n";
+  }
+  test::TestMachine m(input);
+  WriteList("L.LST", 10);
+  Workspace& ws = *m.ws;
+  ws.list.listName = "L.LST";
+  ReadListFile(ws);
+  ws.CommandKey = 'e';
+  ws.DiscriminantMode = true;
+  ws.groups.groupCount = 4;
+  ws.cursor.range1 = {1, 4};
+  ws.cursor.range2 = {1, 15};
+  ws.list.listLength = 15;
+  ws.cursor.numbersWanted = 3;
+  EditGroups(ws);
+  EXPECT_TRUE(ws.DiscriminantMode);
+  EXPECT_EQ(ws.groups.groupsDefined, 15);
+  EXPECT_EQ(ws.groups.groupCount, 4);  // set by range-1 for e
+  EXPECT_EQ(ws.groups.groupRange[2].ref, 2);
+  EXPECT_EQ(ws.groups.groupRange[15].ref, 15);
+  EXPECT_TRUE(Said(m, "Enter ref as 3rd# "));
+  EXPECT_TRUE(Said(m, "}: plus Avg-Index :"));
+  EXPECT_TRUE(Said(m, "The Avg-Index is a list number from 1 to 15."));
+  EXPECT_TRUE(Said(m, "The discrimination uses groups 1 to 4: define at least 4."));
+}
+
+TEST(GroupDialog, SwitchesOfTheFirstThirteenGroups) {
+  test::TestMachine m("1 3\n0 0\n2 2\n0 0\n");
+  Workspace& ws = *m.ws;
+  ws.CommandKey = 'g';
+  ws.groups.groupsDefined = 2;
+  ws.groups.groupRange[1] = {1, 5, 0};
+  ws.groups.groupRange[2] = {6, 9, 0};
+  EditGroups(ws);
+  EXPECT_FALSE(ws.groups.groupSwitch[1].symb);
+  EXPECT_TRUE(ws.groups.groupSwitch[1].pAx);
+  EXPECT_FALSE(ws.groups.groupSwitch[1].dot);
+  EXPECT_TRUE(ws.groups.groupSwitch[1].elip);
+  GroupSwitch defaults;
+  EXPECT_EQ(ws.groups.groupSwitch[2].dot, defaults.dot);  // inverted twice
+  EXPECT_TRUE(Said(m, "Group 1: Symb=TRUE  Dot=FALSE P-Ax=FALSE Elip=TRUE"));
+  EXPECT_TRUE(Said(m, "Group 1: Symb=FALSE  Dot=FALSE P-Ax=TRUE Elip=TRUE"));
+  EXPECT_TRUE(Said(m, "Items 6 to 9 should be "));
+}
+
+}  // namespace
+}  // namespace tl

@@ -1,0 +1,121 @@
+// Snapshots of the plots in script runs: --snapshots=DIR writes the graphics
+// screen each time the program waits for input with a changed plot shown.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "e2e/harness.h"
+#include "e2e/plot_scene.h"
+#include "support/png_reader.h"
+
+namespace tl::e2e {
+namespace {
+
+namespace fs = std::filesystem;
+
+// The stats menu and the plots of key A are what these runs drive.
+bool PlotsBuilt(std::string* missing) {
+  for (const char* f : {"src/batch/stats_menu.cpp", "src/graphics/shape_plots.cpp"})
+    if (!fs::exists(fs::path(TESSALOOM_SOURCE_DIR) / f)) {
+      *missing = f;
+      return false;
+    }
+  return true;
+}
+
+std::vector<std::string> NamesIn(const fs::path& dir) {
+  std::vector<std::string> names;
+  if (!fs::is_directory(dir)) return names;
+  for (const auto& e : fs::directory_iterator(dir)) names.push_back(e.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+TEST(Snapshots, PlotOfKeyAIsWrittenWithItsPartsWhereThePlotPutThem) {
+  std::string missing;
+  if (!PlotsBuilt(&missing)) GTEST_SKIP() << "the stats menu and plot A are not built yet (" << missing << ")";
+  Sandbox box;
+  PlotScene scene;
+  scene.WriteFiles(box);
+  RunResult r = box.Run(PlotScene::KeysUpToPlot() + PlotScene::KeysToEnd(),
+                        {"--display=script", "--snapshots=shots/new"});
+  ASSERT_FALSE(r.timedOut);
+  EXPECT_EQ(r.status, 0) << r.out << r.err;
+  // The folder was made; one plot was shown, so one picture.
+  EXPECT_EQ(NamesIn(box.Dir() / "shots/new"), std::vector<std::string>{"0001.png"}) << r.out;
+  test::RgbImage img;
+  ASSERT_TRUE(test::ReadPng((box.Dir() / "shots/new/0001.png").string(), &img));
+  PlotScene::ExpectPlot(img, scene);
+}
+
+TEST(Snapshots, EachChangedPlotGetsTheNextNumberAndNoneWithoutTheOption) {
+  std::string missing;
+  if (!PlotsBuilt(&missing)) GTEST_SKIP() << "the stats menu and plot A are not built yet (" << missing << ")";
+  Sandbox box;
+  PlotScene scene;
+  scene.WriteFiles(box);
+  box.WriteFile("shots/0001.png", "an earlier run's picture");
+  // A, then the same plot again (a new page: a new picture), then C and
+  // the unchanged screen at the next key (no picture), then t (text).
+  const std::string keys = PlotScene::KeysUpToPlot() + "A\nC\nt\n" + PlotScene::KeysToEnd();
+  RunResult r = box.Run(keys, {"--snapshots=shots"});
+  EXPECT_EQ(r.status, 0) << r.out << r.err;
+  EXPECT_EQ(NamesIn(box.Dir() / "shots"),
+            (std::vector<std::string>{"0001.png", "0002.png", "0003.png"}));
+  EXPECT_EQ(box.ReadFile("shots/0001.png"), "an earlier run's picture");
+  test::RgbImage img;
+  ASSERT_TRUE(test::ReadPng((box.Dir() / "shots/0003.png").string(), &img));
+  PlotScene::ExpectPlot(img, scene);
+
+  Sandbox plain;
+  scene.WriteFiles(plain);
+  RunResult p = plain.Run(keys);
+  EXPECT_EQ(p.status, 0) << p.out << p.err;
+  for (const std::string& name : plain.Files()) EXPECT_EQ(name.find(".png"), std::string::npos) << name;
+}
+
+TEST(Snapshots, AFolderThatCannotBeMadeEndsTheStartWithAMessage) {
+  Sandbox box;
+  box.WriteFile("taken", "a file where the folder should be");
+  RunResult r = box.Run("Z\nZ\n", {"--snapshots=taken"});
+  EXPECT_NE(r.status, 0);
+  EXPECT_NE(r.err.find("taken"), std::string::npos) << r.err;
+  EXPECT_EQ(r.out, "");
+}
+
+// The terminal display on a pseudo-terminal (script(1)): without
+// --snapshots it keeps the plot in tessaloom-screen.png.
+TEST(Snapshots, TerminalKeepsThePlotInOneFileWithoutTheOption) {
+  std::string missing;
+  if (!PlotsBuilt(&missing)) GTEST_SKIP() << "the stats menu and plot A are not built yet (" << missing << ")";
+  if (std::system("command -v script >/dev/null 2>&1") != 0) GTEST_SKIP() << "script(1) is not installed";
+  Sandbox box;
+  PlotScene scene;
+  scene.WriteFiles(box);
+  // Keys go in once the terminal is in raw mode; Enter is CR there. The
+  // feeder waits for the picture, then for the terminal to be given back (line wrap on again).
+  std::string keys = PlotScene::KeysUpToPlot(), rest = PlotScene::KeysToEnd();
+  for (char& c : keys) c = c == '\n' ? '\r' : c;
+  for (char& c : rest) c = c == '\n' ? '\r' : c;
+  box.WriteFile("feed.sh",
+                "sleep 1; printf '%s' \"$K1\"\n"
+                "for i in $(seq 400); do [ -s tessaloom-screen.png ] && break; sleep 0.05; done\n"
+                "printf '%s' \"$K2\"\n"
+                "for i in $(seq 400); do grep -qF '[?7h' term.out 2>/dev/null && break; sleep 0.05; done\n");
+  const std::string cmd = "cd '" + box.Dir().string() + "' && K1='" + keys + "' K2='" + rest +
+                          "' bash feed.sh | timeout -s KILL 40 script -qfec '" TESSALOOM_BIN
+                          " --display=terminal' /dev/null >term.out 2>&1";
+  const int rc = std::system(cmd.c_str());
+  EXPECT_TRUE(WIFEXITED(rc) && WEXITSTATUS(rc) == 0) << rc;
+  test::RgbImage img;
+  ASSERT_TRUE(test::ReadPng((box.Dir() / "tessaloom-screen.png").string(), &img)) << box.Files().size();
+  PlotScene::ExpectPlot(img, scene);
+  for (const std::string& name : box.Files())
+    EXPECT_TRUE(name.find(".png") == std::string::npos || name == "tessaloom-screen.png") << name;
+}
+
+}  // namespace
+}  // namespace tl::e2e
