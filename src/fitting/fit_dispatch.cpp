@@ -62,10 +62,13 @@ void ToggleFitMode(Workspace& ws) {
 
 bool FitShape2(Workspace& ws) {
   if (!RestoreShape(ws, ws.UV, ws.UA, ws.N, ws.NUA, ws.Name2)) return false;
-  ResetTransform(ws);
   // In a batch pass the fit and its report may have been computed ahead:
   // they are taken as they stand, in the same steps.
   const Shape2Fit* ahead = ws.fitsAhead ? ws.fitsAhead->Find(ws) : nullptr;
+  // A fit that is taken writes the fitted copies over all that the reset
+  // would write: then only the Transform needs resetting.
+  if (ahead && ahead->fit.problem == FitProblem::kNone) ws.transform = Transform{};
+  else ResetTransform(ws);
   if (ws.FitMode == "Robust fit") {
     if (ahead) TakeRobustFit(ws, ahead->fit);
     else RobustFit(ws);

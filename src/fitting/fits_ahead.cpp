@@ -19,6 +19,8 @@ bool SamePoints(const PointSet& a, const PointSet& b) {
 
 bool Robust(const Workspace& ws) { return ws.FitMode == "Robust fit"; }
 
+constexpr int kLeastSquaresThreads = 4;
+
 }  // namespace
 
 void ComputeShape2Fit(const PointSet& xy, const std::string& name1, const std::string& name2,
@@ -61,10 +63,13 @@ void FitsAhead::Compute(const Workspace& ws, std::span<const std::string> names,
   robust_ = Robust(ws);
   generation_ = generation;
 
-  // A robust fit takes some tens of microseconds, a least-squares fit and
-  // its report about one: pieces of a size that keeps all threads busy.
+  // A robust fit takes some tens of microseconds: one at a time on every
+  // thread. A least-squares fit and its report take well under one: a few
+  // threads take them in pieces, as waking more would cost more than the
+  // work.
   const int piece = robust_ ? 1 : 16;
-  WorkerPool::Shared().For(static_cast<int>(count), piece, [this](int begin, int end) {
+  const int threads = robust_ ? WorkerPool::Shared().Threads() : kLeastSquaresThreads;
+  WorkerPool::Shared().For(static_cast<int>(count), piece, threads, [this](int begin, int end) {
     for (int k = begin; k < end; ++k) {
       Entry& e = entries_[k];
       if (e.shape)
@@ -86,7 +91,7 @@ const Shape2Fit* FitsAhead::Find(const Workspace& ws) {
   }
   const Entry& e = entries_[k];
   // The shape must be the one just restored: the memo's contents for the name.
-  if (!e.shape || ws.shapeMemo->Find(ws.Name2) != e.shape) return nullptr;
+  if (!e.shape || ws.shapeMemo->LastRestored() != e.shape) return nullptr;
   cursor_ = k + 1;
   return &e.result;
 }

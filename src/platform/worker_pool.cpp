@@ -52,9 +52,10 @@ void WorkerPool::Work() {
   unsigned seen = 0;
   std::unique_lock<std::mutex> lock(mutex_);
   for (;;) {
-    wake_.wait(lock, [&] { return stop_ || (open_ && job_ != seen); });
+    wake_.wait(lock, [&] { return stop_ || (open_ && job_ != seen && wanted_ > 0); });
     if (stop_) return;
     seen = job_;
+    --wanted_;
     ++active_;
     lock.unlock();
     RunPieces();
@@ -63,10 +64,11 @@ void WorkerPool::Work() {
   }
 }
 
-void WorkerPool::For(int count, int piece, const std::function<void(int, int)>& body) {
+void WorkerPool::For(int count, int piece, int threads, const std::function<void(int, int)>& body) {
   if (count <= 0) return;
   piece = std::max(1, piece);
-  if (threads_ <= 1 || count <= piece) {
+  const int helpers = std::min({threads_, threads, (count + piece - 1) / piece}) - 1;
+  if (helpers <= 0) {
     for (int begin = 0; begin < count; begin += piece) body(begin, std::min(begin + piece, count));
     return;
   }
@@ -78,14 +80,18 @@ void WorkerPool::For(int count, int piece, const std::function<void(int, int)>& 
     piece_ = piece;
     next_.store(0, std::memory_order_relaxed);
     open_ = true;
+    wanted_ = helpers;
     ++job_;
   }
-  wake_.notify_all();
+  if (helpers >= static_cast<int>(workers_.size())) wake_.notify_all();
+  else
+    for (int k = 0; k < helpers; ++k) wake_.notify_one();
   RunPieces();
   // Workers that have not joined in yet stay out; those inside finish the
   // pieces they took.
   std::unique_lock<std::mutex> lock(mutex_);
   open_ = false;
+  wanted_ = 0;
   idle_.wait(lock, [&] { return active_ == 0; });
   body_ = nullptr;
 }

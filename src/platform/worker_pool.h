@@ -23,9 +23,11 @@ class WorkerPool {
   WorkerPool& operator=(const WorkerPool&) = delete;
 
   // Calls body(begin, end) over [0, count) in pieces of at most `piece`,
-  // on any threads, each index exactly once. `body` must not throw. Not
+  // on at most `threads` threads (the caller's included), each index exactly
+  // once. Light work asks for few threads: waking a thread costs about as
+  // much as a few microseconds of work. `body` must not throw. Not
   // reentrant: one call at a time, from one thread.
-  void For(int count, int piece, const std::function<void(int, int)>& body);
+  void For(int count, int piece, int threads, const std::function<void(int, int)>& body);
 
   int Threads() const { return threads_; }
 
@@ -42,6 +44,7 @@ class WorkerPool {
   bool open_ = false;    // a job is on
   unsigned job_ = 0;     // counts the jobs
   int active_ = 0;       // workers inside the job
+  int wanted_ = 0;       // workers the job may still take in
   const std::function<void(int, int)>* body_ = nullptr;
   int count_ = 0, piece_ = 1;
   std::atomic<int> next_{0};

@@ -43,7 +43,9 @@ bool RestoreShape(Workspace& ws, PointSet& first, PointSet& second, int& count1,
   // lists are read up to the second count. Such reads are not kept.
   bool shared = &count1 == &count2;
   ShapeFileMemo* memo = shared ? nullptr : ws.shapeMemo;
+  if (memo) memo->NoteRestored(nullptr);
   if (const ShapeFileContents* kept = memo ? memo->Find(name) : nullptr) {
+    memo->NoteRestored(kept);
     first = kept->first;
     second = kept->second;
     count1 = kept->count1;
@@ -86,6 +88,7 @@ void ShapeFileMemo::DropIfWritten() {
   kept_.clear();
   UnwatchAll();
   ++generation_;
+  lastRestored_ = nullptr;
 }
 
 const ShapeFileContents* ShapeFileMemo::Find(const std::string& name) {
@@ -116,6 +119,7 @@ void ShapeFileMemo::Keep(const std::string& name, const ShapeFileContents& conte
     kept_.clear();
     UnwatchAll();
     ++generation_;
+    lastRestored_ = nullptr;
   }
   WatchForWrites(file);
   kept_.insert_or_assign(name, contents);

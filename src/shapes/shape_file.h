@@ -55,11 +55,16 @@ class ShapeFileMemo {
   // Drops everything kept if the program has written since it was read
   // (Find, Load and Keep do so first).
   void DropIfWritten();
+  // The kept contents that the last RestoreShape took (nullptr when it read
+  // the disk and kept nothing).
+  const ShapeFileContents* LastRestored() const { return lastRestored_; }
+  void NoteRestored(const ShapeFileContents* contents) { lastRestored_ = contents; }
 
  private:
   std::unordered_map<std::string, ShapeFileContents> kept_;
   uint64_t writes_;  // OwnWriteCount when the kept files were read
   uint64_t generation_ = 0;
+  const ShapeFileContents* lastRestored_ = nullptr;
 };
 
 // Installs a memo in the Workspace for the life of the scope (a batch run);
