@@ -11,6 +11,7 @@
 #include "fitting/fit_dispatch.h"
 #include "fitting/fits_ahead.h"
 #include "graphics/display_setup.h"
+#include "graphics/notice.h"
 #include "graphics/shape_plots.h"
 #include "graphics/signals.h"
 #include "graphics/view_controls.h"
@@ -82,19 +83,6 @@ long PlannedComparisons(const Workspace& ws) {
   return passes * perPass;
 }
 
-// A refusal of a run: on the plot when one is shown (a replay from the plot),
-// else on the console.
-void Notice(Workspace& ws, const std::string& text) {
-  if (ws.GraphShown) {
-    Graph& gr = ws.pc.graph;
-    gr.SetColor(ws.pens.PenCircle);
-    gr.SetTextJustify(kLeftText, kCenterText);
-    gr.OutTextXY(5, 25, text);
-    gr.SetTextJustify(kLeftText, kTopText);
-  } else {
-    ws.pc.console.WriteLine(text);
-  }
-}
 
 // The ranges must lie in the list now read (a range whose first number
 // exceeds its last makes no comparisons and needs nothing), and a range type
@@ -103,7 +91,7 @@ bool RangesUsable(Workspace& ws) {
   const BatchCursor& c = ws.cursor;
   auto inList = [&](Range r) { return r.first > r.last || (InList(ws, r.first) && InList(ws, r.last)); };
   if (!inList(c.range2) || (c.rangeType != 4 && !inList(c.range1))) {
-    Notice(ws, ws.list.listLength == 0 ? "No list has been read: choose one with N."
+    ShowNotice(ws, ws.list.listLength == 0 ? "No list has been read: choose one with N."
                                        : "The ranges lie outside the list " + ws.list.listName +
                                              ": choose them again.");
     return false;
@@ -111,7 +99,7 @@ bool RangesUsable(Workspace& ws) {
   if (c.rangeType != 4) return true;
   for (int g = c.range1.first; g <= c.range1.last; ++g) {
     if (g < 1 || g > kMaxGroups || !InList(ws, ws.groups.groupRange[g].ref)) {
-      Notice(ws, "Group " + std::to_string(g) + " has no reference file in the list: define the groups first.");
+      ShowNotice(ws, "Group " + std::to_string(g) + " has no reference file in the list: define the groups first.");
       return false;
     }
   }

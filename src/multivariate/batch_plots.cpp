@@ -278,6 +278,10 @@ void ScaleToColumns(Workspace& ws, const ByListNumber<double>& p, const ByListNu
     ymax = std::max(ymax, q[j]);
   }
   PlotScale s = ScaleExtents(xmin, xmax, ymin, ymax, ws.pc.graph.GetMaxX(), ws.pc.graph.GetMaxY());
+  ApplyPlotScale(ws, s);
+}
+
+void ApplyPlotScale(Workspace& ws, const PlotScale& s) {
   ws.xmin = s.xmin;
   ws.xmax = s.xmax;
   ws.ymin = s.ymin;

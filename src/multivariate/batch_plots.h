@@ -2,6 +2,7 @@
 #pragma once
 
 #include "batch/batch_tables.h"
+#include "multivariate/discriminant_scores.h"
 
 namespace tl {
 
@@ -13,6 +14,8 @@ void PlotBatch(Workspace& ws, int first, int second, int type);
 // Scales the view to the columns p (x) and q (y) over range-2; an extent of
 // zero width is widened to 1 around its value.
 void ScaleToColumns(Workspace& ws, const ByListNumber<double>& p, const ByListNumber<double>& q);
+// The scale extents and the view of a batch plot.
+void ApplyPlotScale(Workspace& ws, const PlotScale& s);
 void CopyPlotColumns(Workspace& ws, const ByListNumber<double>& p, const ByListNumber<double>& q);
 // a = 0: one row of "-Grp" labels at the current position; a > 0: the
 // groups' list ranges, a to a row, at the lower left.

@@ -4,7 +4,9 @@
 #include <vector>
 
 #include "fitting/fit_dispatch.h"
+#include "graphics/notice.h"
 #include "graphics/shape_plots.h"
+#include "multivariate/batch_plots.h"
 #include "multivariate/discriminant_scores.h"
 #include "multivariate/group_stats.h"
 #include "multivariate/truth_table.h"
@@ -108,16 +110,7 @@ void ClassifyFiles(Workspace& ws) {
   }
   const Graph& graph = ws.pc.graph;
   PlotScale p = ScaleExtents(1.0, count, ymin, ymax, graph.GetMaxX(), graph.GetMaxY());
-  ws.xmin = p.xmin;
-  ws.xmax = p.xmax;
-  ws.ymin = p.ymin;
-  ws.ymax = p.ymax;
-  ws.view.MidX = p.MidX;
-  ws.view.MidY = p.MidY;
-  ws.view.Mag = p.Mag;
-  ws.view.CX = p.CX;
-  ws.view.CY = p.CY;
-  ws.view.Asp = p.Asp;
+  ApplyPlotScale(ws, p);
 }
 
 bool DiscriminationRange1Valid(Range range1) {
@@ -137,15 +130,7 @@ bool DiscriminationReady(const Workspace& ws) {
 
 bool RequireDiscrimination(Workspace& ws) {
   if (DiscriminationReady(ws)) return true;
-  if (ws.GraphShown) {
-    Graph& graph = ws.pc.graph;
-    graph.SetColor(ws.pens.PenCircle);
-    graph.SetTextJustify(kLeftText, kCenterText);
-    graph.OutTextXY(5, 25, kNoDiscriminationText);
-    graph.SetTextJustify(kLeftText, kTopText);
-  } else {
-    ws.pc.console.WriteLine(kNoDiscriminationText);
-  }
+  ShowNotice(ws, kNoDiscriminationText);
   return false;
 }
 
