@@ -148,9 +148,10 @@ std::map<std::string, std::string> Outputs(const Sandbox& box, const RunResult& 
     std::string bytes = Slurp(e.path());
     auto was = before.find(rel);
     if (was != before.end() && was->second == bytes) continue;
-    std::string key = rel;
+    std::string key = rel;  // a plain file name of the record folder
     for (char& c : key)
       if (c == '/') c = '_';
+      else if (c == ' ') c = '+';
     out["file_" + key] = std::move(bytes);
   }
   return out;
