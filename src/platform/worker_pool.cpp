@@ -1,6 +1,8 @@
 #include "platform/worker_pool.h"
 
 #include <algorithm>
+#include <csignal>
+#include <pthread.h>
 #include <sched.h>
 
 namespace tl {
@@ -36,8 +38,15 @@ WorkerPool::~WorkerPool() {
 
 void WorkerPool::Start() {
   if (!workers_.empty() || threads_ <= 1) return;
+  // The workers take no signals (they inherit the mask they start with):
+  // Ctrl-Break, a resized terminal and the like stay with the thread that
+  // reads the keys, whose waits they interrupt.
+  sigset_t all, old;
+  sigfillset(&all);
+  pthread_sigmask(SIG_SETMASK, &all, &old);
   workers_.reserve(threads_ - 1);
   for (int k = 1; k < threads_; ++k) workers_.emplace_back([this] { Work(); });
+  pthread_sigmask(SIG_SETMASK, &old, nullptr);
 }
 
 void WorkerPool::RunPieces() {

@@ -4,7 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <pthread.h>
+
 #include <atomic>
+#include <csignal>
 #include <vector>
 
 namespace tl {
@@ -49,6 +52,29 @@ TEST(WorkerPool, OneThreadRunsOnTheCaller) {
     ++pieces;
   });
   EXPECT_EQ(pieces, 5);
+}
+
+TEST(WorkerPool, WorkersTakeNoSignals) {
+  WorkerPool pool(4);
+  const auto caller = std::this_thread::get_id();
+  std::atomic<int> checked{0}, open{0};
+  pool.For(64, 1, 4, [&](int, int) {
+    if (std::this_thread::get_id() == caller) {
+      // Hold the caller until a worker has joined in (or long enough).
+      for (int k = 0; k < 2000 && checked.load() == 0; ++k)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+      return;
+    }
+    sigset_t mask;
+    pthread_sigmask(SIG_SETMASK, nullptr, &mask);
+    ++checked;
+    if (!sigismember(&mask, SIGINT) || !sigismember(&mask, SIGWINCH)) ++open;
+  });
+  EXPECT_GT(checked.load(), 0);
+  EXPECT_EQ(open.load(), 0);
+  sigset_t mine;
+  pthread_sigmask(SIG_SETMASK, nullptr, &mine);
+  EXPECT_FALSE(sigismember(&mine, SIGINT));  // the caller's mask is as it was
 }
 
 }  // namespace
