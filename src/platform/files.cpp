@@ -41,6 +41,18 @@ std::string FromDos(std::string_view dos) {
   return s;
 }
 
+// A DOS name has no blanks at the end of its name part: "OV01   .avg" (a
+// padded list-file name followed by an extension) is OV01.avg.
+std::string DropBlanksBeforeExtension(std::string path) {
+  size_t slash = path.find_last_of('/');
+  size_t dot = path.find_last_of('.');
+  if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return path;
+  size_t start = dot;
+  while (start > 0 && start - 1 != slash && (path[start - 1] == ' ' || path[start - 1] == '\t')) --start;
+  if (start > 0 && start - 1 != slash) path.erase(start, dot - start);  // not a name of blanks only
+  return path;
+}
+
 std::string_view TrimBlanks(std::string_view s) {
   while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
   while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
@@ -174,7 +186,7 @@ uint16_t DosCodeForErrno(int err, std::string_view path) {
 std::string ResolveDosPath(std::string_view dosName) {
   std::string path = FromDos(dosName);
   if (path.empty() || Exists(path)) return path;
-  std::string trimmed(TrimBlanks(path));
+  std::string trimmed = DropBlanksBeforeExtension(std::string(TrimBlanks(path)));
   if (trimmed.empty()) return path;
   if (Exists(trimmed)) return trimmed;
   return ResolveComponents(trimmed);
