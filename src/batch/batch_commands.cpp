@@ -66,9 +66,9 @@ void RedoGroups(Workspace& ws, bool redefine) {
 void PairKey(Workspace& ws, int scan) {
   if (ws.DefaultCommand != 'A' && ws.DefaultCommand != 'a') return;
   BatchCursor& c = ws.cursor;
-  // The pairs stepped over are those of range-2.
-  if (c.range2.first > c.range2.last) return;
-  const int count = c.range2.last - c.range2.first + 1;
+  // The pairs stepped over are the files of range-2 of the last run.
+  const int count = c.pairCount;
+  if (count == 0) return;
   c.pairOffset = static_cast<uint16_t>(StepPairOffset(c.pairOffset, count, scan));
   c.innerIndex = static_cast<uint16_t>(c.range2.first + c.pairOffset);
   if (c.innerIndex > ws.list.listLength) return;

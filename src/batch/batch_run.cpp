@@ -9,6 +9,7 @@
 #include "batch/batch_resets.h"
 #include "batch/stats_menu.h"
 #include "fitting/fit_dispatch.h"
+#include "fitting/fits_ahead.h"
 #include "graphics/display_setup.h"
 #include "graphics/notice.h"
 #include "graphics/shape_plots.h"
@@ -197,6 +198,42 @@ void GroupPass(Workspace& ws) {
   }
 }
 
+// The fits of each pass's range-2 files, computed ahead on all processors
+// (fitting/fits_ahead.h) from the files kept in the shape memo; FitShape2
+// takes them in order. The files are those of range-2 (a bootstrap draws
+// from them too), each name once.
+class PassFits {
+ public:
+  explicit PassFits(Workspace& ws) : ws_(ws) {
+    const Range r = ws.cursor.range2;
+    for (int i = std::max<int>(r.first, 1); i <= r.last && i <= ws.list.listLength; ++i) {
+      const std::string& name = ws.batch.fnam[i];
+      if (name.empty() || std::find(names_.begin(), names_.end(), name) != names_.end()) continue;
+      names_.push_back(name);
+    }
+    shapes_.resize(names_.size());
+    ws.fitsAhead = &ahead_;
+  }
+  ~PassFits() { ws_.fitsAhead = nullptr; }
+
+  void Compute() {
+    ahead_.Clear();
+    ShapeFileMemo* memo = ws_.shapeMemo;
+    if (!memo || names_.empty()) return;
+    memo->DropIfWritten();
+    const uint64_t generation = memo->Generation();
+    for (size_t k = 0; k < names_.size(); ++k) shapes_[k] = memo->Load(names_[k]);
+    if (memo->Generation() != generation) return;  // dropped meanwhile: fit as they come
+    ahead_.Compute(ws_, names_, shapes_, generation);
+  }
+
+ private:
+  Workspace& ws_;
+  FitsAhead ahead_;
+  std::vector<std::string> names_;
+  std::vector<const ShapeFileContents*> shapes_;
+};
+
 // Restores shape-1 of the pass; false when its file is skipped.
 bool RestoreShape1(Workspace& ws, int listNumber) {
   return Named(ws, listNumber, ws.Name1) && RestoreShape(ws, ws.XY, ws.XA, ws.N, ws.NXA, ws.Name1);
@@ -243,8 +280,11 @@ void RunBatch(Workspace& ws) {
   BatchCursor& c = ws.cursor;
   BatchTable& t = ws.batch;
   const char cmd = ws.CommandKey;
+  c.pairCount = 0;
   if (!RangesUsable(ws)) return;
 
+  ShapeFileMemoScope memo(ws);  // the files of the run are read once
+  PassFits passFits(ws);
   Progress progress(con, PlannedComparisons(ws));
   gProgress = &progress;
   struct Clear {
@@ -289,6 +329,7 @@ void RunBatch(Workspace& ws) {
         c.bootstrapSpan = static_cast<uint16_t>(RangeCount(c.range2));
         c.bootstrapBase = c.range2.first;
       }
+      if (cmd != 'e') passFits.Compute();
       if (cmd == 'O') {
         if (c.bootstrapSpan > 0) {
           for (int i = 1; i <= kBootstrapDraws; ++i) {
@@ -347,7 +388,8 @@ void RunBatch(Workspace& ws) {
 
   ws.CurrentPen = 8;
   FallingChirp(ws);
-  c.pairOffset = static_cast<uint16_t>(std::max(RangeCount(c.range2) - 1, 0));
+  c.pairCount = static_cast<uint16_t>(RangeCount(c.range2));
+  c.pairOffset = static_cast<uint16_t>(std::max(c.pairCount - 1, 0));
   if (cmd == 'b' || cmd == 'c' || cmd == 'd') {
     CloseTextOutput(ws);
     if (cmd != 'b') {

@@ -56,6 +56,9 @@ struct BatchCursor {
   uint16_t currentGroup = 1;
   uint16_t memberOffset = 0;
   uint16_t pairOffset = 0;
+  // The pairs the pair keys step over: the files of range-2 of the last
+  // batch run; 0 before a run on the current list and ranges.
+  uint16_t pairCount = 0;
   uint16_t bootstrapSpan = 0, bootstrapBase = 0;
   uint16_t numbersWanted = 2;
   uint16_t plotType = 1;

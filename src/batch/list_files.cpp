@@ -253,6 +253,7 @@ std::optional<int> ChooseListAndRanges(Workspace& ws) {
 
   ls.enteredNumbers.clear();
   ls.listTop = 0;
+  cur.pairCount = 0;  // a new list and ranges: no pairs until a run
   RestoreCrtMode(ws);  // the text screen, also when a plot was shown
   con.TextMode();
   con.Window(1, 1, 80, 23);

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "fitting/fits_ahead.h"
 #include "fitting/least_squares.h"
 #include "fitting/residual_report.h"
 #include "fitting/robust_fit.h"
@@ -36,16 +37,24 @@ bool TakeFit(Workspace& ws, const FitResult& fit) {
   return true;
 }
 
-}  // namespace
-
-bool LeastSquaresFit(Workspace& ws) { return TakeFit(ws, LeastSquaresFit(ws.XY, ws.UV, ws.N)); }
-
-bool RobustFit(Workspace& ws) {
-  FitResult fit = RobustFit(ws.XY, ws.UV, ws.N);
+bool TakeRobustFit(Workspace& ws, const FitResult& fit) {
   if (!TakeFit(ws, fit)) return false;
   ws.Rho = fit.rho;  // the median distance ratio, until the next residual report
   return true;
 }
+
+void TakeResidualReport(Workspace& ws, const ResidualMetrics& m, const std::string& listing) {
+  ws.AvRelLength = m.avRelLength;
+  ws.RmsRelLength = m.rmsRelLength;
+  ws.Rho = m.rho;
+  if (!listing.empty()) ws.listing.Write(listing, TL_HERE);
+}
+
+}  // namespace
+
+bool LeastSquaresFit(Workspace& ws) { return TakeFit(ws, LeastSquaresFit(ws.XY, ws.UV, ws.N)); }
+
+bool RobustFit(Workspace& ws) { return TakeRobustFit(ws, RobustFit(ws.XY, ws.UV, ws.N)); }
 
 void ToggleFitMode(Workspace& ws) {
   ws.FitMode = ws.FitMode == "Least Sq" ? "Robust fit" : "Least Sq";
@@ -53,25 +62,32 @@ void ToggleFitMode(Workspace& ws) {
 
 bool FitShape2(Workspace& ws) {
   if (!RestoreShape(ws, ws.UV, ws.UA, ws.N, ws.NUA, ws.Name2)) return false;
-  ResetTransform(ws);
+  // In a batch pass the fit and its report may have been computed ahead:
+  // they are taken as they stand, in the same steps.
+  const Shape2Fit* ahead = ws.fitsAhead ? ws.fitsAhead->Find(ws) : nullptr;
+  // A fit that is taken writes the fitted copies over all that the reset
+  // would write: then only the Transform needs resetting.
+  if (ahead && ahead->fit.problem == FitProblem::kNone) ws.transform = Transform{};
+  else ResetTransform(ws);
   if (ws.FitMode == "Robust fit") {
-    RobustFit(ws);
+    if (ahead) TakeRobustFit(ws, ahead->fit);
+    else RobustFit(ws);
   } else {
-    LeastSquaresFit(ws);
+    if (ahead) TakeFit(ws, ahead->fit);
+    else LeastSquaresFit(ws);
     ws.FitMode = "Least Sq";
   }
-  ResidualReport(ws);
+  if (ahead) TakeResidualReport(ws, ahead->metrics, ahead->listing);
+  else ResidualReport(ws);
   return true;
 }
 
 void ResidualReport(Workspace& ws) {
-  std::string listing;
+  static std::string listing;  // kept from call to call: no allocation per comparison
+  listing.clear();
   ResidualMetrics m = ResidualReport(ws.CommandKey, ws.Name1, ws.Name2, ws.XY, ws.FitUV, ws.N,
                                      ws.transform, listing);
-  ws.AvRelLength = m.avRelLength;
-  ws.RmsRelLength = m.rmsRelLength;
-  ws.Rho = m.rho;
-  if (!listing.empty()) ws.listing.Write(listing, TL_HERE);
+  TakeResidualReport(ws, m, listing);
 }
 
 }  // namespace tl

@@ -63,8 +63,8 @@ std::vector<CaptionText> CaptionTexts(const CaptionInput& in) {
   return out;
 }
 
-std::string BatchLabelText(int pairOffset, int batchCount) {
-  return Join({"#", Int(pairOffset + 1, 3), " of ", Int(batchCount, 3)});
+std::string BatchLabelText(int pairOffset, int pairCount) {
+  return Join({"#", Int(pairOffset + 1, 3), " of ", Int(pairCount, 3)});
 }
 
 std::string DateText(const Workspace& ws) { return FormatDate(ws.pc.clock.Now()); }

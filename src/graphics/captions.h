@@ -37,7 +37,8 @@ std::vector<CaptionText> CaptionTexts(const CaptionInput& in);
 // Whether the caption recomputes the figures (ResidualReport) first.
 bool CaptionRecomputesFigures(char command);
 
-// "#  2 of  10": the batch label of the shown pair.
-std::string BatchLabelText(int pairOffset, int batchCount);
+// "#  2 of  10": the batch label of the shown pair among those the pair keys
+// step over.
+std::string BatchLabelText(int pairOffset, int pairCount);
 
 }  // namespace tl

@@ -67,13 +67,15 @@ void PlotVectors(Workspace& ws, From from, To to) {
 
 int Clamp60(int n) { return std::clamp(n, 0, kMaxPoints); }
 
+// The position of the pair shown among the pairs the pair keys step over,
+// once a batch run has made them.
 void BatchLabel(Workspace& ws) {
-  if (ws.sums.batchCount == 0) return;
+  if (ws.cursor.pairCount == 0) return;
   Graph& g = ws.pc.graph;
   g.SetColor(ws.CurrentPen);
   ws.CurrentPen = ws.pens.PenCircle;
   g.SetTextJustify(kLeftText, kCenterText);
-  g.OutTextXY(250, 15, BatchLabelText(ws.cursor.pairOffset, ws.sums.batchCount));
+  g.OutTextXY(250, 15, BatchLabelText(ws.cursor.pairOffset, ws.cursor.pairCount));
   g.SetTextJustify(kLeftText, kBottomText);
 }
 

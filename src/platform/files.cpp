@@ -41,6 +41,18 @@ std::string FromDos(std::string_view dos) {
   return s;
 }
 
+// A DOS name has no blanks at the end of its name part: "OV01   .avg" (a
+// padded list-file name followed by an extension) is OV01.avg.
+std::string DropBlanksBeforeExtension(std::string path) {
+  size_t slash = path.find_last_of('/');
+  size_t dot = path.find_last_of('.');
+  if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return path;
+  size_t start = dot;
+  while (start > 0 && start - 1 != slash && (path[start - 1] == ' ' || path[start - 1] == '\t')) --start;
+  if (start > 0 && start - 1 != slash) path.erase(start, dot - start);  // not a name of blanks only
+  return path;
+}
+
 std::string_view TrimBlanks(std::string_view s) {
   while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
   while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
@@ -174,20 +186,65 @@ uint16_t DosCodeForErrno(int err, std::string_view path) {
 std::string ResolveDosPath(std::string_view dosName) {
   std::string path = FromDos(dosName);
   if (path.empty() || Exists(path)) return path;
-  std::string trimmed(TrimBlanks(path));
+  std::string trimmed = DropBlanksBeforeExtension(std::string(TrimBlanks(path)));
   if (trimmed.empty()) return path;
   if (Exists(trimmed)) return trimmed;
   return ResolveComponents(trimmed);
 }
 
-std::vector<uint8_t> ReadFileBytes(std::string_view dosName, size_t limit, Location where) {
+// ---- the program's own writes -------------------------------------------------
+
+namespace {
+
+struct WriteWatch {
+  uint64_t count = 0;
+  std::vector<FileIdentity> watched;  // a batch run's files: a few hundred
+};
+
+WriteWatch& Watch() {
+  static WriteWatch w;
+  return w;
+}
+
+}  // namespace
+
+uint64_t OwnWriteCount() { return Watch().count; }
+
+void WatchForWrites(const FileIdentity& id) {
+  auto& w = Watch().watched;
+  if (std::find(w.begin(), w.end(), id) == w.end()) w.push_back(id);
+}
+
+void UnwatchAll() { Watch().watched.clear(); }
+
+void NoteWriteTo(int fd) {
+  WriteWatch& w = Watch();
+  if (w.watched.empty()) return;
+  struct stat st;
+  if (::fstat(fd, &st) != 0) {
+    ++w.count;  // cannot tell which file it was
+    return;
+  }
+  const FileIdentity id{static_cast<uint64_t>(st.st_dev), static_cast<uint64_t>(st.st_ino)};
+  if (std::find(w.watched.begin(), w.watched.end(), id) != w.watched.end()) ++w.count;
+}
+
+void NoteFileReplaced() { ++Watch().count; }
+
+std::vector<uint8_t> ReadFileBytes(std::string_view dosName, size_t limit, Location where,
+                                   FileIdentity* identity) {
   std::string path = ResolveDosPath(dosName);
   int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) Fail(path.empty() ? uint16_t{kFileNotFound} : DosCodeForErrno(errno, path), where);
   struct stat st;
-  if (::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
+  const bool known = ::fstat(fd, &st) == 0;
+  if (known && S_ISDIR(st.st_mode)) {
     ::close(fd);
     Fail(kAccessDenied, where);
+  }
+  if (identity) {
+    *identity = known ? FileIdentity{static_cast<uint64_t>(st.st_dev), static_cast<uint64_t>(st.st_ino)}
+                      : FileIdentity{};
   }
   std::vector<uint8_t> bytes;
   uint8_t buf[65536];
@@ -220,6 +277,7 @@ void WriteFileAtomically(std::string_view dosName, std::span<const uint8_t> byte
     ::unlink(temp.c_str());
     Fail(kDiskFull, where);
   }
+  NoteFileReplaced();
   if (::rename(temp.c_str(), target.c_str()) != 0) {
     int err = errno;
     ::unlink(temp.c_str());
@@ -253,11 +311,13 @@ void TextOutputFile::Create(std::string_view dosName, Location where) {
   if (fd < 0) Fail(CodeForTarget(errno, target), where);
   fd_ = fd;
   target_ = std::move(target);
+  NoteFileReplaced();  // a new name in the directory
 }
 
 void TextOutputFile::WriteHeld(Location where) {
   if (held_.empty()) return;
   bool ok = WriteFully(fd_, reinterpret_cast<const uint8_t*>(held_.data()), held_.size());
+  NoteWriteTo(fd_);
   held_.clear();
   if (!ok) {
     Discard();
@@ -281,6 +341,7 @@ void TextOutputFile::Commit(Location where) {
     ::unlink(temp_.c_str());
     Fail(kDiskFull, where);
   }
+  NoteFileReplaced();
   if (::rename(temp_.c_str(), target_.c_str()) != 0) {
     int err = errno;
     ::unlink(temp_.c_str());

@@ -24,8 +24,30 @@ std::string ResolveDosPath(std::string_view dosName);
 // ENAMETOOLONG 3; ENOSPC and EDQUOT 101; anything else 5.
 uint16_t DosCodeForErrno(int err, std::string_view path);
 
+// Which file a read met: its device and inode.
+struct FileIdentity {
+  uint64_t device = 0, inode = 0;
+  bool operator==(const FileIdentity&) const = default;
+};
+
 // Reads at most `limit` bytes of a file. Throws RunError (2, 3 or 5) at `where`.
-std::vector<uint8_t> ReadFileBytes(std::string_view dosName, size_t limit, Location where);
+// `identity`, when given, receives the identity of the file read.
+std::vector<uint8_t> ReadFileBytes(std::string_view dosName, size_t limit, Location where,
+                                   FileIdentity* identity = nullptr);
+
+// The program's own writes, for what keeps files read earlier in memory: the
+// count moves whenever a write of the program may have changed a watched
+// file, and whenever a file is created or replaced by name (which may change
+// what any name stands for). Writes to other open files leave it alone.
+uint64_t OwnWriteCount();
+// Writes to the file `id` move the count from now on.
+void WatchForWrites(const FileIdentity& id);
+// No file is watched any more.
+void UnwatchAll();
+// A write of the program to the open file `fd` (the printer, a text output).
+void NoteWriteTo(int fd);
+// A file created or replaced by name (renamed into place).
+void NoteFileReplaced();
 
 // Writes a whole file: to a temporary file beside the target, then renamed
 // over it, so a full disk never leaves a file that looks complete and an

@@ -48,6 +48,7 @@ uint16_t PrinterPort::Flush() {
     rest.remove_prefix(static_cast<size_t>(n));
   }
   pending_.clear();  // what the printer did not take is lost, as on paper
+  NoteWriteTo(fd_);
   return result;
 }
 

@@ -39,17 +39,29 @@ std::string ShapeFileRefusal(const std::string& name, ShapeFileProblem problem, 
 
 bool RestoreShape(Workspace& ws, PointSet& first, PointSet& second, int& count1, int& count2,
                   const std::string& name) {
-  std::vector<uint8_t> bytes = ReadFileBytes(name, kReadLimit, TL_HERE);
-  ShapeFileContents contents;
   // One count for both lists (the component vectors of a .svd file): both
-  // lists are read up to the second count.
+  // lists are read up to the second count. Such reads are not kept.
   bool shared = &count1 == &count2;
+  ShapeFileMemo* memo = shared ? nullptr : ws.shapeMemo;
+  if (memo) memo->NoteRestored(nullptr);
+  if (const ShapeFileContents* kept = memo ? memo->Find(name) : nullptr) {
+    memo->NoteRestored(kept);
+    first = kept->first;
+    second = kept->second;
+    count1 = kept->count1;
+    count2 = kept->count2;
+    return true;
+  }
+  FileIdentity file;
+  std::vector<uint8_t> bytes = ReadFileBytes(name, kReadLimit, TL_HERE, &file);
+  ShapeFileContents contents;
   ShapeFileProblem problem =
       shared ? DecodeShapeFileSharedCount(bytes, contents) : DecodeShapeFile(bytes, contents);
   if (problem != ShapeFileProblem::kNone) {
     ws.pc.console.WriteLine(ShapeFileRefusal(name, problem, bytes.size()));
     return false;
   }
+  if (memo) memo->Keep(name, contents, file);
   // Entries beyond the counts come back as zero, as the arrays are cleared
   // before the read.
   first = contents.first;
@@ -57,6 +69,70 @@ bool RestoreShape(Workspace& ws, PointSet& first, PointSet& second, int& count1,
   count1 = contents.count1;
   count2 = contents.count2;
   return true;
+}
+
+// ---- ShapeFileMemo ---------------------------------------------------------
+
+namespace {
+constexpr size_t kMemoLimit = 4096;  // far beyond the 600 files of a list
+}
+
+ShapeFileMemo::ShapeFileMemo() : writes_(OwnWriteCount()) {}
+
+ShapeFileMemo::~ShapeFileMemo() { UnwatchAll(); }
+
+void ShapeFileMemo::DropIfWritten() {
+  if (writes_ == OwnWriteCount()) return;
+  writes_ = OwnWriteCount();
+  if (kept_.empty()) return;
+  kept_.clear();
+  UnwatchAll();
+  ++generation_;
+  lastRestored_ = nullptr;
+}
+
+const ShapeFileContents* ShapeFileMemo::Find(const std::string& name) {
+  DropIfWritten();
+  auto it = kept_.find(name);
+  return it == kept_.end() ? nullptr : &it->second;
+}
+
+const ShapeFileContents* ShapeFileMemo::Load(const std::string& name) {
+  if (const ShapeFileContents* kept = Find(name)) return kept;
+  FileIdentity file;
+  std::vector<uint8_t> bytes;
+  try {
+    bytes = ReadFileBytes(name, kReadLimit, TL_HERE, &file);
+  } catch (const RunError&) {
+    return nullptr;
+  }
+  ShapeFileContents contents;
+  if (DecodeShapeFile(bytes, contents) != ShapeFileProblem::kNone) return nullptr;
+  Keep(name, contents, file);
+  return Find(name);
+}
+
+void ShapeFileMemo::Keep(const std::string& name, const ShapeFileContents& contents,
+                         const FileIdentity& file) {
+  DropIfWritten();
+  if (kept_.size() >= kMemoLimit) {
+    kept_.clear();
+    UnwatchAll();
+    ++generation_;
+    lastRestored_ = nullptr;
+  }
+  WatchForWrites(file);
+  kept_.insert_or_assign(name, contents);
+}
+
+ShapeFileMemoScope::ShapeFileMemoScope(Workspace& ws) : ws_(ws) {
+  if (ws.shapeMemo) return;
+  installed_ = std::make_unique<ShapeFileMemo>();
+  ws.shapeMemo = installed_.get();
+}
+
+ShapeFileMemoScope::~ShapeFileMemoScope() {
+  if (installed_) ws_.shapeMemo = nullptr;
 }
 
 }  // namespace tl

@@ -2,8 +2,12 @@
 // codec in shapes/shape_codec.h).
 #pragma once
 #include <cstddef>
+#include <cstdint>
+#include <memory>
 #include <string>
+#include <unordered_map>
 
+#include "platform/files.h"
 #include "shapes/shape_codec.h"
 
 namespace tl {
@@ -22,6 +26,60 @@ void StoreShape(Workspace& ws, const PointSet& first, const PointSet& second,
 // changes nothing; the function then returns false.
 bool RestoreShape(Workspace& ws, PointSet& first, PointSet& second,
                   int& count1, int& count2, const std::string& name);
+
+// Shape files kept in memory while a batch run reads them again and again.
+// While a memo is installed in the Workspace (ws.shapeMemo), RestoreShape
+// serves a file it has read before from memory. Anything the program writes
+// is seen at once: when the program writes a file that was read, or creates
+// or replaces any file by name, everything kept is dropped and read again.
+// Changes made by other programs during the run may not be seen before the
+// next run. Files that are refused or cannot be read are never kept, so
+// their message or error comes again each time.
+class ShapeFileMemo {
+ public:
+  ShapeFileMemo();
+  ~ShapeFileMemo();
+  ShapeFileMemo(const ShapeFileMemo&) = delete;
+  ShapeFileMemo& operator=(const ShapeFileMemo&) = delete;
+
+  // The kept contents of the file `name`, or nullptr.
+  const ShapeFileContents* Find(const std::string& name);
+  // The contents of the file `name`, read now when not kept; nullptr when it
+  // cannot be read or is no shape file (nothing is said or thrown: the
+  // caller's RestoreShape says it in its turn).
+  const ShapeFileContents* Load(const std::string& name);
+  void Keep(const std::string& name, const ShapeFileContents& contents, const FileIdentity& file);
+  // Moves whenever kept contents are dropped: pointers handed out before
+  // are then no longer valid.
+  uint64_t Generation() const { return generation_; }
+  // Drops everything kept if the program has written since it was read
+  // (Find, Load and Keep do so first).
+  void DropIfWritten();
+  // The kept contents that the last RestoreShape took (nullptr when it read
+  // the disk and kept nothing).
+  const ShapeFileContents* LastRestored() const { return lastRestored_; }
+  void NoteRestored(const ShapeFileContents* contents) { lastRestored_ = contents; }
+
+ private:
+  std::unordered_map<std::string, ShapeFileContents> kept_;
+  uint64_t writes_;  // OwnWriteCount when the kept files were read
+  uint64_t generation_ = 0;
+  const ShapeFileContents* lastRestored_ = nullptr;
+};
+
+// Installs a memo in the Workspace for the life of the scope (a batch run);
+// within a scope that has one already, nothing changes.
+class ShapeFileMemoScope {
+ public:
+  explicit ShapeFileMemoScope(Workspace& ws);
+  ~ShapeFileMemoScope();
+  ShapeFileMemoScope(const ShapeFileMemoScope&) = delete;
+  ShapeFileMemoScope& operator=(const ShapeFileMemoScope&) = delete;
+
+ private:
+  Workspace& ws_;
+  std::unique_ptr<ShapeFileMemo> installed_;
+};
 
 // The console message for a refused file: "<name>: not a shape file (<n>
 // bytes)" or "<name>: not a shape file (point count out of range)".

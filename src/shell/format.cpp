@@ -1,6 +1,7 @@
 #include "shell/format.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 
@@ -9,6 +10,18 @@ namespace tl {
 void AppendFixed(std::string& out, double x, int width, int decimals) {
   char buf[400];
   if (!std::isfinite(x)) x = 0.0;  // never print NaN or infinities
+  if (width >= 0 && width < 64 && decimals >= 0 && decimals <= 40) {
+    // The shortest exact decimal rounded as printf rounds it (to nearest,
+    // ties to even), at a fraction of printf's cost: batch tables print
+    // three numbers per comparison.
+    const std::to_chars_result r = std::to_chars(buf, buf + sizeof buf, x, std::chars_format::fixed, decimals);
+    if (r.ec == std::errc()) {
+      const size_t n = static_cast<size_t>(r.ptr - buf);
+      if (n < static_cast<size_t>(width)) out.append(static_cast<size_t>(width) - n, ' ');
+      out.append(buf, n);
+      return;
+    }
+  }
   int n = std::snprintf(buf, sizeof buf, "%*.*f", width, decimals, x);
   if (n < 0) return;
   out.append(buf, static_cast<size_t>(std::min<int>(n, sizeof buf - 1)));

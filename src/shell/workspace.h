@@ -18,6 +18,9 @@
 
 namespace tl {
 
+class ShapeFileMemo;
+class FitsAhead;
+
 struct Workspace {
   explicit Workspace(Machine& machine);
 
@@ -74,6 +77,11 @@ struct Workspace {
 
   // The exit handler is installed by the first text-file prompt.
   bool exitHandlerInstalled = false;
+
+  // Speed-ups of a batch run, installed for its length: shape files kept in
+  // memory (shapes/shape_file.h) and fits computed ahead (fitting/fits_ahead.h).
+  ShapeFileMemo* shapeMemo = nullptr;
+  FitsAhead* fitsAhead = nullptr;
 };
 
 // Puts the Workspace back to its start values, sets up the display and shows

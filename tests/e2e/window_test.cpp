@@ -25,8 +25,8 @@ namespace fs = std::filesystem;
 // window display, waits for the window and carries out $ACTIONS, one a line:
 //   line:TEXT   types TEXT and Enter      key:KEYS  presses xdotool KEYS
 //   wait:FILE   waits up to 20 s for FILE  shot:FILE saves the root window
-// then waits for the program to end. The program is killed after 30 s, the
-// whole script after 60 s (by the test). Exit 77: no X server started.
+// then waits for the program to end. The program is killed after 90 s, the
+// whole script after 150 s (by the test): generous, for loaded machines. Exit 77: no X server started.
 constexpr char kScript[] = R"SH(#!/bin/bash
 set -u
 command -v Xvfb >/dev/null && command -v xdotool >/dev/null || exit 77
@@ -37,10 +37,10 @@ for i in $(seq 200); do [ -s display.txt ] && break; sleep 0.05; done
 [ -s display.txt ] || exit 77
 export DISPLAY=":$(cat display.txt)"
 touch x-started
-timeout -s KILL 30 "$BIN" --display=window $ARGS >out.txt 2>err.txt &
+timeout -s KILL 90 "$BIN" --display=window $ARGS >out.txt 2>err.txt &
 pid=$!
 wid=""
-for i in $(seq 300); do
+for i in $(seq 1200); do
   wid=$(xdotool search --name '^Tessaloom' 2>/dev/null | head -1)
   [ -n "$wid" ] && break
   sleep 0.05
@@ -94,7 +94,7 @@ Outcome RunInWindow(const Sandbox& box, const std::string& actions, const std::s
     execl("/bin/bash", "bash", "run.sh", static_cast<char*>(nullptr));
     _exit(127);
   }
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(150);
   int wstatus = 0;
   for (;;) {
     if (waitpid(pid, &wstatus, WNOHANG) == pid) break;

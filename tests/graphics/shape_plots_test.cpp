@@ -128,7 +128,7 @@ TEST(PlotCommand, ResidualStarFromTheOriginAndBatchLabel) {
   Workspace& ws = *f.m.ws;
   ws.CommandKey = 'a';
   ws.view.CX = ws.view.CY = 0;
-  ws.sums.batchCount = 10;
+  ws.cursor.pairCount = 10;
   ws.cursor.pairOffset = 1;
   PlotCommand(ws, 'a');
   const Framebuffer& fb = f.m.graph.framebuffer();

@@ -126,6 +126,9 @@ TEST_F(DosFiles, DosNamesResolveWithoutRegardToCase) {
   const Case cases[] = {
       {"C:" + dir_ + "\\SHAPES\\bird.dat", P("Shapes/Bird.DAT")},
       {dir_ + "/shapes/BIRD.dat   ", P("Shapes/Bird.DAT")},   // trailing blanks of a list file
+      {dir_ + "/shapes/bird   .dat", P("Shapes/Bird.DAT")},   // a padded name and an extension
+      {dir_ + "/shapes/bird   .avg", P("Shapes/bird.avg")},   // ... also for a new file
+      {dir_ + "/shapes/   .avg", P("Shapes/   .avg")},        // a name of blanks stays as it is
       {"  " + dir_ + "/Shapes/Bird.DAT", P("Shapes/Bird.DAT")},
       {dir_ + "/EXACT.DAT", P("EXACT.DAT")},                  // the exact name wins
       {dir_ + "/exact.dat", P("exact.dat")},
