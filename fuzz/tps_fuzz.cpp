@@ -14,7 +14,7 @@
 #include "list_file.h"
 #include "shape_names.h"
 #include "shapes/real48.h"
-#include "specimen_check.h"
+#include "import_checks.h"
 #include "text_lines.h"
 #include "tps_reader.h"
 

@@ -73,7 +73,7 @@ std::string GeneratedTps(int count, Points& all) {
       tps += "POINTS=2\n";
       for (int i = 0; i < 2; ++i) point(i + 5);
     }
-    std::snprintf(buf, sizeof buf, "IMAGE=spec%03d.jpg\nID=spec_%03d\nSCALE=0.01\n", s, s);
+    std::snprintf(buf, sizeof buf, "IMAGE=leaf%03d.jpg\nID=leaf_%03d\nSCALE=0.01\n", s, s);
     tps += buf;
   }
   return tps;
@@ -104,8 +104,8 @@ TEST(ConvertTool, GeneratedTpsImportsAndExportsBackWithTheSameCoordinates) {
   ASSERT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(r.err, "");
   const std::string list = ReadAll(dir / "ALL.LST");
-  EXPECT_EQ(list.substr(0, 22), "300\nSPEC_001\nSPEC_002\n");
-  Shape third = ReadShape(dir / "SPEC_003");
+  EXPECT_EQ(list.substr(0, 22), "300\nLEAF_001\nLEAF_002\n");
+  Shape third = ReadShape(dir / "LEAF_003");
   ASSERT_TRUE(third.ok);
   EXPECT_EQ(third.landmarks.size(), 12u);
   EXPECT_EQ(third.accents.size(), 5u);
@@ -120,14 +120,14 @@ TEST(ConvertTool, GeneratedTpsImportsAndExportsBackWithTheSameCoordinates) {
     ASSERT_EQ(RoundToReal48(back[i].second), RoundToReal48(original[i].second)) << i;
   }
   ASSERT_EQ(ids.size(), 300u);
-  EXPECT_EQ(ids[41], "SPEC_042");
+  EXPECT_EQ(ids[41], "LEAF_042");
 
   // Importing the export again gives the very same shape files.
   ScratchDir again;
   std::filesystem::copy(dir / "back.tps", again / "back.tps");
   r = Convert(again, {"import", "back.tps", "--list", "ALL"});
   ASSERT_EQ(r.status, 0) << r.err;
-  for (const char* name : {"SPEC_001", "SPEC_003", "SPEC_300"})
+  for (const char* name : {"LEAF_001", "LEAF_003", "LEAF_300"})
     EXPECT_EQ(ReadAll(again / name), ReadAll(dir / name)) << name;
   EXPECT_EQ(ReadAll(again / "ALL.LST"), list);
 }

@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "specimen.h"
+#include "imported_shape.h"
 
 namespace tl {
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "specimen.h"
+#include "imported_shape.h"
 
 namespace tl {
 

@@ -19,7 +19,7 @@
 #include "platform/files.h"
 #include "shape_names.h"
 #include "shapes/shape_codec.h"
-#include "specimen_check.h"
+#include "import_checks.h"
 #include "text_lines.h"
 #include "tps_reader.h"
 

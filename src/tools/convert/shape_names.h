@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "specimen.h"
+#include "imported_shape.h"
 
 namespace tl {
 

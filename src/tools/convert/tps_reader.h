@@ -9,7 +9,7 @@
 #pragma once
 #include <string_view>
 
-#include "specimen.h"
+#include "imported_shape.h"
 
 namespace tl {
 

@@ -1,4 +1,4 @@
-#include "specimen_check.h"
+#include "import_checks.h"
 
 #include <cmath>
 #include <string>

@@ -3,7 +3,7 @@
 // (more than 60 landmarks or accents, coordinates beyond the Real48 range,
 // or, when negative coordinates mark missing landmarks, such a landmark).
 #pragma once
-#include "specimen.h"
+#include "imported_shape.h"
 
 namespace tl {
 

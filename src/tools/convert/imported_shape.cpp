@@ -1,4 +1,4 @@
-#include "specimen.h"
+#include "imported_shape.h"
 
 namespace tl {
 
