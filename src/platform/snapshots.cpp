@@ -98,7 +98,9 @@ bool TakeSnapshotsAtWaits(DisplayBase& display, const std::string& dir, const fs
   }
   display.SetWaitHook([snapshots, &display, noticeOnStderr](const Framebuffer* fb) {
     std::string why;
-    snapshots->AtWait(fb, &why);
+    std::optional<fs::path> written = snapshots->AtWait(fb, &why);
+    // The terminal cannot show the plot: its status line says where it is.
+    if (written) display.Status("plot written to " + written->string());
     if (why.empty()) return;
     display.Status(why);
     if (noticeOnStderr) std::fprintf(stderr, "tessaloom: %s\n", why.c_str());
