@@ -44,17 +44,22 @@ class LineDisplay : public Display {
   size_t pos_ = 0;
 };
 
-// Changes into a fresh temporary directory, once; it is removed when the
-// process exits.
+// Changes into a fresh directory of its own, once, beside the fuzz target
+// (tmp/ of its build folder, so that builds in other folders never meet
+// it); it is removed when the process exits.
 inline void EnterScratchDirectory() {
-  static std::string dir;
+  static std::filesystem::path dir;
   if (!dir.empty()) return;
-  std::string tmpl = (std::filesystem::temp_directory_path() / "tl-fuzz-XXXXXX").string();
+  std::error_code ec;
+  std::filesystem::path base = std::filesystem::read_symlink("/proc/self/exe", ec).parent_path() / "tmp";
+  if (ec) base = std::filesystem::temp_directory_path();
+  std::filesystem::create_directories(base, ec);
+  std::string tmpl = (base / "tl-fuzz-XXXXXX").string();
   if (!mkdtemp(tmpl.data()) || chdir(tmpl.c_str()) != 0) std::abort();
   dir = tmpl;
   std::atexit([] {
     std::error_code ec;
-    std::filesystem::current_path(std::filesystem::temp_directory_path(), ec);
+    std::filesystem::current_path(dir.parent_path(), ec);
     std::filesystem::remove_all(dir, ec);
   });
 }
