@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <random>
 #include <vector>
 
@@ -147,6 +148,36 @@ TEST(ShapeCodec, SharedCountReadsBothListsToTheSecondCount) {
   EXPECT_EQ(in.first.X[5], 0);
   SetValue(file, 242, 61);
   EXPECT_EQ(DecodeShapeFileSharedCount(file, in), ShapeFileProblem::kCountOutOfRange);
+}
+
+}  // namespace
+}  // namespace tl
+
+namespace tl {
+namespace {
+
+// A file as another program writes it, assembled byte by byte from the
+// format: two landmarks, no accents, a count of 0 whose exponent is 0 but
+// whose other bytes are not, and a value with every fraction bit set.
+TEST(ShapeCodec, AFileWrittenElsewhereReadsBackItsValues) {
+  std::vector<uint8_t> file(kShapeFileSize, 0);
+  auto put = [&](int k, std::array<uint8_t, 6> b) {
+    std::copy(b.begin(), b.end(), file.begin() + (k - 1) * 6);
+  };
+  put(1, {0x81, 0, 0, 0, 0, 0});                    // x1 = 1
+  put(61, {0x85, 0, 0, 0, 0, 0x20});                // y1 = 20
+  put(2, {0x82, 0, 0, 0, 0, 0xC0});                 // x2 = -3
+  put(62, {0x81, 0xFF, 0xFF, 0xFF, 0xFF, 0x7F});    // y2 = 2 - 2^-39
+  put(241, {0x82, 0, 0, 0, 0, 0});                  // 2 landmarks
+  put(242, {0x00, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF});   // 0 accents
+  ShapeFileContents c;
+  ASSERT_EQ(DecodeShapeFile(file, c), ShapeFileProblem::kNone);
+  EXPECT_EQ(c.count1, 2);
+  EXPECT_EQ(c.count2, 0);
+  EXPECT_EQ(c.first.X[1], 1.0);
+  EXPECT_EQ(c.first.Y[1], 20.0);
+  EXPECT_EQ(c.first.X[2], -3.0);
+  EXPECT_EQ(c.first.Y[2], 2.0 - std::ldexp(1.0, -39));
 }
 
 }  // namespace
