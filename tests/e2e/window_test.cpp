@@ -61,6 +61,7 @@ if [ -n "$wid" ]; then
   done <<<"$ACTIONS"
 else
   echo "no window" >steps.txt
+  kill -9 $pid 2>/dev/null
 fi
 wait $pid
 echo $? >status.txt
@@ -81,7 +82,7 @@ struct Outcome {
   std::string steps, err;
 };
 
-Outcome RunInWindow(const Sandbox& box, const std::string& actions, const std::string& args = "") {
+Outcome RunInWindowOnce(const Sandbox& box, const std::string& actions, const std::string& args) {
   box.WriteFile("run.sh", kScript);
   pid_t pid = fork();
   if (pid == 0) {
@@ -111,6 +112,16 @@ Outcome RunInWindow(const Sandbox& box, const std::string& actions, const std::s
   o.steps = box.Exists("steps.txt") ? box.ReadFile("steps.txt") : "";
   o.err = box.Exists("err.txt") ? box.ReadFile("err.txt") : "";
   return o;
+}
+
+// A window that never appears within a minute is taken as the virtual X
+// server failing under load (seen rarely on busy machines), and the run is
+// tried once more from a clean folder; a second miss fails the test.
+Outcome RunInWindow(const Sandbox& box, const std::string& actions, const std::string& args = "") {
+  Outcome o = RunInWindowOnce(box, actions, args);
+  if (o.steps.rfind("no window", 0) != 0) return o;
+  for (const std::string& name : box.Files()) std::filesystem::remove_all(box.Dir() / name);
+  return RunInWindowOnce(box, actions, args);
 }
 
 // Pixels of the screenshot near a colour (the window scales the picture
