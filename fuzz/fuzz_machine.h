@@ -64,8 +64,10 @@ inline void EnterScratchDirectory() {
   });
 }
 
-struct FuzzMachine {
-  FuzzMachine()
+// A whole machine over a display of the target's choice.
+template <typename DisplayT>
+struct MachineOver {
+  MachineOver()
       : console(display),
         graph(AdapterKind::kVga),
         printer("/dev/null"),
@@ -76,7 +78,7 @@ struct FuzzMachine {
     ws = std::make_unique<Workspace>(machine);
   }
 
-  LineDisplay display;
+  DisplayT display;
   Console console;
   Graph graph;
   PrinterPort printer;
@@ -84,5 +86,7 @@ struct FuzzMachine {
   Machine machine;
   std::unique_ptr<Workspace> ws;
 };
+
+using FuzzMachine = MachineOver<LineDisplay>;
 
 }  // namespace tl::fuzz

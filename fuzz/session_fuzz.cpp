@@ -72,33 +72,13 @@ void Fixtures() {
   WriteFile("L.LST", "3\nA\nB\nC\n");
 }
 
-// A whole machine over the confining display.
-struct SessionMachine {
-  SessionMachine()
-      : console(display),
-        graph(AdapterKind::kVga),
-        printer("/dev/null"),
-        clock(DateTime{1994, 3, 7, 14, 5, 9, 0}),
-        machine{console, graph, printer, clock} {
-    display.Attach(console.Screen(), &graph.framebuffer());
-    FUZZ_CHECK(printer.Open() == 0);
-    ws = std::make_unique<Workspace>(machine);
-  }
-  ConfinedDisplay display;
-  Console console;
-  Graph graph;
-  PrinterPort printer;
-  Clock clock;
-  Machine machine;
-  std::unique_ptr<Workspace> ws;
-};
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   fuzz::EnterScratchDirectory();
   Fixtures();
-  SessionMachine m;
+  fuzz::MachineOver<ConfinedDisplay> m;
   m.display.Feed(std::string(reinterpret_cast<const char*>(data), size));
   Workspace& ws = *m.ws;
   try {

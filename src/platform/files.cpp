@@ -263,15 +263,13 @@ std::vector<uint8_t> ReadFileBytes(std::string_view dosName, size_t limit, Locat
   return bytes;
 }
 
-void WriteFileAtomically(std::string_view dosName, std::span<const uint8_t> bytes, Location where) {
-  std::string target = ResolveDosPath(dosName);
-  if (target.empty()) Fail(kPathNotFound, where);
-  if (IsDirectory(target)) Fail(kAccessDenied, where);
-  std::string temp;
-  int fd = CreateTemp(target, &temp);
-  if (fd < 0) Fail(CodeForTarget(errno, target), where);
-  // Any failure to get the bytes onto the disk is a disk write error.
-  bool written = WriteFully(fd, bytes.data(), bytes.size()) && ::fsync(fd) == 0;
+namespace {
+
+// Closes a temporary file beside `target` and renames it over the target;
+// any failure to get the bytes onto the disk is a disk write error, and the
+// temporary file never stays behind.
+void CommitTemp(int fd, bool written, const std::string& temp, const std::string& target,
+                Location where) {
   if (::close(fd) != 0) written = false;
   if (!written) {
     ::unlink(temp.c_str());
@@ -283,6 +281,20 @@ void WriteFileAtomically(std::string_view dosName, std::span<const uint8_t> byte
     ::unlink(temp.c_str());
     Fail(DosCodeForErrno(err, target), where);
   }
+}
+
+}  // namespace
+
+void WriteFileAtomically(std::string_view dosName, std::span<const uint8_t> bytes, Location where) {
+  std::string target = ResolveDosPath(dosName);
+  if (target.empty()) Fail(kPathNotFound, where);
+  if (IsDirectory(target)) Fail(kAccessDenied, where);
+  std::string temp;
+  int fd = CreateTemp(target, &temp);
+  if (fd < 0) Fail(CodeForTarget(errno, target), where);
+  // Any failure to get the bytes onto the disk is a disk write error.
+  bool written = WriteFully(fd, bytes.data(), bytes.size()) && ::fsync(fd) == 0;
+  CommitTemp(fd, written, temp, target, where);
 }
 
 // ---- TextOutputFile -----------------------------------------------------------
@@ -335,18 +347,9 @@ void TextOutputFile::Commit(Location where) {
   if (fd_ < 0) return;
   WriteHeld(where);
   bool written = ::fsync(fd_) == 0;
-  if (::close(fd_) != 0) written = false;
+  int fd = fd_;
   fd_ = -1;
-  if (!written) {
-    ::unlink(temp_.c_str());
-    Fail(kDiskFull, where);
-  }
-  NoteFileReplaced();
-  if (::rename(temp_.c_str(), target_.c_str()) != 0) {
-    int err = errno;
-    ::unlink(temp_.c_str());
-    Fail(DosCodeForErrno(err, target_), where);
-  }
+  CommitTemp(fd, written, temp_, target_, where);
 }
 
 // ---- listings -------------------------------------------------------------------
