@@ -14,6 +14,7 @@
 #include "platform/console.h"
 #include "platform/display_factory.h"
 #include "platform/errors.h"
+#include "platform/files.h"
 #include "platform/graph.h"
 #include "platform/machine.h"
 #include "platform/printer.h"
@@ -23,7 +24,10 @@
 
 namespace {
 
-int Run(const tl::Options& options) {
+// `failure` receives the line that names the file a run-ending failure was
+// about and why; the script display has written it on standard error
+// already, the others show it on their own until they close.
+int Run(const tl::Options& options, tl::DisplayKind kind, std::string* failure) {
   using namespace tl;
 
   std::optional<AdapterKind> adapter = ParseAdapter(options.adapter);
@@ -34,7 +38,7 @@ int Run(const tl::Options& options) {
   }
   std::string error;
   std::unique_ptr<Display> display =
-      CreateDisplay(ChooseDisplay(options.display), DisplayOptions{options.snapshots}, &error);
+      CreateDisplay(kind, DisplayOptions{options.snapshots}, &error);
   if (!display) {
     std::cerr << "tessaloom: " << error << "\n";
     return 1;
@@ -54,7 +58,7 @@ int Run(const tl::Options& options) {
   try {
     // Start-up 2 and 3: the listing channel opens the printer port; the
     // report channel writes to the same port and needs no opening.
-    if (uint16_t code = printer.Open()) throw RunError{code, TL_HERE};
+    if (uint16_t code = printer.Open()) throw RunError{code, TL_HERE, options.printer};
     // Start-up 4: register the drivers and detect the adapter; on failure
     // the message is written and the run ends with status 1.
     if (!DetectGraphics(*ws)) {
@@ -68,6 +72,10 @@ int Run(const tl::Options& options) {
     status = FinishRun(ws.get(), 0, std::nullopt);
   } catch (const RunError& e) {
     printer.Flush();
+    if (!e.file.empty()) {
+      *failure = e.file + ": " + std::string(FileFailureReason(e.code));
+      display->Notice(*failure);
+    }
     status = FinishRun(ws.get(), e.code, e.where);
   } catch (const Halt& h) {
     printer.Flush();
@@ -94,5 +102,10 @@ int main(int argc, char** argv) {
     std::cout << "tessaloom " << TESSALOOM_VERSION << "\n";
     return 0;
   }
-  return Run(options);
+  const tl::DisplayKind kind = tl::ChooseDisplay(options.display);
+  std::string failure;
+  int status = Run(options, kind, &failure);
+  // The display has closed: the failure's line stays below what it showed.
+  if (!failure.empty() && kind != tl::DisplayKind::kScript) std::cerr << failure << "\n";
+  return status;
 }

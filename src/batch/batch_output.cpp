@@ -1,5 +1,7 @@
 #include "batch/batch_output.h"
 
+#include "platform/console.h"
+#include "platform/cp437.h"
 #include "platform/errors.h"
 #include "shell/format.h"
 #include "shell/workspace.h"
@@ -37,6 +39,7 @@ void CloseTextOutput(Workspace& ws) {
   if (!ws.textOutput.IsOpen()) return;
   ws.textOutput.Write(ClosingLine(ws.CommandKey == 'b', ws.N), TL_HERE);
   ws.textOutput.Commit(TL_HERE);
+  ws.pc.console.Notice(DiskName(ws.list.textOutName) + " stored");
 }
 
 }  // namespace tl

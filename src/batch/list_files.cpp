@@ -8,6 +8,7 @@
 #include "graphics/signals.h"
 #include "multivariate/discriminant.h"
 #include "platform/console.h"
+#include "platform/cp437.h"
 #include "platform/errors.h"
 #include "platform/files.h"
 #include "platform/keys.h"
@@ -100,7 +101,7 @@ std::string FirstShape1Name(const Workspace& ws) {
 // The landmark count of a shape file, read ahead of the run.
 int LandmarkCountOf(const std::string& name, int fallback) {
   if (name.empty()) return fallback;
-  std::vector<uint8_t> bytes = ReadFileBytes(name, kShapeFileSize + 1, TL_HERE);
+  std::vector<uint8_t> bytes = ReadFileBytes(DiskName(name), kShapeFileSize + 1, TL_HERE);
   ShapeFileContents contents;
   if (DecodeShapeFile(bytes, contents) != ShapeFileProblem::kNone) return fallback;
   return contents.count1;
@@ -109,9 +110,10 @@ int LandmarkCountOf(const std::string& name, int fallback) {
 }  // namespace
 
 ListFileContents ReadListFile(Workspace& ws) {
-  std::vector<uint8_t> bytes = ReadFileBytes(ws.list.listName, kListFileLimit, TL_HERE);
+  std::vector<uint8_t> bytes = ReadFileBytes(DiskName(ws.list.listName), kListFileLimit, TL_HERE);
+  // The list is UTF-8 text like the names on the disk (PC bytes pass as they are).
   ListFileContents contents =
-      ParseListFile(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+      ParseListFile(DecodeUtf8Input(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size())));
   if (contents.countMalformed) TL_FAIL(kBadNumber);
   const int n = static_cast<int>(contents.names.size());
   for (int i = 1; i <= n; ++i) ws.batch.fnam[i] = contents.names[i - 1];
@@ -219,7 +221,7 @@ void OpenTextOutput(Workspace& ws, std::string_view ext) {
   std::string answer = con.ReadLine(30);
   ws.list.textOutName = TextOutputName(answer, ext);
   con.WriteLine(RightAlign(ws.list.textOutName, 20));
-  ws.textOutput.Create(ws.list.textOutName, TL_HERE);
+  ws.textOutput.Create(DiskName(ws.list.textOutName), TL_HERE);
 }
 
 // ---- the range dialog --------------------------------------------------------

@@ -71,8 +71,21 @@ void Console::WriteLine(std::string_view pcText) {
 }
 
 void Console::WriteStandardOutput(std::string_view pcText) {
-  if (display_.StandardOutputIsConsole()) Write(pcText);
-  else display_.StandardOutput(pcText);
+  if (!display_.StandardOutputIsConsole()) {
+    display_.StandardOutput(pcText);
+    return;
+  }
+  // A line end of a text stream starts the next line at its first column,
+  // as a DOS text file's CR LF did.
+  std::string screenText;
+  screenText.reserve(pcText.size());
+  char before = 0;
+  for (char c : pcText) {
+    if (c == '\n' && before != '\r') screenText.push_back('\r');
+    screenText.push_back(c);
+    before = c;
+  }
+  Write(screenText);
 }
 
 void Console::Echo(std::string_view pcText) {

@@ -78,6 +78,8 @@ class Console {
   void WriteStandardOutput(std::string_view pcText);
   // A platform notice (progress), never console output.
   void Status(std::string_view text) { display_.Status(text); }
+  // A notice for the user (UTF-8), never console output.
+  void Notice(std::string_view text) { display_.Notice(text); }
 
   // Halts with code 255 if Ctrl-Break was pressed since the last check.
   void CheckBreak();

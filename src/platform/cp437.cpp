@@ -91,4 +91,81 @@ std::string Utf8ToCp437(std::string_view s) {
   return out;
 }
 
+// ---- input that arrives as UTF-8 ------------------------------------------------
+
+namespace {
+
+// The continuation bytes a lead byte wants (0: not a lead byte of a valid
+// character).
+int ContinuationsOf(uint8_t lead) {
+  if (lead >= 0xC2 && lead <= 0xDF) return 1;
+  if (lead >= 0xE0 && lead <= 0xEF) return 2;
+  if (lead >= 0xF0 && lead <= 0xF4) return 3;
+  return 0;
+}
+
+// Whether `b` may follow the bytes held so far (no overlong forms, no
+// surrogates, nothing beyond U+10FFFF).
+bool MayContinue(std::string_view held, uint8_t b) {
+  if ((b & 0xC0) != 0x80) return false;
+  if (held.size() != 1) return true;
+  switch (static_cast<uint8_t>(held[0])) {
+    case 0xE0: return b >= 0xA0;
+    case 0xED: return b <= 0x9F;
+    case 0xF0: return b >= 0x90;
+    case 0xF4: return b <= 0x8F;
+    default: return true;
+  }
+}
+
+}  // namespace
+
+void Utf8InputDecoder::Feed(uint8_t b, std::string& out) {
+  if (!held_.empty()) {
+    if (MayContinue(held_, b)) {
+      held_.push_back(static_cast<char>(b));
+      if (--left_ > 0) return;
+      char32_t c = static_cast<uint8_t>(held_[0]) & (0x7F >> held_.size());
+      for (size_t i = 1; i < held_.size(); ++i) c = (c << 6) | (static_cast<uint8_t>(held_[i]) & 0x3F);
+      held_.clear();
+      int pc = UnicodeToCp437(c);
+      out.push_back(pc < 0 ? '?' : static_cast<char>(pc));
+      return;
+    }
+    Flush(out);  // a broken character: its bytes as they are, then this byte afresh
+  }
+  if (int n = ContinuationsOf(b)) {
+    held_.assign(1, static_cast<char>(b));
+    left_ = n;
+    return;
+  }
+  out.push_back(static_cast<char>(b));
+}
+
+void Utf8InputDecoder::Flush(std::string& out) {
+  out += held_;
+  held_.clear();
+  left_ = 0;
+}
+
+std::string DecodeUtf8Input(std::string_view bytes) {
+  Utf8InputDecoder d;
+  std::string out;
+  out.reserve(bytes.size());
+  for (char c : bytes) d.Feed(static_cast<uint8_t>(c), out);
+  d.Flush(out);
+  return out;
+}
+
+std::string DiskName(std::string_view pcName) {
+  std::string out;
+  out.reserve(pcName.size());
+  for (char ch : pcName) {
+    auto b = static_cast<uint8_t>(ch);
+    if (b < 0x80) out.push_back(ch);
+    else AppendUtf8(out, Cp437ToUnicode(b));
+  }
+  return out;
+}
+
 }  // namespace tl

@@ -45,6 +45,10 @@ class Display {
   virtual void Tone(int hz, int ms) {}
   // A notice of the platform itself (progress of long runs), never console output.
   virtual void Status(std::string_view text) {}
+  // A notice for the user (UTF-8, one line): which file a key stored, what
+  // a replay did. Shown where progress is; the script display writes it as a
+  // line on standard error.
+  virtual void Notice(std::string_view text) { Status(text); }
   // The program's standard output channel (a report a shell can redirect).
   virtual void StandardOutput(std::string_view pcText) = 0;
   // True when standard output is the screen itself: the console then writes

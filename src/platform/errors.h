@@ -3,6 +3,7 @@
 // which hands them to the exit handler or to the default report.
 #pragma once
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 namespace tl {
@@ -40,6 +41,7 @@ struct Location {
 struct RunError {
   uint16_t code;
   Location where;
+  std::string file = {};  // the file it was about (as the disk names it), if any
 };
 
 // A halt with a code and no location (Ctrl-Break: 255).

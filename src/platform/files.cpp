@@ -117,7 +117,9 @@ std::string ResolveComponents(std::string_view path) {
   return out;
 }
 
-[[noreturn]] void Fail(uint16_t code, Location where) { throw RunError{code, where}; }
+[[noreturn]] void Fail(uint16_t code, Location where, std::string_view file) {
+  throw RunError{code, where, std::string(file)};
+}
 
 bool WriteFully(int fd, const uint8_t* p, size_t n) {
   while (n > 0) {
@@ -165,6 +167,19 @@ uint16_t CodeForTarget(int err, const std::string& target) {
 }
 
 }  // namespace
+
+std::string_view FileFailureReason(uint16_t code) {
+  switch (code) {
+    case kFileNotFound: return "no such file";
+    case kPathNotFound: return "no such folder";
+    case kAccessDenied: return "access denied";
+    case kReadPastEnd: return "read past its end";
+    case kDiskFull: return "disk full";
+    case kOutOfPaper: return "out of paper (disk full)";
+    case kDeviceFault: return "device fault";
+    default: return "failed";
+  }
+}
 
 uint16_t DosCodeForErrno(int err, std::string_view path) {
   switch (err) {
@@ -235,12 +250,12 @@ std::vector<uint8_t> ReadFileBytes(std::string_view dosName, size_t limit, Locat
                                    FileIdentity* identity) {
   std::string path = ResolveDosPath(dosName);
   int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) Fail(path.empty() ? uint16_t{kFileNotFound} : DosCodeForErrno(errno, path), where);
+  if (fd < 0) Fail(path.empty() ? uint16_t{kFileNotFound} : DosCodeForErrno(errno, path), where, dosName);
   struct stat st;
   const bool known = ::fstat(fd, &st) == 0;
   if (known && S_ISDIR(st.st_mode)) {
     ::close(fd);
-    Fail(kAccessDenied, where);
+    Fail(kAccessDenied, where, dosName);
   }
   if (identity) {
     *identity = known ? FileIdentity{static_cast<uint64_t>(st.st_dev), static_cast<uint64_t>(st.st_ino)}
@@ -254,7 +269,7 @@ std::vector<uint8_t> ReadFileBytes(std::string_view dosName, size_t limit, Locat
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) {
       ::close(fd);
-      Fail(kAccessDenied, where);
+      Fail(kAccessDenied, where, dosName);
     }
     if (n == 0) break;
     bytes.insert(bytes.end(), buf, buf + n);
@@ -273,13 +288,13 @@ void CommitTemp(int fd, bool written, const std::string& temp, const std::string
   if (::close(fd) != 0) written = false;
   if (!written) {
     ::unlink(temp.c_str());
-    Fail(kDiskFull, where);
+    Fail(kDiskFull, where, target);
   }
   NoteFileReplaced();
   if (::rename(temp.c_str(), target.c_str()) != 0) {
     int err = errno;
     ::unlink(temp.c_str());
-    Fail(DosCodeForErrno(err, target), where);
+    Fail(DosCodeForErrno(err, target), where, target);
   }
 }
 
@@ -287,11 +302,11 @@ void CommitTemp(int fd, bool written, const std::string& temp, const std::string
 
 void WriteFileAtomically(std::string_view dosName, std::span<const uint8_t> bytes, Location where) {
   std::string target = ResolveDosPath(dosName);
-  if (target.empty()) Fail(kPathNotFound, where);
-  if (IsDirectory(target)) Fail(kAccessDenied, where);
+  if (target.empty()) Fail(kPathNotFound, where, dosName);
+  if (IsDirectory(target)) Fail(kAccessDenied, where, dosName);
   std::string temp;
   int fd = CreateTemp(target, &temp);
-  if (fd < 0) Fail(CodeForTarget(errno, target), where);
+  if (fd < 0) Fail(CodeForTarget(errno, target), where, dosName);
   // Any failure to get the bytes onto the disk is a disk write error.
   bool written = WriteFully(fd, bytes.data(), bytes.size()) && ::fsync(fd) == 0;
   CommitTemp(fd, written, temp, target, where);
@@ -317,10 +332,10 @@ void TextOutputFile::Discard() {
 void TextOutputFile::Create(std::string_view dosName, Location where) {
   Discard();
   std::string target = ResolveDosPath(dosName);
-  if (target.empty()) Fail(kPathNotFound, where);
-  if (IsDirectory(target)) Fail(kAccessDenied, where);
+  if (target.empty()) Fail(kPathNotFound, where, dosName);
+  if (IsDirectory(target)) Fail(kAccessDenied, where, dosName);
   int fd = CreateTemp(target, &temp_);
-  if (fd < 0) Fail(CodeForTarget(errno, target), where);
+  if (fd < 0) Fail(CodeForTarget(errno, target), where, dosName);
   fd_ = fd;
   target_ = std::move(target);
   NoteFileReplaced();  // a new name in the directory
@@ -333,12 +348,12 @@ void TextOutputFile::WriteHeld(Location where) {
   held_.clear();
   if (!ok) {
     Discard();
-    Fail(kDiskFull, where);
+    Fail(kDiskFull, where, target_);
   }
 }
 
 void TextOutputFile::Write(std::string_view text, Location where) {
-  if (fd_ < 0) Fail(kAccessDenied, where);  // not open: as DOS reports it
+  if (fd_ < 0) Fail(kAccessDenied, where, target_);  // not open: as DOS reports it
   held_.append(text);
   if (held_.size() >= kTextHold) WriteHeld(where);
 }

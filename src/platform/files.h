@@ -23,6 +23,9 @@ std::string ResolveDosPath(std::string_view dosName);
 // ENOENT 2, or 3 when the directory part does not exist; ENOTDIR and
 // ENAMETOOLONG 3; ENOSPC and EDQUOT 101; anything else 5.
 uint16_t DosCodeForErrno(int err, std::string_view path);
+// What a failure's DOS code says of a file: "no such file", "no such
+// folder", "access denied", "disk full", ...
+std::string_view FileFailureReason(uint16_t code);
 
 // Which file a read met: its device and inode.
 struct FileIdentity {

@@ -3,13 +3,17 @@
 // escape sequences. A line read takes bytes up to LF (a CR before it is
 // dropped, a lone CR also ends the line); a key read takes one byte, where 0
 // followed by a byte is an extended key, and LF, CR or CR LF is Enter (13).
+// Other input is UTF-8 (Utf8InputDecoder): a character of code page 437 is
+// one key, a byte outside valid UTF-8 the key of that byte.
 // Tones take no time; SIGINT is Ctrl-Break. The program's standard output
 // goes to the same stream.
 #pragma once
 #include <cstdio>
+#include <deque>
 #include <optional>
 #include <string>
 
+#include "platform/cp437.h"
 #include "platform/display_base.h"
 #include "platform/pc_text_output.h"
 
@@ -30,11 +34,14 @@ class ScriptDisplay : public DisplayBase {
   void BeforeWait() override;
   void Tone(int hz, int ms) override {}
   void StandardOutput(std::string_view pcText) override { out_.Write(pcText); }
+  void Notice(std::string_view text) override;  // a line on standard error
   void Flush() override { out_.Finish(); }
 
  private:
   // Next input byte, or kEndOfInput / kBreak.
   int NextByte();
+  // An unfinished character's bytes become keys as they are.
+  void FlushCharacter();
 
   int inFd_;
   PcTextOutput out_;
@@ -43,6 +50,8 @@ class ScriptDisplay : public DisplayBase {
   bool eof_ = false;
   bool afterCr_ = false;    // a LF right after a CR belongs to it
   bool afterZero_ = false;  // the byte after a 0 is a scan code, taken as is
+  Utf8InputDecoder utf8_;   // other input is UTF-8
+  std::deque<int> keys_;    // keys decoded and not yet read
 };
 
 }  // namespace tl

@@ -17,7 +17,7 @@ void ListFiles(Workspace& ws, std::string_view pattern) {
   Console& con = ws.pc.console;
   pattern = pattern.substr(0, 12);
   con.WriteLine();
-  for (const std::string& name : ListMatchingFiles(pattern)) {
+  for (const std::string& name : ListMatchingFiles(DiskName(pattern))) {
     std::string cell = Utf8ToCp437(name);  // names on disk are UTF-8
     if (cell.size() < 16) cell.append(16 - cell.size(), ' ');
     con.Write(cell);

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/console.h"
+#include "platform/cp437.h"
 #include "platform/files.h"
 #include "shapes/point_set.h"
 #include "shapes/shape_codec.h"
@@ -20,7 +21,9 @@ constexpr size_t kReadLimit = 64 * 1024;
 void StoreShape(Workspace& ws, const PointSet& first, const PointSet& second, int count1,
                 int count2, const std::string& name) {
   ShapeFileBytes bytes = EncodeShapeFile(first, count1, second, count2);
-  WriteFileAtomically(name, bytes, TL_HERE);
+  WriteFileAtomically(DiskName(name), bytes, TL_HERE);
+  // A plot may hide the console: the notice says a file was replaced.
+  ws.pc.console.Notice(DiskName(name) + " stored");
   ws.pc.console.WriteLine("N= " + std::to_string(count1) + "  NN= " + std::to_string(count2));
 }
 
@@ -53,7 +56,7 @@ bool RestoreShape(Workspace& ws, PointSet& first, PointSet& second, int& count1,
     return true;
   }
   FileIdentity file;
-  std::vector<uint8_t> bytes = ReadFileBytes(name, kReadLimit, TL_HERE, &file);
+  std::vector<uint8_t> bytes = ReadFileBytes(DiskName(name), kReadLimit, TL_HERE, &file);
   ShapeFileContents contents;
   ShapeFileProblem problem =
       shared ? DecodeShapeFileSharedCount(bytes, contents) : DecodeShapeFile(bytes, contents);
@@ -102,7 +105,7 @@ const ShapeFileContents* ShapeFileMemo::Load(const std::string& name) {
   FileIdentity file;
   std::vector<uint8_t> bytes;
   try {
-    bytes = ReadFileBytes(name, kReadLimit, TL_HERE, &file);
+    bytes = ReadFileBytes(DiskName(name), kReadLimit, TL_HERE, &file);
   } catch (const RunError&) {
     return nullptr;
   }

@@ -223,5 +223,24 @@ TEST(Console, StandardOutputGoesToTheDisplaysChannel) {
   EXPECT_EQ(con.Screen().At(1, 1).ch, ' ');
 }
 
+// A display whose standard output is the screen (the terminal's or window's).
+class ScreenStdoutDisplay : public KeyDisplay {
+ public:
+  ScreenStdoutDisplay() : KeyDisplay({}) {}
+  bool StandardOutputIsConsole() const override { return true; }
+};
+
+TEST(Console, StandardOutputOnTheScreenStartsEachLineAtColumnOne) {
+  ScreenStdoutDisplay d;
+  Console con(d);
+  con.WriteStandardOutput("ab\ncd\r\nef\n");
+  EXPECT_EQ(con.Screen().At(1, 1).ch, 'a');
+  EXPECT_EQ(con.Screen().At(1, 2).ch, 'c');
+  EXPECT_EQ(con.Screen().At(1, 3).ch, 'e');
+  EXPECT_EQ(con.Screen().CursorRow(), 4);
+  EXPECT_EQ(con.Screen().CursorCol(), 1);
+  EXPECT_EQ(d.stdoutText, "");
+}
+
 }  // namespace
 }  // namespace tl
