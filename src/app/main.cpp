@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 #include <variant>
+#include <vector>
 
 #include "app/options.h"
 #include "graphics/display_setup.h"
@@ -15,6 +16,7 @@
 #include "platform/display_factory.h"
 #include "platform/errors.h"
 #include "platform/files.h"
+#include "platform/key_journal.h"
 #include "platform/graph.h"
 #include "platform/machine.h"
 #include "platform/printer.h"
@@ -36,12 +38,31 @@ int Run(const tl::Options& options, tl::DisplayKind kind, std::string* failure) 
               << ")\n";
     return 2;
   }
+  std::vector<int> replay;
+  if (options.resume) {
+    std::string journal, why;
+    if (kind == DisplayKind::kScript || options.journal.empty()) {
+      std::cerr << "tessaloom: --resume needs a journal: the terminal or window display and --journal\n";
+      return 2;
+    }
+    if (!ReadJournal(options.journal, &journal, &why)) {
+      std::cerr << "tessaloom: nothing to resume: " << why << "\n";
+      return 1;
+    }
+    replay = KeysToResume(journal);
+  }
   std::string error;
   std::unique_ptr<Display> display =
       CreateDisplay(kind, DisplayOptions{options.snapshots}, &error);
   if (!display) {
     std::cerr << "tessaloom: " << error << "\n";
     return 1;
+  }
+  // The keys of the session are journaled where a person types them.
+  if (kind != DisplayKind::kScript && !options.journal.empty()) {
+    int fd = CreateJournal(options.journal, &error);
+    display = std::make_unique<JournalDisplay>(std::move(display), fd, std::move(replay));
+    if (fd < 0) display->Notice("keys not journaled: " + error);
   }
 
   // Start-up 1: the console.
@@ -90,7 +111,7 @@ int Run(const tl::Options& options, tl::DisplayKind kind, std::string* failure) 
 int main(int argc, char** argv) {
   auto parsed = tl::ParseOptions(argc, argv);
   if (auto* message = std::get_if<std::string>(&parsed)) {
-    std::cerr << "tessaloom: " << *message << "\nTry 'tessaloom --help'.\n";
+    std::cerr << "tessaloom: " << *message << "\nTry 'tessaloom --help' for the options.\n";
     return 2;
   }
   const tl::Options& options = std::get<tl::Options>(parsed);

@@ -26,8 +26,6 @@ std::string Choices(const std::array<std::string_view, N>& set) {
   return out;
 }
 
-const std::string kTry = "\nTry 'tessaloom --help' for the options.";
-
 }  // namespace
 
 std::variant<Options, std::string> ParseOptions(int argc, const char* const* argv) {
@@ -36,7 +34,7 @@ std::variant<Options, std::string> ParseOptions(int argc, const char* const* arg
     std::string_view arg = argv[i];
     if (arg == "-h") arg = "--help";
     if (arg.substr(0, 2) != "--" || arg.size() == 2)
-      return "tessaloom: unexpected argument '" + std::string(arg) + "'" + kTry;
+      return "unexpected argument '" + std::string(arg) + "'";
     std::string_view name = arg.substr(2), value;
     bool hasValue = false;
     if (size_t eq = name.find('='); eq != std::string_view::npos) {
@@ -45,36 +43,39 @@ std::variant<Options, std::string> ParseOptions(int argc, const char* const* arg
       hasValue = true;
     }
     std::string opt = "--" + std::string(name);
-    if (name == "help" || name == "version") {
-      if (hasValue) return "tessaloom: option '" + opt + "' takes no value" + kTry;
-      (name == "help" ? o.help : o.version) = true;
+    if (name == "help" || name == "version" || name == "resume") {
+      if (hasValue) return "option '" + opt + "' takes no value";
+      (name == "help" ? o.help : name == "version" ? o.version : o.resume) = true;
       continue;
     }
-    if (name != "display" && name != "adapter" && name != "printer" && name != "snapshots" && name != "clock")
-      return "tessaloom: unknown option '" + opt + "'" + kTry;
+    if (name != "display" && name != "adapter" && name != "printer" && name != "snapshots" && name != "clock" &&
+        name != "journal")
+      return "unknown option '" + opt + "'";
     if (!hasValue) {
-      if (i + 1 >= argc) return "tessaloom: option '" + opt + "' needs a value" + kTry;
+      if (i + 1 >= argc) return "option '" + opt + "' needs a value";
       value = argv[++i];
     }
     std::string v(value);
     if (name == "display") {
       if (!OneOf(v, kDisplays))
-        return "tessaloom: --display must be one of " + Choices(kDisplays) + ", not '" + v + "'";
+        return "--display must be one of " + Choices(kDisplays) + ", not '" + v + "'";
       o.display = v;
     } else if (name == "adapter") {
       if (!OneOf(v, kAdapters))
-        return "tessaloom: --adapter must be one of " + Choices(kAdapters) + ", not '" + v + "'";
+        return "--adapter must be one of " + Choices(kAdapters) + ", not '" + v + "'";
       o.adapter = v;
     } else if (name == "printer") {
-      if (v.empty()) return "tessaloom: --printer needs a file name";
+      if (v.empty()) return "--printer needs a file name";
       o.printer = v;
+    } else if (name == "journal") {
+      o.journal = v;  // empty: no journal
     } else if (name == "snapshots") {
-      if (v.empty()) return "tessaloom: --snapshots needs a folder name";
+      if (v.empty()) return "--snapshots needs a folder name";
       o.snapshots = v;
     } else {
       auto t = ParseDateTime(v);
       if (!t)
-        return "tessaloom: --clock must be a date and time YYYY-MM-DDTHH:MM:SS from 1980 to 2099, not '" + v + "'";
+        return "--clock must be a date and time YYYY-MM-DDTHH:MM:SS from 1980 to 2099, not '" + v + "'";
       o.clock = *t;
     }
   }
@@ -98,10 +99,18 @@ std::string HelpText() {
          "                      each time the program waits with a changed plot shown\n"
          "  --clock=YYYY-MM-DDTHH:MM:SS\n"
          "                      the date and time the program sees (default: the clock)\n"
+         "  --journal=FILE      in the terminal and window displays, keep every key\n"
+         "                      typed in FILE, started afresh by each session (default\n"
+         "                      .tessaloom-keys; --journal= keeps none)\n"
+         "  --resume            replay the previous session's journal without its\n"
+         "                      last line (the one that ended the run), then go on\n"
          "  --help              show this help and exit\n"
          "  --version           show the version and exit\n"
          "\n"
-         "Each option also takes its value as the next argument (--display script).\n";
+         "Each option also takes its value as the next argument (--display script).\n"
+         "\n"
+         "The keys of the menus are described in the manual page (man tessaloom) and\n"
+         "in the user guide (docs/user-guide.md).\n";
 }
 
 }  // namespace tl

@@ -14,11 +14,14 @@ struct Options {
   std::string printer = "LPT1.PRN";
   std::string snapshots;          // empty: off
   std::optional<DateTime> clock;  // fixed system date and time
+  std::string journal = ".tessaloom-keys";  // the keys of the session; empty: none
+  bool resume = false;            // replay the previous session's journal first
   bool help = false;
   bool version = false;
 };
 
-// Parses the arguments; a message for the user when they are wrong.
+// Parses the arguments; a message for the user when they are wrong (without
+// the program's name or a hint: the caller adds those once).
 std::variant<Options, std::string> ParseOptions(int argc, const char* const* argv);
 std::string HelpText();
 

@@ -45,51 +45,28 @@ int ScriptDisplay::NextByte() {
 }
 
 int ScriptDisplay::ReadKey() {
-  for (;;) {
-    if (!keys_.empty()) {
-      int k = keys_.front();
-      keys_.pop_front();
-      return k;
-    }
+  while (keys_.empty()) {
     int b = NextByte();
     if (b < 0) {
-      FlushCharacter();  // an unfinished character before the end: its bytes as they are
+      decoder_.Flush(keys_);  // an unfinished character before the end: its bytes as they are
       if (keys_.empty()) return b;
-      continue;
+      break;
     }
-    if (afterZero_) {
-      afterZero_ = false;
-      return b;
-    }
-    bool lfOfCrLf = afterCr_ && b == 10;
-    afterCr_ = b == 13;
-    if (lfOfCrLf) continue;
-    if (b == 0 || b == 10 || b == 13) {
-      FlushCharacter();
-      afterZero_ = b == 0;
-      keys_.push_back(b == 0 ? 0 : key::kEnter);
-      continue;
-    }
-    std::string got;
-    utf8_.Feed(static_cast<uint8_t>(b), got);
-    for (char c : got) keys_.push_back(static_cast<uint8_t>(c));
+    decoder_.Feed(static_cast<uint8_t>(b), keys_);
   }
-}
-
-void ScriptDisplay::FlushCharacter() {
-  std::string got;
-  utf8_.Flush(got);
-  for (char c : got) keys_.push_back(static_cast<uint8_t>(c));
+  int k = keys_.front();
+  keys_.erase(keys_.begin());
+  return k;
 }
 
 std::optional<std::string> ScriptDisplay::ReadLine() {
-  afterZero_ = false;
-  FlushCharacter();
+  decoder_.StartLine();
+  decoder_.Flush(keys_);
   // What a key read left decoded comes first.
   std::string before;
   while (!keys_.empty()) {
     int k = keys_.front();
-    keys_.pop_front();
+    keys_.erase(keys_.begin());
     if (k == key::kEnter) return before;
     before.push_back(static_cast<char>(k));
   }
@@ -102,11 +79,7 @@ std::optional<std::string> ScriptDisplay::ReadLine() {
       if (any) return before + DecodeUtf8Input(line);  // a last line without its line end
       return std::nullopt;
     }
-    if (afterCr_ && b == 10) {
-      afterCr_ = false;
-      continue;
-    }
-    afterCr_ = b == 13;
+    if (decoder_.SkipsLf(static_cast<uint8_t>(b))) continue;
     if (b == 10 || b == 13) return before + DecodeUtf8Input(line);
     any = true;
     line.push_back(static_cast<char>(b));

@@ -3,19 +3,19 @@
 // escape sequences. A line read takes bytes up to LF (a CR before it is
 // dropped, a lone CR also ends the line); a key read takes one byte, where 0
 // followed by a byte is an extended key, and LF, CR or CR LF is Enter (13).
-// Other input is UTF-8 (Utf8InputDecoder): a character of code page 437 is
-// one key, a byte outside valid UTF-8 the key of that byte.
+// Other input is UTF-8: a character of code page 437 is one key, a byte
+// outside valid UTF-8 the key of that byte (ScriptKeyDecoder).
 // Tones take no time; SIGINT is Ctrl-Break. The program's standard output
 // goes to the same stream.
 #pragma once
 #include <cstdio>
-#include <deque>
+#include <vector>
 #include <optional>
 #include <string>
 
-#include "platform/cp437.h"
 #include "platform/display_base.h"
 #include "platform/pc_text_output.h"
+#include "platform/script_keys.h"
 
 namespace tl {
 
@@ -40,18 +40,14 @@ class ScriptDisplay : public DisplayBase {
  private:
   // Next input byte, or kEndOfInput / kBreak.
   int NextByte();
-  // An unfinished character's bytes become keys as they are.
-  void FlushCharacter();
 
   int inFd_;
   PcTextOutput out_;
   unsigned char buf_[4096];
   size_t pos_ = 0, len_ = 0;
   bool eof_ = false;
-  bool afterCr_ = false;    // a LF right after a CR belongs to it
-  bool afterZero_ = false;  // the byte after a 0 is a scan code, taken as is
-  Utf8InputDecoder utf8_;   // other input is UTF-8
-  std::deque<int> keys_;    // keys decoded and not yet read
+  ScriptKeyDecoder decoder_;
+  std::vector<int> keys_;  // keys decoded and not yet read
 };
 
 }  // namespace tl
