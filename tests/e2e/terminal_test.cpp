@@ -34,10 +34,29 @@ class Terminal : public ::testing::Test {
     dir_ = fs::temp_directory_path() / ("tl-term-" + std::to_string(getpid()));
     fs::create_directories(dir_);
     session_ = "tl" + std::to_string(getpid());
+  }
+  // Starts the program in the terminal display of a new tmux session (the
+  // last one has ended).
+  void Start(const std::string& args = "") {
+    std::error_code ec;
+    fs::remove(dir_ / "status", ec);
     std::string cmd = "cd " + dir_.string() + " && TERM=xterm-256color " TESSALOOM_BIN
-                      " --display=terminal; echo $? > status";
+                      " --display=terminal " + args + "; echo $? > status";
     std::system(("tmux -L " + session_ + " new-session -d -x 100 -y 30 -s " + session_ + " '" + cmd +
                  "'").c_str());
+  }
+  void CopyDemo(std::initializer_list<const char*> names = {}) {
+    const fs::path demo = fs::path(TESSALOOM_SOURCE_DIR) / "examples" / "demo";
+    for (const auto& e : fs::directory_iterator(demo)) {
+      const std::string n = e.path().filename().string();
+      bool wanted = names.size() == 0 && n != "LPT1.PRN";
+      for (const char* w : names) wanted = wanted || n == w;
+      if (wanted) fs::copy_file(e.path(), dir_ / n);
+    }
+  }
+  std::string Journal() {
+    std::ifstream in(dir_ / ".tessaloom-keys", std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
   }
   void TearDown() override {
     if (session_.empty()) return;
@@ -75,6 +94,7 @@ class Terminal : public ::testing::Test {
 };
 
 TEST_F(Terminal, MenuInColourLinesEditedAndCtrlCHalts) {
+  Start();
   ASSERT_TRUE(WaitFor("STATS OPTION:")) << Screen();
   Keys("Z Enter");
   ASSERT_TRUE(WaitFor("MAIN OPTION:")) << Screen();
@@ -101,6 +121,57 @@ TEST_F(Terminal, MenuInColourLinesEditedAndCtrlCHalts) {
   EXPECT_TRUE(fs::exists(dir_ / "shape"));
   EXPECT_FALSE(fs::exists(dir_ / "shapx"));
 
+  Keys("C-c");
+  EXPECT_EQ(Status(), 255);
+}
+
+// A typo that ends the run costs only itself: the next session, resumed,
+// is back at the prompt before it with the same shapes and fit.
+TEST_F(Terminal, AResumedSessionIsBackBeforeTheMistake) {
+  CopyDemo({"OV01", "LA01"});
+  Start();
+  ASSERT_TRUE(WaitFor("STATS OPTION:")) << Screen();
+  Keys("Z Enter X Enter O V 0 1 Enter Y Enter L A 0 1 Enter");
+  ASSERT_TRUE(WaitFor("filename: LA01")) << Screen();
+  Keys("S Enter L Enter Z Enter");  // a least-squares fit in the stats menu
+  ASSERT_TRUE(WaitFor("* Least Sq *")) << Screen();
+  Keys("X Enter G O R F 1 Enter");
+  ASSERT_EQ(Status(), 2);
+  EXPECT_NE(Journal().find("X\nGORF1\n"), std::string::npos) << Journal();
+
+  Start("--resume");
+  ASSERT_TRUE(WaitFor("the keyboard is yours")) << Screen();
+  std::string screen = Screen();
+  EXPECT_NE(screen.find("MAIN OPTION: X\nEnter drive#:filename:\n"), std::string::npos) << screen;
+  EXPECT_EQ(screen.find("GORF1"), std::string::npos) << screen;
+  Keys("O V 0 1 Enter");
+  ASSERT_TRUE(WaitFor("MAIN OPTION:")) << Screen();
+  screen = Screen();
+  EXPECT_NE(screen.find("1:OV01"), std::string::npos) << screen;
+  EXPECT_NE(screen.find("2:LA01"), std::string::npos) << screen;
+  EXPECT_NE(screen.find("* Least Sq *"), std::string::npos) << screen;
+  Keys("Z Enter");
+  EXPECT_EQ(Status(), 0);
+  // The new journal holds the replayed keys and those typed after them.
+  EXPECT_EQ(Journal().rfind("Z\nX\nOV01\nY\nLA01\nS\nL\nZ\nX\nOV01\nZ\n", 0), 0u) << Journal();
+}
+
+// Text the program writes to standard output, on the screen: each line of
+// the discrimination's report (Alt-B) starts at column 1.
+TEST_F(Terminal, TheReportOnStandardOutputStartsEachLineAtColumnOne) {
+  CopyDemo();
+  // The discrimination's dialog, replayed from a journal (its last line is
+  // left out).
+  std::ofstream(dir_ / ".tessaloom-keys", std::ios::binary)
+      << "e\nDEMOAVG\n1 3\n1 60\n3\n1 20 61\n21 40 62\n41 60 63\nleft out\n";
+  Start("--resume");
+  ASSERT_TRUE(WaitFor("the keyboard is yours")) << Screen();
+  Keys("M-b");
+  ASSERT_TRUE(WaitFor("CO01.avg     0.00     0.00   100.00")) << Screen();
+  const std::string screen = Screen();
+  for (const char* row : {"\nOV01.avg   100.00     0.00     0.00\n", "\nLA01.avg     0.00   100.00     0.00\n",
+                          "\nTest Nam   ======   ======   ======\n", "\n \\   Beg:     OV01     LA01     CO01\n"})
+    EXPECT_NE(screen.find(row), std::string::npos) << row << "\n" << screen;
   Keys("C-c");
   EXPECT_EQ(Status(), 255);
 }
