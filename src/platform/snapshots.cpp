@@ -96,11 +96,18 @@ bool TakeSnapshotsAtWaits(DisplayBase& display, const std::string& dir, const fs
   } else {
     return true;
   }
-  display.SetWaitHook([snapshots, &display, noticeOnStderr](const Framebuffer* fb) {
+  display.SetWaitHook([snapshots, &display, noticeOnStderr, plotNamed = false](const Framebuffer* fb) mutable {
     std::string why;
     std::optional<fs::path> written = snapshots->AtWait(fb, &why);
-    // The terminal cannot show the plot: its status line says where it is.
-    if (written) display.Status("plot written to " + written->string());
+    // The terminal cannot show the plot: its status line says where it is,
+    // until the plot is left.
+    if (written) {
+      display.Status("plot written to " + written->string());
+      plotNamed = true;
+    } else if (plotNamed && fb && !fb->graphicsMode) {
+      display.Status("");
+      plotNamed = false;
+    }
     if (why.empty()) return;
     display.Status(why);
     if (noticeOnStderr) std::fprintf(stderr, "tessaloom: %s\n", why.c_str());

@@ -212,13 +212,21 @@ void TerminalDisplay::Present() {
   lastPresent_ = std::chrono::steady_clock::now();
   pending_ = false;
   std::string out;
-  if (g_redraw) {
+  if (g_redraw || !sized_) {
     g_redraw = 0;
+    sized_ = true;
     for (auto& row : shown_) row.fill(-1);
     shownVersion_ = ~0ull;
     statusDirty_ = true;
     out += "\x1b[0m\x1b[?7l\x1b[2J";
+    // Too small a terminal shows only what it lacks, until it is resized.
+    tooSmall_ = SizeProblem();
+    if (!tooSmall_.empty()) {
+      WriteAll(out + "\x1b[H" + tooSmall_);
+      return;
+    }
   }
+  if (!tooSmall_.empty()) return;
   if (screen_ && screen_->Version() != shownVersion_) {
     shownVersion_ = screen_->Version();
     out += "\x1b[?25l";
@@ -254,6 +262,16 @@ void TerminalDisplay::Present() {
   WriteAll(out);
 }
 
+std::string TerminalDisplay::SizeProblem() const {
+  winsize size{};
+  if (::ioctl(outFd_, TIOCGWINSZ, &size) != 0 || size.ws_col == 0 || size.ws_row == 0) return {};  // unknown: drawn
+  if (size.ws_col >= 80 && size.ws_row >= 26) return {};
+  std::string text = "Tessaloom needs a terminal of 80 x 26; this one is " + std::to_string(size.ws_col) + " x " +
+                     std::to_string(size.ws_row) + ".";
+  if (text.size() > size.ws_col) text.resize(size.ws_col);
+  return text;
+}
+
 void TerminalDisplay::Changed() {
   if (std::chrono::steady_clock::now() - lastPresent_ >= kFrame) Present();
   else pending_ = true;
@@ -271,9 +289,20 @@ void TerminalDisplay::Flush() {
 }
 
 void TerminalDisplay::Status(std::string_view text) {
-  // The notice is plain text of at most one line of 80 columns.
+  progress_ = std::string(text);
+  ComposeStatus();
+}
+
+void TerminalDisplay::Notice(std::string_view text) {
+  notice_ = std::string(text);
+  ComposeStatus();
+}
+
+void TerminalDisplay::ComposeStatus() {
+  // The status line is plain text of at most one line of 80 columns: the
+  // notice, then progress (or where the plot was written).
   std::string s;
-  for (char c : text) {
+  for (char c : notice_ + (notice_.empty() || progress_.empty() ? "" : "; ") + progress_) {
     if (static_cast<unsigned char>(c) < 32) continue;
     s.push_back(c);
   }
@@ -334,6 +363,10 @@ int TerminalDisplay::ReadKey() {
   int k = keys_.front();
   keys_.pop_front();
   if (k == kBreak) keys_.clear();
+  if (!notice_.empty()) {  // a key pressed: the notice has been seen
+    notice_.clear();
+    ComposeStatus();
+  }
   return k;
 }
 

@@ -1,7 +1,8 @@
 // The terminal display: the text screen drawn on the terminal with colour
 // and cursor escape sequences (code page 437 shown as UTF-8), redrawn only
 // where it changed and at most about 60 times a second except before a
-// wait; a status line below the 25 rows for platform notices; keys read in
+// wait; a status line below the 25 rows for platform notices (a terminal
+// smaller than 80 x 26 shows only a line that says so); keys read in
 // raw mode and translated to PC key codes (KeyDecoder); Ctrl-C is
 // Ctrl-Break (the terminal still turns it into SIGINT, whose handler sets
 // the break flag, so a long run without reads stops too). The terminal is restored on every way out: normal end,
@@ -43,6 +44,7 @@ class TerminalDisplay : public DisplayBase {
   void BeforeWait() override;
   void Tone(int hz, int ms) override;  // a silent pause of that length
   void Status(std::string_view text) override;
+  void Notice(std::string_view text) override;  // shown until the next key
   void StandardOutput(std::string_view pcText) override;
   bool StandardOutputIsConsole() const override { return !stdout_; }
   void Flush() override;
@@ -60,7 +62,14 @@ class TerminalDisplay : public DisplayBase {
   std::array<std::array<int, 80>, 25> shown_;
   uint64_t shownVersion_ = ~0ull;
   int shownCursorCol_ = 0, shownCursorRow_ = 0;
-  std::string status_;
+  void ComposeStatus();
+  // What a terminal smaller than the 80 x 25 screen and its status line
+  // lacks, as a one-line notice; empty when it is large enough.
+  std::string SizeProblem() const;
+  bool sized_ = false;    // the terminal's size has been checked
+  std::string tooSmall_;  // shown instead of the screen while the terminal is too small
+  std::string notice_, progress_;
+  std::string status_;  // what the status line shows
   bool statusDirty_ = false;
   bool pending_ = false;  // a change not yet drawn
   std::chrono::steady_clock::time_point lastPresent_{};

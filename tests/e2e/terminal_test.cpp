@@ -37,13 +37,13 @@ class Terminal : public ::testing::Test {
   }
   // Starts the program in the terminal display of a new tmux session (the
   // last one has ended).
-  void Start(const std::string& args = "") {
+  void Start(const std::string& args = "", int width = 100, int height = 30) {
     std::error_code ec;
     fs::remove(dir_ / "status", ec);
     std::string cmd = "cd " + dir_.string() + " && TERM=xterm-256color " TESSALOOM_BIN
                       " --display=terminal " + args + "; echo $? > status";
-    std::system(("tmux -L " + session_ + " new-session -d -x 100 -y 30 -s " + session_ + " '" + cmd +
-                 "'").c_str());
+    std::system(("tmux -L " + session_ + " new-session -d -x " + std::to_string(width) + " -y " +
+                 std::to_string(height) + " -s " + session_ + " '" + cmd + "'").c_str());
   }
   void CopyDemo(std::initializer_list<const char*> names = {}) {
     const fs::path demo = fs::path(TESSALOOM_SOURCE_DIR) / "examples" / "demo";
@@ -66,6 +66,9 @@ class Terminal : public ::testing::Test {
   }
   void Keys(const std::string& keys) {
     std::system(("tmux -L " + session_ + " send-keys -t " + session_ + " " + keys).c_str());
+  }
+  void Tmux(const std::string& command) {
+    std::system(("tmux -L " + session_ + " " + command + " -t " + session_).c_str());
   }
   std::string Screen(bool escapes = false) {
     return Shell("tmux -L " + session_ + " capture-pane -p " + (escapes ? "-e " : "") + "-t " + session_);
@@ -172,6 +175,41 @@ TEST_F(Terminal, TheReportOnStandardOutputStartsEachLineAtColumnOne) {
   for (const char* row : {"\nOV01.avg   100.00     0.00     0.00\n", "\nLA01.avg     0.00   100.00     0.00\n",
                           "\nTest Nam   ======   ======   ======\n", "\n \\   Beg:     OV01     LA01     CO01\n"})
     EXPECT_NE(screen.find(row), std::string::npos) << row << "\n" << screen;
+  Keys("C-c");
+  EXPECT_EQ(Status(), 255);
+}
+
+// Names typed in UTF-8 are names on the disk: é.svd restores, and a shape
+// stored under ñame is that file; each store says so on the status line.
+TEST_F(Terminal, NamesOutsideAsciiAndTheNoticesOfStores) {
+  CopyDemo({"OV01"});
+  fs::rename(dir_ / "OV01", dir_ / "\u00e9.svd");
+  Start();
+  ASSERT_TRUE(WaitFor("STATS OPTION:")) << Screen();
+  Keys("Z Enter X Enter");
+  Keys("-l \u00e9.svd");
+  Keys("Enter V Enter");
+  ASSERT_TRUE(WaitFor("\u00e9.svd stored")) << Screen();
+  EXPECT_NE(Screen().find("N= 12  NN= 4"), std::string::npos) << Screen();
+  Keys("A Enter");
+  Keys("-l \u00f1ame");
+  Keys("Enter K Enter 0 Enter V Enter");
+  ASSERT_TRUE(WaitFor("\u00f1ame stored")) << Screen();
+  Keys("Z Enter");
+  EXPECT_EQ(Status(), 0);
+  EXPECT_TRUE(fs::exists(dir_ / "\u00f1ame"));
+}
+
+// A terminal smaller than the screen and its status line says what it
+// needs, and the screen is drawn whole once it is large enough.
+TEST_F(Terminal, TooSmallATerminalSaysSoUntilItIsResized) {
+  Start("", 80, 25);
+  ASSERT_TRUE(WaitFor("Tessaloom needs a terminal of 80 x 26; this one is 80 x 25.")) << Screen();
+  EXPECT_EQ(Screen().find("STATS"), std::string::npos) << Screen();
+  Tmux("resize-window -x 90 -y 28");
+  ASSERT_TRUE(WaitFor("STATS OPTION:")) << Screen();
+  EXPECT_NE(Screen().find("Tessaloom from Brevant_Works!  STATS-MENU"), std::string::npos) << Screen();
+  EXPECT_EQ(Screen().find("needs a terminal"), std::string::npos) << Screen();
   Keys("C-c");
   EXPECT_EQ(Status(), 255);
 }
