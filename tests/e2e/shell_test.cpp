@@ -186,12 +186,22 @@ TEST(Shell, HelpAndVersion) {
   RunResult help = box.RunMain("", {"--help"});
   EXPECT_EQ(help.status, 0);
   EXPECT_NE(help.out.find("--display"), std::string::npos);
+  EXPECT_NE(help.out.find("manual page"), std::string::npos);  // where the keys are described
   RunResult version = box.RunMain("", {"--version"});
   EXPECT_EQ(version.status, 0);
   EXPECT_EQ(version.out.rfind("tessaloom ", 0), 0u);
-  RunResult bad = box.RunMain("", {"--no-such-option"});
-  EXPECT_EQ(bad.status, 2);
-  EXPECT_NE(bad.err, "");
+  // A mistake is told once, with one hint.
+  for (const char* arg : {"--no-such-option", "--display=tv", "--resume=yes"}) {
+    RunResult bad = box.RunMain("", {arg});
+    EXPECT_EQ(bad.status, 2) << arg;
+    EXPECT_EQ(Count(bad.err, "tessaloom:"), 1u) << bad.err;
+    EXPECT_EQ(Count(bad.err, "Try 'tessaloom --help'"), 1u) << bad.err;
+  }
+  // --resume needs a journal, which script mode never keeps.
+  RunResult resume = box.RunMain("", {"--resume"});
+  EXPECT_EQ(resume.status, 2);
+  EXPECT_NE(resume.err.find("--resume needs a journal"), std::string::npos) << resume.err;
+  EXPECT_FALSE(box.Exists(".tessaloom-keys"));
 }
 
 }  // namespace

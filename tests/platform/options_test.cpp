@@ -93,13 +93,31 @@ TEST(Options, MistakesGiveAMessage) {
   for (const Case& c : cases) {
     auto r = Parse(c.args);
     ASSERT_TRUE(std::holds_alternative<std::string>(r)) << c.args[0];
-    EXPECT_NE(std::get<std::string>(r).find(c.mentions), std::string::npos) << std::get<std::string>(r);
+    const std::string& message = std::get<std::string>(r);
+    EXPECT_NE(message.find(c.mentions), std::string::npos) << message;
+    // The caller names the program and adds the hint, once.
+    EXPECT_EQ(message.find("tessaloom"), std::string::npos) << message;
+    EXPECT_EQ(message.find('\n'), std::string::npos) << message;
   }
+}
+
+TEST(Options, JournalAndResume) {
+  auto r = Parse({});
+  EXPECT_EQ(std::get<Options>(r).journal, ".tessaloom-keys");
+  EXPECT_FALSE(std::get<Options>(r).resume);
+  r = Parse({"--journal=keys.txt", "--resume"});
+  ASSERT_TRUE(std::holds_alternative<Options>(r));
+  EXPECT_EQ(std::get<Options>(r).journal, "keys.txt");
+  EXPECT_TRUE(std::get<Options>(r).resume);
+  r = Parse({"--journal="});  // none kept
+  ASSERT_TRUE(std::holds_alternative<Options>(r));
+  EXPECT_EQ(std::get<Options>(r).journal, "");
 }
 
 TEST(Options, HelpNamesEveryOption) {
   std::string help = HelpText();
-  for (const char* opt : {"--display", "--adapter", "--printer", "--snapshots", "--clock", "--help", "--version"})
+  for (const char* opt : {"--display", "--adapter", "--printer", "--snapshots", "--clock", "--journal", "--resume",
+                          "--help", "--version"})
     EXPECT_NE(help.find(opt), std::string::npos) << opt;
 }
 

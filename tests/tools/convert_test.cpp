@@ -363,6 +363,9 @@ TEST(ConvertTool, BadUsageAndMissingFiles) {
   RunResult help = Convert(dir, {"--help"});
   EXPECT_EQ(help.status, 0);
   EXPECT_TRUE(Has(help.out, "Exit status: 0 everything written; 1 some specimens"));
+  RunResult version = Convert(dir, {"--version"});
+  EXPECT_EQ(version.status, 0);
+  EXPECT_EQ(version.out, "tessaloom-convert " TESSALOOM_VERSION "\n");
 }
 
 }  // namespace

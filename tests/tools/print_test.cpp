@@ -156,6 +156,9 @@ TEST(PrintTool, BadUsageAndMissingFiles) {
   RunResult help = dir.Run("tessaloom-print", {"--help"});
   EXPECT_EQ(help.status, 0);
   EXPECT_NE(help.out.find("Usage: tessaloom-print PRINTERFILE --pdf OUT.pdf"), std::string::npos);
+  RunResult version = dir.Run("tessaloom-print", {"--version"});
+  EXPECT_EQ(version.status, 0);
+  EXPECT_EQ(version.out, "tessaloom-print " TESSALOOM_VERSION "\n");
 }
 
 }  // namespace

@@ -48,6 +48,7 @@ constexpr const char* kUsage =
     "  --force             replace existing files instead of choosing new names\n"
     "                      (import) or refusing (the list, and the --to file)\n"
     "  --help              show this text\n"
+    "  --version           show the version\n"
     "\n"
     "Exit status: 0 everything written; 1 some specimens (or listed shape\n"
     "files) refused, the others written; 2 bad usage, unreadable input, or an\n"
@@ -292,6 +293,9 @@ int main(int argc, char** argv) {
   for (const auto& a : args)
     if (a == "--help" || a == "-h") {
       std::fputs(kUsage, stdout);
+      return 0;
+    } else if (a == "--version") {
+      std::printf("tessaloom-convert %s\n", TESSALOOM_VERSION);
       return 0;
     }
   if (args.empty()) return UsageError("say import or export");

@@ -28,6 +28,7 @@ constexpr const char* kUsage =
     "  --pdf OUT.pdf  write the pages to OUT.pdf (replaced if it exists)\n"
     "  --dump         write the page layout as text to standard output\n"
     "  --help         show this text\n"
+    "  --version      show the version\n"
     "\n"
     "Exit status: 0 done, 2 bad usage, unreadable printer file or PDF not written.\n";
 
@@ -58,6 +59,9 @@ int main(int argc, char** argv) {
     std::string arg = argv[i];
     if (arg == "--help" || arg == "-h") {
       std::fputs(kUsage, stdout);
+      return 0;
+    } else if (arg == "--version") {
+      std::printf("tessaloom-print %s\n", TESSALOOM_VERSION);
       return 0;
     } else if (arg == "--pdf") {
       if (i + 1 >= argc) return UsageError("--pdf needs a file name");
