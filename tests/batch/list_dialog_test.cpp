@@ -174,6 +174,51 @@ TEST(ListDisplay, NumberEntryScrollKeysAndHelp) {
   EXPECT_TRUE(m.display.ConsoleText().find("LIST DISPLAY CONTROL:") != std::string::npos);
 }
 
+TEST(ListDisplay, HelpPanelAndLegendStayInTheirWindow) {
+  // Each line fills 52 of the window's 53 columns, so nothing scrolls: the
+  // top border stays on row 1 and the legend lands on rows 5..10.
+  test::TestMachine m;
+  ShowListHelp(*m.ws);
+  const TextScreen& s = m.console.Screen();
+  auto row = [&](int r, int from, int width) {
+    std::string out;
+    for (int c = from; c < from + width; ++c) AppendUtf8(out, Cp437ToUnicode(s.At(c, r).ch));
+    return out;
+  };
+  const char* const panel[] = {
+      "╔══════════════════════════════════════════════════╗",
+      "║ LIST DISPLAY CONTROL:   [CHR] = cntrl-CHR        ║",
+      "║  up-dn_arrows: list up,down 1 line   ╔═══════════╣",
+      "║  PgUp, (PgDn): list up (down) 8 lines║ Color Code║",
+      "║  Home, (End) : Top (bottom) of list  ║           ║",
+      "║                                      ║           ║",
+      "║ DATA INPUT CONTROL:                  ║           ║",
+      "║ space or return: number separation   ║           ║",
+      "║   0, 1, 2,...,9: numerical input     ║           ║",
+      "║      left-arrow: rub out number line ║           ║",
+      "╚══════════════════════════════════════╩═══════════╝",
+  };
+  const struct {
+    const char* text;
+    int colour;
+  } legend[] = {{"   1- 99 ", 1}, {" 100-199 ", 4}, {" 200-299 ", 3},
+                {" 300-399 ", 5}, {" 400-499 ", 2}, {" 500-600 ", 6}};
+  for (int r = 1; r <= 11; ++r) {
+    std::string want = panel[r - 1];
+    if (r >= 5 && r <= 10) {  // columns 62..70 hold the legend, on its colour
+      const auto& l = legend[r - 5];
+      EXPECT_EQ(row(r, 62, 9), l.text) << "row " << r;
+      for (int c = 62; c <= 70; ++c) {
+        EXPECT_EQ((s.At(c, r).attr >> 4) & 7, l.colour) << "row " << r;
+        EXPECT_EQ(s.At(c, r).attr & 8, 8) << "row " << r;  // high intensity
+      }
+      EXPECT_EQ((s.At(71, r).attr >> 4) & 7, 0) << "row " << r;
+      want = Cp437ToUtf8(Utf8ToCp437(want).replace(41, 9, l.text));
+    }
+    EXPECT_EQ(row(r, 21, 52), want) << "row " << r;
+  }
+}
+
 TEST(GroupDialog, DefinitionsWithinRangeTwo) {
   test::TestMachine m("0\n16\n2\n5 12\n10 40\n10 20\n");
   WriteList("L.LST", 40);

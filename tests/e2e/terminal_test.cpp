@@ -105,4 +105,44 @@ TEST_F(Terminal, MenuInColourLinesEditedAndCtrlCHalts) {
   EXPECT_EQ(Status(), 255);
 }
 
+TEST_F(Terminal, ListHelpPanelKeepsItsFrameAndLegend) {
+  {
+    std::ofstream list(dir_ / "L.LST", std::ios::binary);
+    list << "3\r\nA\r\nB\r\nC\r\n";
+  }
+  ASSERT_TRUE(WaitFor("STATS OPTION:")) << Screen();
+  Keys("N Enter");
+  ASSERT_TRUE(WaitFor("name of the list")) << Screen();
+  Keys("L Enter");
+  ASSERT_TRUE(WaitFor("Range types")) << Screen();
+  Keys("1 Enter");
+  ASSERT_TRUE(WaitFor("range-1")) << Screen();
+  Keys("F1");
+  ASSERT_TRUE(WaitFor("500-600")) << Screen();
+  // Rows 1..11 from column 21: the panel as drawn, the legend in its frame.
+  const char* const panel[] = {
+      "╔══════════════════════════════════════════════════╗",
+      "║ LIST DISPLAY CONTROL:   [CHR] = cntrl-CHR        ║",
+      "║  up-dn_arrows: list up,down 1 line   ╔═══════════╣",
+      "║  PgUp, (PgDn): list up (down) 8 lines║ Color Code║",
+      "║  Home, (End) : Top (bottom) of list  ║    1- 99  ║",
+      "║                                      ║  100-199  ║",
+      "║ DATA INPUT CONTROL:                  ║  200-299  ║",
+      "║ space or return: number separation   ║  300-399  ║",
+      "║   0, 1, 2,...,9: numerical input     ║  400-499  ║",
+      "║      left-arrow: rub out number line ║  500-600  ║",
+      "╚══════════════════════════════════════╩═══════════╝",
+  };
+  std::istringstream screen(Screen());
+  std::string line;
+  for (int r = 1; r <= 11 && std::getline(screen, line); ++r) {
+    // Columns 1..20 hold the list (single bytes); the panel starts at 21.
+    ASSERT_GE(line.size(), 20u) << "row " << r;
+    std::string panelPart = line.substr(20);
+    EXPECT_EQ(panelPart.substr(0, std::string(panel[r - 1]).size()), panel[r - 1]) << "row " << r;
+  }
+  Keys("C-c");
+  EXPECT_EQ(Status(), 255);
+}
+
 }  // namespace
