@@ -87,7 +87,7 @@ DiscriminantReportText DiscriminantReportLines(const BatchTable& batch, const Gr
     for (int g = 1; g <= count; ++g) {
       if (!GroupScored(batch, range2, g)) unscored += Cat({" ", Int(g)});
     }
-    if (!unscored.empty()) lines.push_back(Cat({"Groups with fewer than 3 files, not scored:", unscored}));
+    if (!unscored.empty()) lines.push_back(Cat({"Groups not scored (fewer than 3 files, or no landmark with spread):", unscored}));
   }
 
   lines.push_back("");

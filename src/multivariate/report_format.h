@@ -14,7 +14,8 @@ namespace tl {
 inline constexpr char kCondensed = 15;  // SI: condensed print on dot-matrix printers
 
 // A group is scored when at least one file of range-2 has a score for it
-// (the pass writes no scores for a group of fewer than three files).
+// (the pass writes no scores for a group of fewer than three files, or one
+// without a landmark that has spread).
 bool GroupScored(const BatchTable& batch, Range range2, int g);
 
 // The four header lines naming each group's reference, first and last

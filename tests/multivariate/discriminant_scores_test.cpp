@@ -38,6 +38,17 @@ TEST(LandmarkDistance, DegenerateLandmarks) {
   d = LandmarkDistance({0, 0, 4, 1, 0}, 2, 1);
   ASSERT_TRUE(d);
   EXPECT_NEAR(*d, 2, 1e-8);
+  // Variances whose eigenvalue lands a rounding away from vy: still each
+  // variance on its own axis.
+  d = LandmarkDistance({0, 0, 8.0 / 3, 6, 0}, 2, 1);
+  ASSERT_TRUE(d);
+  EXPECT_NEAR(*d, 4 * 3.0 / 8 + 1.0 / 6, 1e-12);
+  // A group with no landmark that has spread cannot score.
+  std::array<LandmarkStats, 3> flat{};
+  flat[2] = {0, 0, 1, 1, 1};
+  EXPECT_FALSE(AnyLandmarkScorable(flat, 2));
+  flat[1] = {0, 0, 1, 2, 0};
+  EXPECT_TRUE(AnyLandmarkScorable(flat, 2));
 }
 
 TEST(FileScore, SumsOverLandmarksAndSkipsDegenerateOnes) {

@@ -78,7 +78,7 @@ TEST(DiscriminantReportLines, UnscoredGroupAndEmptyTruthRow) {
   t.groups.truth[1][1] = 4;
   DiscriminantReportText r = DiscriminantReportLines(t.batch, t.groups, t.range2, false);
   EXPECT_EQ(r.lines[5], "      A1   6.3863         >    AVG-A");
-  EXPECT_EQ(r.lines[9], "Groups with fewer than 3 files, not scored: 2");
+  EXPECT_EQ(r.lines[9], "Groups not scored (fewer than 3 files, or no landmark with spread): 2");
   EXPECT_EQ(r.lines.back(), "    AVGB     0.00     0.00");  // a row without files
   EXPECT_EQ(r.rowTotals[2], 0);
 }
