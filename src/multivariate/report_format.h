@@ -38,7 +38,10 @@ DiscriminantReportText DiscriminantReportLines(const BatchTable& batch, const Gr
 // the last ending at L. None when L < F.
 std::vector<std::pair<int, int>> MetricsBlocks(int first, int last);
 
-std::vector<std::string> MetricsTableLines(const BatchTable& batch, Range range2,
-                                           bool discriminant, std::string_view name1);
+// The metrics table of range-2: the difference metrics when scoreGroup is
+// 0, else the discriminant form, whose "Discr:" row holds the scores against
+// group scoreGroup (the pass's last), blank for a file without one.
+std::vector<std::string> MetricsTableLines(const BatchTable& batch, Range range2, int scoreGroup,
+                                           std::string_view name1);
 
 }  // namespace tl

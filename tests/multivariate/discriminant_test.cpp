@@ -259,6 +259,9 @@ TEST_F(DegenerateGroups, KnownScoresAndAssignments) {
   EXPECT_NE(tm.display.StdoutBytes().find(
                 "\nGroups not scored (fewer than 3 files, or no landmark with spread): 2\n"),
             std::string::npos);
+  // The metrics table shows the scores against the last group, unscored.
+  ASSERT_TRUE(ReportKey(ws, key::kAltO));
+  EXPECT_NE(tm.Printed().find("Discr:" + std::string(9 * 12, ' ') + "\x0F"), std::string::npos);
 }
 
 TEST(DiscriminationChecks, GroupsOfRangeOneMustBeDefined) {
