@@ -411,11 +411,14 @@ void RunBatch(Workspace& ws) {
 }
 
 void ReplotDefault(Workspace& ws) {
+  // Refused, with a notice, until a discrimination is set up; a refusal
+  // changes nothing.
+  if (ws.DefaultCommand == 'e' && !RequireDiscrimination(ws)) return;
   ws.CommandKey = ws.DefaultCommand;
   ws.pendingKey = key::kEnter;
   switch (ws.CommandKey) {
     case 'e':
-      if (RequireDiscrimination(ws)) RunBatch(ws);
+      RunBatch(ws);
       ws.pendingKey = 0;
       break;
     case 'g':
