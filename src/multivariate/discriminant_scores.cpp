@@ -7,12 +7,17 @@ namespace {
 
 constexpr double kHalfPi = 1.570796327;  // pi/2 as the six-byte real holds it
 
+// Values equal up to rounding: an extent at or below this fraction of the
+// values' magnitude counts as none.
+constexpr double kNoExtent = 1e-9;
+
 // Widens an extent of no width (or a non-finite one) to 1 around its value.
 void Widen(double& lo, double& hi) {
   if (!std::isfinite(lo) || !std::isfinite(hi)) lo = hi = 0;
-  if (std::fabs(hi - lo) == 0) {
-    lo -= 0.5;
-    hi += 0.5;
+  if (std::fabs(hi - lo) <= kNoExtent * std::max(std::fabs(lo), std::fabs(hi))) {
+    const double mid = (lo + hi) * 0.5;
+    lo = mid - 0.5;
+    hi = mid + 0.5;
   }
 }
 

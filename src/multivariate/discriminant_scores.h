@@ -47,8 +47,9 @@ int PredictGroup(std::span<const double> scores, int groupCount);
 
 // The mapping that puts the extents [xmin, xmax] x [ymin, ymax] on the
 // screen: x over 96 % of the width, y over 86.4 % of the height, centred 10
-// pixels below the screen centre. An extent of zero width (all values equal)
-// is widened to 1 around its value, so the scale is always defined.
+// pixels below the screen centre. An extent of zero width (all values equal,
+// or equal up to rounding: at most 1e-9 of their magnitude) is widened to 1
+// around its value, so the scale is always defined.
 struct PlotScale {
   double xmin = 0, xmax = 0, ymin = 0, ymax = 0;  // as widened
   double Mag = 0, CX = 0, CY = 0, Asp = 0;
