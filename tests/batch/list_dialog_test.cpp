@@ -8,6 +8,7 @@
 #include "batch/group_dialogs.h"
 #include "batch/list_files.h"
 #include "platform/errors.h"
+#include "support/list_help_text.h"
 #include "support/test_machine.h"
 
 namespace tl {
@@ -185,37 +186,15 @@ TEST(ListDisplay, HelpPanelAndLegendStayInTheirWindow) {
     for (int c = from; c < from + width; ++c) AppendUtf8(out, Cp437ToUnicode(s.At(c, r).ch));
     return out;
   };
-  const char* const panel[] = {
-      "╔══════════════════════════════════════════════════╗",
-      "║ LIST DISPLAY CONTROL:   [CHR] = cntrl-CHR        ║",
-      "║  up-dn_arrows: list up,down 1 line   ╔═══════════╣",
-      "║  PgUp, (PgDn): list up (down) 8 lines║ Color Code║",
-      "║  Home, (End) : Top (bottom) of list  ║           ║",
-      "║                                      ║           ║",
-      "║ DATA INPUT CONTROL:                  ║           ║",
-      "║ space or return: number separation   ║           ║",
-      "║   0, 1, 2,...,9: numerical input     ║           ║",
-      "║      left-arrow: rub out number line ║           ║",
-      "╚══════════════════════════════════════╩═══════════╝",
-  };
-  const struct {
-    const char* text;
-    int colour;
-  } legend[] = {{"   1- 99 ", 1}, {" 100-199 ", 4}, {" 200-299 ", 3},
-                {" 300-399 ", 5}, {" 400-499 ", 2}, {" 500-600 ", 6}};
   for (int r = 1; r <= 11; ++r) {
-    std::string want = panel[r - 1];
-    if (r >= 5 && r <= 10) {  // columns 62..70 hold the legend, on its colour
-      const auto& l = legend[r - 5];
-      EXPECT_EQ(row(r, 62, 9), l.text) << "row " << r;
-      for (int c = 62; c <= 70; ++c) {
-        EXPECT_EQ((s.At(c, r).attr >> 4) & 7, l.colour) << "row " << r;
-        EXPECT_EQ(s.At(c, r).attr & 8, 8) << "row " << r;  // high intensity
-      }
-      EXPECT_EQ((s.At(71, r).attr >> 4) & 7, 0) << "row " << r;
-      want = Cp437ToUtf8(Utf8ToCp437(want).replace(41, 9, l.text));
+    EXPECT_EQ(row(r, 21, 52), Cp437ToUtf8(test::ListHelpRowShown(r))) << "row " << r;
+    if (r < test::kListHelpLegendRow || r >= test::kListHelpLegendRow + 6) continue;
+    const int colour = test::kListHelpLegend[r - test::kListHelpLegendRow].colour;
+    for (int c = 62; c <= 70; ++c) {  // the label on its colour, in high intensity
+      EXPECT_EQ((s.At(c, r).attr >> 4) & 7, colour) << "row " << r;
+      EXPECT_EQ(s.At(c, r).attr & 8, 8) << "row " << r;
     }
-    EXPECT_EQ(row(r, 21, 52), want) << "row " << r;
+    EXPECT_EQ((s.At(71, r).attr >> 4) & 7, 0) << "row " << r;
   }
 }
 

@@ -12,6 +12,8 @@
 #include <string>
 #include <thread>
 
+#include "support/list_help_text.h"
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -120,26 +122,13 @@ TEST_F(Terminal, ListHelpPanelKeepsItsFrameAndLegend) {
   Keys("F1");
   ASSERT_TRUE(WaitFor("500-600")) << Screen();
   // Rows 1..11 from column 21: the panel as drawn, the legend in its frame.
-  const char* const panel[] = {
-      "╔══════════════════════════════════════════════════╗",
-      "║ LIST DISPLAY CONTROL:   [CHR] = cntrl-CHR        ║",
-      "║  up-dn_arrows: list up,down 1 line   ╔═══════════╣",
-      "║  PgUp, (PgDn): list up (down) 8 lines║ Color Code║",
-      "║  Home, (End) : Top (bottom) of list  ║    1- 99  ║",
-      "║                                      ║  100-199  ║",
-      "║ DATA INPUT CONTROL:                  ║  200-299  ║",
-      "║ space or return: number separation   ║  300-399  ║",
-      "║   0, 1, 2,...,9: numerical input     ║  400-499  ║",
-      "║      left-arrow: rub out number line ║  500-600  ║",
-      "╚══════════════════════════════════════╩═══════════╝",
-  };
   std::istringstream screen(Screen());
   std::string line;
   for (int r = 1; r <= 11 && std::getline(screen, line); ++r) {
     // Columns 1..20 hold the list (single bytes); the panel starts at 21.
     ASSERT_GE(line.size(), 20u) << "row " << r;
-    std::string panelPart = line.substr(20);
-    EXPECT_EQ(panelPart.substr(0, std::string(panel[r - 1]).size()), panel[r - 1]) << "row " << r;
+    const std::string want = tl::Cp437ToUtf8(tl::test::ListHelpRowShown(r));
+    EXPECT_EQ(line.substr(20, want.size()), want) << "row " << r;
   }
   Keys("C-c");
   EXPECT_EQ(Status(), 255);
