@@ -67,12 +67,21 @@ class Progress {
 Progress* gProgress = nullptr;  // the run's progress, while a run is on
 
 // The comparisons a run will make.
+// A g run with its three plot switches off compares nothing in the
+// whole-batch pass: its picture is the group pass alone. Every other run
+// compares its files whatever the switches, which govern drawing only.
+bool BatchPassSkipped(const Workspace& ws) {
+  const BatchCursor& c = ws.cursor;
+  return ws.CommandKey == 'g' && !c.batchDots && !c.batchAxes && !c.batchEllipse;
+}
+
 long PlannedComparisons(const Workspace& ws) {
   const BatchCursor& c = ws.cursor;
   const char cmd = ws.CommandKey;
   if (cmd == 'e') return 0;
   long passes = c.rangeType == 3 ? std::min(RangeCount(c.range1), 2) : RangeCount(c.range1);
   long perPass = cmd == 'O' ? (RangeCount(c.range2) > 0 ? kBootstrapDraws : 0) : RangeCount(c.range2);
+  if (BatchPassSkipped(ws)) perPass = 0;
   if (cmd == 'g' && ws.GroupPlot) {
     int groups = std::max<int>(ws.groups.groupCount, 1);
     for (int g = 1; g <= groups && g <= kMaxGroups; ++g) {
@@ -82,7 +91,6 @@ long PlannedComparisons(const Workspace& ws) {
   }
   return passes * perPass;
 }
-
 
 // The ranges must lie in the list now read (a range whose first number
 // exceeds its last makes no comparisons and needs nothing), and a range type
@@ -246,7 +254,7 @@ void ComparePair(Workspace& ws) {
   const char cmd = ws.CommandKey;
   const int i = c.innerIndex;
   if (cmd == 'j' && i == c.range2.first) PrintBatchHeader(ws);
-  // The plot switches decide what is drawn, never whether files are compared.
+  if (BatchPassSkipped(ws)) return;
   int listNumber = i;
   if (cmd == 'O') {
     std::uniform_int_distribution<int> draw(c.bootstrapBase, c.bootstrapBase + c.bootstrapSpan - 1);
@@ -403,11 +411,14 @@ void RunBatch(Workspace& ws) {
 }
 
 void ReplotDefault(Workspace& ws) {
+  // Refused, with a notice, until a discrimination is set up; a refusal
+  // changes nothing.
+  if (ws.DefaultCommand == 'e' && !RequireDiscrimination(ws)) return;
   ws.CommandKey = ws.DefaultCommand;
   ws.pendingKey = key::kEnter;
   switch (ws.CommandKey) {
     case 'e':
-      if (RequireDiscrimination(ws)) RunBatch(ws);
+      RunBatch(ws);
       ws.pendingKey = 0;
       break;
     case 'g':

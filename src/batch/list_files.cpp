@@ -169,22 +169,19 @@ void ReadNumbers(Workspace& ws, std::array<uint16_t, 3>& buffer) {
 }
 
 void ShowListHelp(Workspace& ws) {
+  // Every line is 52 characters, so none wraps in the 53-column window.
   static const char* const kLines[] = {
-      "\xC9\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD"
-      "\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD"
-      "\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xBB",
-      "\xBA LIST DISPLAY CONTROL:   [CHR] = cntrl-CHR        \xBA",
-      "\xBA  up-dn_arrows: list up,down 1 line   \xC9\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xB9",
-      "\xBA  PgUp, (PgDn): list up (down) 8 lines\xBA Color Code\xBA",
-      "\xBA  Home, (End) : Top (bottom) of list  \xBA           \xBA",
-      "\xBA                                      \xBA           \xBA",
-      "\xBA DATA INPUT CONTROL:                  \xBA           \xBA",
-      "\xBA space or return: number separation   \xBA           \xBA",
-      "\xBA   0, 1, 2,...,9: numerical input     \xBA           \xBA",
-      "\xBA      left-arrow: rub out number line \xBA           \xBA",
-      "\xC8\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD"
-      "\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCA\xCD\xCD\xCD"
-      "\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xBC",
+      "╔══════════════════════════════════════════════════╗",
+      "║ LIST DISPLAY CONTROL:   [CHR] = cntrl-CHR        ║",
+      "║  up-dn_arrows: list up,down 1 line   ╔═══════════╣",
+      "║  PgUp, (PgDn): list up (down) 8 lines║ Color Code║",
+      "║  Home, (End) : Top (bottom) of list  ║           ║",
+      "║                                      ║           ║",
+      "║ DATA INPUT CONTROL:                  ║           ║",
+      "║ space or return: number separation   ║           ║",
+      "║   0, 1, 2,...,9: numerical input     ║           ║",
+      "║      left-arrow: rub out number line ║           ║",
+      "╚══════════════════════════════════════╩═══════════╝",
   };
   static const struct {
     const char* text;
@@ -196,8 +193,9 @@ void ShowListHelp(Workspace& ws) {
   con.TextBackground(0);
   con.ClrScr();
   for (size_t k = 0; k < std::size(kLines); ++k) {
-    if (k + 1 < std::size(kLines)) con.WriteLine(kLines[k]);
-    else con.Write(kLines[k]);
+    std::string line = Utf8ToCp437(kLines[k]);
+    if (k + 1 < std::size(kLines)) con.WriteLine(line);
+    else con.Write(line);
   }
   con.Window(62, 5, 75, 10);
   con.HighVideo();

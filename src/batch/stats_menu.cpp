@@ -10,6 +10,7 @@
 #include "graphics/shape_plots.h"
 #include "graphics/view_controls.h"
 #include "multivariate/batch_plots.h"
+#include "multivariate/discriminant.h"
 #include "multivariate/reports.h"
 #include "platform/console.h"
 #include "platform/files.h"
@@ -77,7 +78,8 @@ void ExtendedCommand(Workspace& ws, int scan) {
       ReplotDefault(ws);
       return;
     case kCtrlF6: CalibrateShape1(ws); return;
-    case kAltN:
+    case kAltN:  // refused, with a notice, until a discrimination is set up
+      if (!RequireDiscrimination(ws)) return;
       DiscriminantOn(ws);
       ReplotDefault(ws);
       return;
@@ -118,7 +120,9 @@ void StatsMenu(Workspace& ws) {
     } else if (ws.GraphShown) {
       ExtendedCommand(ws, static_cast<uint8_t>(ws.CommandKey));
     }
-  } while (ws.extendedKey || ws.CommandKey != 'Z');
+    // An extended key's scan code is the command key too: Shift-F7 (90,
+    // the code of "Z") also leaves the menu.
+  } while (ws.CommandKey != 'Z');
   ShowMainMenu(ws);
   ws.CommandKey = 'M';
 }

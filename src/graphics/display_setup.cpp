@@ -92,7 +92,7 @@ void ToggleColourScheme(Workspace& ws) {
 void OpenPlotPage(Workspace& ws) {
   Graph& g = ws.pc.graph;
   g.SetGraphMode(g.GetGraphMode());
-  g.SetColor(15);
+  g.SetColor(kFramePen);
   g.SetTextStyle(kDefaultFont, kHorizDir, 1);
   g.SetViewPort(0, 0, g.GetMaxX(), g.GetMaxY(), true);
   g.Rectangle(0, 0, g.GetMaxX(), g.GetMaxY());

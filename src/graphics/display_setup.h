@@ -16,6 +16,9 @@ void OpenGraphics(Workspace& ws);
 void SetColourScheme(Workspace& ws);
 void SetMonoScheme(Workspace& ws);
 void ToggleColourScheme(Workspace& ws);  // stats key C
+// The colour of the plot page's frame: white, readable on any background.
+inline constexpr int kFramePen = 15;
+// A fresh plot page: cleared, framed in kFramePen, the default font.
 void OpenPlotPage(Workspace& ws);
 void RestoreCrtMode(Workspace& ws);
 

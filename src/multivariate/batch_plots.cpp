@@ -224,11 +224,12 @@ void PlotProfiles(Workspace& ws, int first, int second, int type) {
     MoveTo(ws, p, ws.ymax);
     LineTo(ws, p, ws.ymin);
     graph.MoveRel(-5, 5);
-    graph.SetColor(ws.CurrentPen);
+    graph.SetColor(kFramePen);  // the texts of the page are always readable
     graph.OutText(Int(p, 2));
   }
   int file = 0;
   if (type == 8) {
+    graph.SetColor(kFramePen);
     int k = second;
     int count = MemberCount(ws, first);
     if (count > 0 && k >= 0 && k < count) {

@@ -25,17 +25,19 @@ int PointCount(const Workspace& ws) { return std::clamp(ws.N, 0, kMaxPoints); }
 
 // Scores entries first..last; with a row (g > 0) also stores each score in
 // groupScore row g, and marks the files that got none. Returns whether the
-// group was scored.
+// group was scored (at least 3 files and a landmark with spread).
 bool ScoreRange(Workspace& ws, int first, int last, int g) {
   first = std::max(first, 1);
   last = ClampList(last);
-  bool scored = ws.sums.batchCount > 2 && first <= last;
+  std::vector<LandmarkStats> stats(kMaxPoints + 1);
+  for (int i = 1; i <= PointCount(ws); ++i) {
+    stats[i] = {ws.sums.sumDx[i], ws.sums.sumDy[i], ws.sums.sumDx2[i], ws.sums.sumDy2[i],
+                ws.sums.sumDxDy[i]};
+  }
+  // Every file would be at distance 0 from a group without a landmark that
+  // has spread: such a group is not scored, like one of fewer than 3 files.
+  bool scored = ws.sums.batchCount > 2 && first <= last && AnyLandmarkScorable(stats, PointCount(ws));
   if (scored) {
-    std::vector<LandmarkStats> stats(kMaxPoints + 1);
-    for (int i = 1; i <= PointCount(ws); ++i) {
-      stats[i] = {ws.sums.sumDx[i], ws.sums.sumDy[i], ws.sums.sumDx2[i], ws.sums.sumDy2[i],
-                  ws.sums.sumDxDy[i]};
-    }
     for (int j = first; j <= last; ++j) {
       ws.Name2 = ws.batch.fnam[j];
       ws.pc.graph.SetColor(15);

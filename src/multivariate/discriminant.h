@@ -12,7 +12,8 @@ struct Workspace;
 // has restored shape-1 and prepared the plot page): fits the group's files
 // onto its reference, finishes their statistics and scores range-2 against
 // them (groupScore row `group`). The step for the first group of range-1
-// clears fileGroup first. A group of fewer than three files is not scored:
+// clears fileGroup first. A group of fewer than three files, or without a
+// landmark that has spread, is not scored:
 // its row holds no score for the files of range-2.
 void DiscriminantPass(Workspace& ws, int group);
 // Scores list entries first..last against the finished statistics (vavg :=

@@ -23,8 +23,14 @@ inline constexpr double kScoreLimit = 100.0;
 // u^2 / lambda1 + v^2 / lambda2 for the point (x, y), where u and v are its
 // displacements from the landmark mean along the major and minor axes.
 // A landmark without spread in some direction (lambda2 <= 0) has no defined
-// distance: nullopt, and the landmark takes no part in the score.
+// distance: nullopt, and the landmark takes no part in the score. With a
+// covariance of exactly 0 the axes are the coordinate axes:
+// dx^2 / vx + dy^2 / vy.
 std::optional<double> LandmarkDistance(const LandmarkStats& s, double x, double y);
+
+// Whether any of the landmarks stats[1..count] has a distance (spread in
+// every direction): a group with none cannot score a file.
+bool AnyLandmarkScorable(std::span<const LandmarkStats> stats, int count);
 
 // -Ln(d), bounded to [-kScoreLimit, kScoreLimit] (d = 0 gives kScoreLimit).
 double ScoreOfDistance(double d);
@@ -41,8 +47,9 @@ int PredictGroup(std::span<const double> scores, int groupCount);
 
 // The mapping that puts the extents [xmin, xmax] x [ymin, ymax] on the
 // screen: x over 96 % of the width, y over 86.4 % of the height, centred 10
-// pixels below the screen centre. An extent of zero width (all values equal)
-// is widened to 1 around its value, so the scale is always defined.
+// pixels below the screen centre. An extent of zero width (all values equal,
+// or equal up to rounding: at most 1e-9 of their magnitude) is widened to 1
+// around its value, so the scale is always defined.
 struct PlotScale {
   double xmin = 0, xmax = 0, ymin = 0, ymax = 0;  // as widened
   double Mag = 0, CX = 0, CY = 0, Asp = 0;

@@ -87,7 +87,7 @@ DiscriminantReportText DiscriminantReportLines(const BatchTable& batch, const Gr
     for (int g = 1; g <= count; ++g) {
       if (!GroupScored(batch, range2, g)) unscored += Cat({" ", Int(g)});
     }
-    if (!unscored.empty()) lines.push_back(Cat({"Groups with fewer than 3 files, not scored:", unscored}));
+    if (!unscored.empty()) lines.push_back(Cat({"Groups not scored (fewer than 3 files, or no landmark with spread):", unscored}));
   }
 
   lines.push_back("");
@@ -129,8 +129,9 @@ std::vector<std::pair<int, int>> MetricsBlocks(int first, int last) {
   return blocks;
 }
 
-std::vector<std::string> MetricsTableLines(const BatchTable& batch, Range range2,
-                                           bool discriminant, std::string_view name1) {
+std::vector<std::string> MetricsTableLines(const BatchTable& batch, Range range2, int scoreGroup,
+                                           std::string_view name1) {
+  const bool discriminant = scoreGroup != 0;
   std::vector<std::string> lines;
   std::string title = discriminant ? "Discriminant Function Analysis" : "Difference metrics";
   lines.push_back(std::string(1, kCondensed) + title);
@@ -143,7 +144,10 @@ std::vector<std::string> MetricsTableLines(const BatchTable& batch, Range range2
       ids += Int(i, 12);
       names += RightAlign(Base(batch, i), 12);
       AppendFixed(rho, batch.rho[i], 12, 3);
-      AppendFixed(vavg, batch.vavg[i], 12, 3);
+      if (discriminant && ScoreAvailable(batch, scoreGroup, i) && !HasScore(ScoreAt(batch, scoreGroup, i)))
+        vavg.append(12, ' ');
+      else
+        AppendFixed(vavg, batch.vavg[i], 12, 3);
       AppendFixed(vrms, batch.vrms[i], 12, 3);
     }
     lines.push_back(ids + end);

@@ -14,7 +14,8 @@ namespace tl {
 inline constexpr char kCondensed = 15;  // SI: condensed print on dot-matrix printers
 
 // A group is scored when at least one file of range-2 has a score for it
-// (the pass writes no scores for a group of fewer than three files).
+// (the pass writes no scores for a group of fewer than three files, or one
+// without a landmark that has spread).
 bool GroupScored(const BatchTable& batch, Range range2, int g);
 
 // The four header lines naming each group's reference, first and last
@@ -37,7 +38,10 @@ DiscriminantReportText DiscriminantReportLines(const BatchTable& batch, const Gr
 // the last ending at L. None when L < F.
 std::vector<std::pair<int, int>> MetricsBlocks(int first, int last);
 
-std::vector<std::string> MetricsTableLines(const BatchTable& batch, Range range2,
-                                           bool discriminant, std::string_view name1);
+// The metrics table of range-2: the difference metrics when scoreGroup is
+// 0, else the discriminant form, whose "Discr:" row holds the scores against
+// group scoreGroup (the pass's last), blank for a file without one.
+std::vector<std::string> MetricsTableLines(const BatchTable& batch, Range range2, int scoreGroup,
+                                           std::string_view name1);
 
 }  // namespace tl

@@ -1,5 +1,7 @@
 #include "multivariate/reports.h"
 
+#include <algorithm>
+
 #include "multivariate/report_format.h"
 #include "platform/console.h"
 #include "platform/keys.h"
@@ -7,6 +9,12 @@
 #include "shell/workspace.h"
 
 namespace tl {
+namespace {
+
+// The groups of a discrimination are range-1, scored in increasing order.
+int LastGroupOfPass(const Workspace& ws) { return std::clamp<int>(ws.cursor.range1.last, 1, kMaxGroups); }
+
+}  // namespace
 
 void DiscriminantReport(Workspace& ws, bool toPrinter) {
   if (!ws.DiscriminantMode) return;
@@ -25,7 +33,7 @@ void DiscriminantReport(Workspace& ws, bool toPrinter) {
 void MetricsTable(Workspace& ws) {
   ws.LineBuffer = StripDirectory(ws.Name1).substr(0, 79);
   std::vector<std::string> lines =
-      MetricsTableLines(ws.batch, ws.cursor.range2, ws.DiscriminantMode, ws.Name1);
+      MetricsTableLines(ws.batch, ws.cursor.range2, ws.DiscriminantMode ? LastGroupOfPass(ws) : 0, ws.Name1);
   for (const std::string& line : lines) ws.report.WriteLine(line, TL_HERE);
 }
 

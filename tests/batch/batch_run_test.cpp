@@ -157,7 +157,7 @@ TEST(BatchRun, PrintedTableAgreesWithAnIndependentFit) {
   EXPECT_NEAR(rows[0].m.av, 0, 1e-9);  // a file against itself
 }
 
-TEST(BatchRun, PlotSwitchesOffStillCompare) {
+TEST(BatchRun, PlotSwitchesOffStillCompareExceptForG) {
   // The range dialog alone (the group dialog would set the switches back).
   test::TestMachine m("DEMO\n2\n1 1\n2 3\n");
   WriteFourShapes();
@@ -166,6 +166,10 @@ TEST(BatchRun, PlotSwitchesOffStillCompare) {
   m.ws->cursor.batchDots = m.ws->cursor.batchAxes = m.ws->cursor.batchEllipse = false;
   RunBatch(*m.ws);
   EXPECT_EQ(TableRows(m.Printed()).size(), 2u);
+  // g alone keeps the rule: its whole-batch pass compares nothing.
+  m.ws->CommandKey = 'g';
+  RunBatch(*m.ws);
+  EXPECT_EQ(m.ws->sums.batchCount, 0);
 }
 
 std::string Row4(std::initializer_list<double> v) {

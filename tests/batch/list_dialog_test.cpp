@@ -8,6 +8,7 @@
 #include "batch/group_dialogs.h"
 #include "batch/list_files.h"
 #include "platform/errors.h"
+#include "support/list_help_text.h"
 #include "support/test_machine.h"
 
 namespace tl {
@@ -172,6 +173,29 @@ TEST(ListDisplay, NumberEntryScrollKeysAndHelp) {
   EXPECT_EQ(ws.list.listTop, 0);
   EXPECT_EQ(ws.list.enteredNumbers, "3 7 ");
   EXPECT_TRUE(m.display.ConsoleText().find("LIST DISPLAY CONTROL:") != std::string::npos);
+}
+
+TEST(ListDisplay, HelpPanelAndLegendStayInTheirWindow) {
+  // Each line fills 52 of the window's 53 columns, so nothing scrolls: the
+  // top border stays on row 1 and the legend lands on rows 5..10.
+  test::TestMachine m;
+  ShowListHelp(*m.ws);
+  const TextScreen& s = m.console.Screen();
+  auto row = [&](int r, int from, int width) {
+    std::string out;
+    for (int c = from; c < from + width; ++c) AppendUtf8(out, Cp437ToUnicode(s.At(c, r).ch));
+    return out;
+  };
+  for (int r = 1; r <= 11; ++r) {
+    EXPECT_EQ(row(r, 21, 52), Cp437ToUtf8(test::ListHelpRowShown(r))) << "row " << r;
+    if (r < test::kListHelpLegendRow || r >= test::kListHelpLegendRow + 6) continue;
+    const int colour = test::kListHelpLegend[r - test::kListHelpLegendRow].colour;
+    for (int c = 62; c <= 70; ++c) {  // the label on its colour, in high intensity
+      EXPECT_EQ((s.At(c, r).attr >> 4) & 7, colour) << "row " << r;
+      EXPECT_EQ(s.At(c, r).attr & 8, 8) << "row " << r;
+    }
+    EXPECT_EQ((s.At(71, r).attr >> 4) & 7, 0) << "row " << r;
+  }
 }
 
 TEST(GroupDialog, DefinitionsWithinRangeTwo) {

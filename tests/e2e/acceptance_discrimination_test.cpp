@@ -149,7 +149,7 @@ Expected ExpectedReport(const Sandbox& box, const Study& study, const std::vecto
   std::string unscored;
   for (int g = 1; g <= G; ++g)
     if (groups[g - 1].last - groups[g - 1].first + 1 < 3) unscored += BlankInt(g);
-  if (!unscored.empty()) out.push_back("Groups with fewer than 3 files, not scored:" + unscored);
+  if (!unscored.empty()) out.push_back("Groups not scored (fewer than 3 files, or no landmark with spread):" + unscored);
   out.push_back("");
   out.push_back("Truth Table Raw Numbers:");
   header(out, "");
@@ -292,7 +292,7 @@ TEST(AcceptDiscrimination, SmallGroupsAreNotScoredAndTiesGoToTheLowerGroup) {
     std::vector<GroupDef> groups;
     const char* line;  // a line the report must hold
   } cases[] = {
-      {"a group of two", {g1, g2, {g3.first, g3.first + 1, g3.ref}}, "Groups with fewer than 3 files, not scored: 3"},
+      {"a group of two", {g1, g2, {g3.first, g3.first + 1, g3.ref}}, "Groups not scored (fewer than 3 files, or no landmark with spread): 3"},
       {"two groups alike", {g1, g1, g2, g3}, nullptr},
   };
   for (const Case& c : cases) {

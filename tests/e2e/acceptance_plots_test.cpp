@@ -125,6 +125,25 @@ void ExpectText(const test::RgbImage& img, int x, int y, const std::string& text
   EXPECT_EQ(wrong, 0) << "\"" << text << "\" at " << x << "," << y;
 }
 
+// How many of the glyph pixels of `text` (placed as ExpectText places it)
+// have `colour` in the picture, and how many glyph pixels there are.
+std::pair<int, int> TextPixelsShown(const test::RgbImage& img, int x, int y, const std::string& text,
+                                    uint32_t colour) {
+  Graph g(AdapterKind::kVga);
+  g.RegisterBGIdriver(LinkedDriver::kEgaVga);
+  int driver = kDetect, mode = 0;
+  g.InitGraph(driver, mode, "");
+  g.SetColor(15);
+  g.SetTextJustify(kLeftText, kCenterText);
+  g.OutTextXY(x, y, text);
+  const Framebuffer& fb = g.framebuffer();
+  int shown = 0, glyph = 0;
+  for (int yy = 0; yy < fb.height; ++yy)
+    for (int xx = 0; xx < fb.width; ++xx)
+      if (fb.At(xx, yy) == 15) ++glyph, shown += img.At(xx, yy) == colour;
+  return {shown, glyph};
+}
+
 double FQuantile95(int m) {
   const double r = m;
   return std::exp(1.0973 + (2.9891 + (1.5623 - (0.2557 - 0.1 / r) / r) / r) / r);
@@ -264,6 +283,10 @@ TEST(AcceptPlots, GroupPassDrawsEachGroupsMeanShapeEllipsesAndAxes) {
     ellipses.ExpectMost("ellipses", 0.75);
     if (g.first == 1) axes.ExpectMost("axes", 0.75);
   }
+  // Alt-F turned the dots and the ellipse off (the axes were off): the
+  // whole-batch pass compared nothing, so it has no caption of its 30 files.
+  const auto [shown, glyph] = TextPixelsShown(pass, 250, 15, "n=  30", kCircle);
+  EXPECT_LT(shown, glyph / 4) << "the whole batch's caption over the group pass";
   // The group legend at the lower left: each group's symbol, then its range.
   ExpectText(pass, 11, 472, ":  1- 10", kLegend);
   EXPECT_GE(Lit(pass, {6, 472}, kOctagon, kCircle), 11);

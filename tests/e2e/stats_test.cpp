@@ -13,6 +13,8 @@
 namespace tl::e2e {
 namespace {
 
+using namespace std::string_literals;
+
 using Points = std::vector<std::pair<double, double>>;
 
 // Least squares in complex numbers: the similarity z = c*w + t that carries
@@ -122,6 +124,22 @@ TEST(StatsMenu, APlainKeyNeedsEnterAndAnotherKeyIsDropped) {
   EXPECT_EQ(r.out.find("STATS OPTION: 3"), std::string::npos);
   r = box.Run("Q\nZ\nZ\n");
   EXPECT_NE(r.out.find("STATS OPTION: Q"), std::string::npos);
+}
+
+TEST(StatsMenu, RefusedReplayChangesNothingAndShiftF7Leaves) {
+  Sandbox box;
+  box.WriteFile("sh1", ShapeFileOf(kShape1));
+  box.WriteFile("sh2", ShapeFileOf(kShape2));
+  // With the plot shown: Alt-N (no discrimination set up) and F3 are
+  // refused; Alt-B then prints nothing. Shift-F7 (scan code 90, that of
+  // "Z") leaves the stats menu, and Z ends the run.
+  const std::string altN = "\0\x31"s, altB = "\0\x30"s, f3 = "\0\x3d"s, shiftF7 = "\0\x5a"s;
+  RunResult r = box.Run(WithShapes("A\n" + altN + f3 + altB));
+  ASSERT_EQ(r.status, 0) << r.out << r.err;
+  EXPECT_EQ(r.out.find("Discriminant Function Analysis"), std::string::npos) << r.out;
+  r = box.Run("Z\nX\nsh1\nY\nsh2\nS\nA\n" + shiftF7 + "Z\n");
+  ASSERT_FALSE(r.timedOut);
+  EXPECT_EQ(r.status, 0) << r.out << r.err;
 }
 
 TEST(StatsMenu, ScreenNamesTheFitModeTheDriverAndTheFreeSpace) {

@@ -12,6 +12,8 @@
 #include <string>
 #include <thread>
 
+#include "support/list_help_text.h"
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -210,6 +212,34 @@ TEST_F(Terminal, TooSmallATerminalSaysSoUntilItIsResized) {
   ASSERT_TRUE(WaitFor("STATS OPTION:")) << Screen();
   EXPECT_NE(Screen().find("Tessaloom from Brevant_Works!  STATS-MENU"), std::string::npos) << Screen();
   EXPECT_EQ(Screen().find("needs a terminal"), std::string::npos) << Screen();
+  Keys("C-c");
+  EXPECT_EQ(Status(), 255);
+}
+
+TEST_F(Terminal, ListHelpPanelKeepsItsFrameAndLegend) {
+  {
+    std::ofstream list(dir_ / "L.LST", std::ios::binary);
+    list << "3\r\nA\r\nB\r\nC\r\n";
+  }
+  Start();
+  ASSERT_TRUE(WaitFor("STATS OPTION:")) << Screen();
+  Keys("N Enter");
+  ASSERT_TRUE(WaitFor("name of the list")) << Screen();
+  Keys("L Enter");
+  ASSERT_TRUE(WaitFor("Range types")) << Screen();
+  Keys("1 Enter");
+  ASSERT_TRUE(WaitFor("range-1")) << Screen();
+  Keys("F1");
+  ASSERT_TRUE(WaitFor("500-600")) << Screen();
+  // Rows 1..11 from column 21: the panel as drawn, the legend in its frame.
+  std::istringstream screen(Screen());
+  std::string line;
+  for (int r = 1; r <= 11 && std::getline(screen, line); ++r) {
+    // Columns 1..20 hold the list (single bytes); the panel starts at 21.
+    ASSERT_GE(line.size(), 20u) << "row " << r;
+    const std::string want = tl::Cp437ToUtf8(tl::test::ListHelpRowShown(r));
+    EXPECT_EQ(line.substr(20, want.size()), want) << "row " << r;
+  }
   Keys("C-c");
   EXPECT_EQ(Status(), 255);
 }

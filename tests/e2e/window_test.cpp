@@ -14,6 +14,9 @@
 
 #include "e2e/harness.h"
 #include "e2e/plot_scene.h"
+#include "platform/pc_font.h"
+#include "platform/text_render.h"
+#include "support/list_help_text.h"
 #include "support/png_reader.h"
 
 namespace tl::e2e {
@@ -25,6 +28,7 @@ namespace fs = std::filesystem;
 // window display, waits for the window and carries out $ACTIONS, one a line:
 //   line:TEXT   types TEXT and Enter      key:KEYS  presses xdotool KEYS
 //   wait:FILE   waits up to 20 s for FILE  shot:FILE saves the root window
+//   sleep:S     waits S seconds (for the program to take the keys before)
 // then waits for the program to end. The program is killed after 90 s, the
 // whole script after 150 s (by the test): generous, for loaded machines. Exit 77: no X server started.
 constexpr char kScript[] = R"SH(#!/bin/bash
@@ -56,6 +60,7 @@ if [ -n "$wid" ]; then
       key:*)  xdotool key --delay 20 ${act#key:} ;;
       wait:*) for i in $(seq 400); do [ -s "${act#wait:}" ] && break; sleep 0.05; done ;;
       shot:*) import -window root "${act#shot:}" 2>>steps.txt || true ;;
+      sleep:*) sleep "${act#sleep:}" ;;
     esac
     echo "$act" >>steps.txt
   done <<<"$ACTIONS"
@@ -174,6 +179,53 @@ TEST(WindowDisplay, KeysTypedIntoTheWindowDriveTheRunAndThePlotShows) {
   EXPECT_GT(CountNear(shot, PlotScene::kAccent1, 0x40), 100);
   EXPECT_GT(CountNear(shot, PlotScene::kAccent2, 0x40), 100);
   EXPECT_GT(CountNear(shot, PlotScene::kCircle, 0x40), 50);
+}
+
+// The list display's help panel in the window's picture of the text screen
+// (F12): every cell of the panel shows its character's glyph, one colour on
+// another, and the legend's labels lie on their colours inside the frame.
+TEST(WindowDisplay, ListHelpPanelInThePictureOfTheTextScreen) {
+#if !TESSALOOM_HAVE_WINDOW
+  GTEST_SKIP() << "built without SDL2: there is no window display";
+#endif
+  Sandbox box;
+  box.WriteFile("L.LST", "3\r\nA\r\nB\r\nC\r\n");
+  const std::string actions = Lines("N\nL\n1\n") + "key:F1\nsleep:1\nkey:F12\nwait:tessaloom-0001.png\n" +
+                              Lines("1 3\nZ\nZ\n");
+  // F12 is taken by the window at once: the pause lets the program draw
+  // the panel of F1 first.
+  Outcome o = RunInWindow(box, actions);
+  if (!o.xStarted) GTEST_SKIP() << "no virtual X server could be started";
+  EXPECT_EQ(o.status, 0) << "steps: " << o.steps << "\nstandard error: " << o.err;
+  test::RgbImage pic;
+  ASSERT_TRUE(test::ReadPng((box.Dir() / "tessaloom-0001.png").string(), &pic)) << o.steps;
+  ASSERT_EQ(pic.width, kTextPixelWidth);
+  ASSERT_EQ(pic.height, kTextPixelHeight);
+  for (int r = 1; r <= 11; ++r) {
+    const std::string row = test::ListHelpRowShown(r);
+    for (int k = 0; k < static_cast<int>(row.size()); ++k) {
+      const int col = test::kListHelpColumn + k;
+      const uint8_t ch = static_cast<uint8_t>(row[k]);
+      const int x0 = (col - 1) * kTextCellWidth, y0 = (r - 1) * kTextCellHeight;
+      // The background: a pixel of the cell outside the glyph (every glyph
+      // of the panel leaves some of its 8 x 16 pixels unset).
+      uint32_t bg = 0;
+      bool haveBg = false;
+      for (int y = 0; y < kTextCellHeight && !haveBg; ++y)
+        for (int x = 0; x < 8 && !haveBg; ++x)
+          if (!(kFont8x16[ch][y] & (0x80 >> x))) bg = pic.At(x0 + x, y0 + y), haveBg = true;
+      ASSERT_TRUE(haveBg);
+      int wrong = 0;
+      for (int y = 0; y < kTextCellHeight; ++y)
+        for (int x = 0; x < 8; ++x)
+          wrong += ((kFont8x16[ch][y] & (0x80 >> x)) != 0) != (pic.At(x0 + x, y0 + y) != bg);
+      EXPECT_EQ(wrong, 0) << "row " << r << ", column " << col;
+      const bool inLegend = r >= test::kListHelpLegendRow && r < test::kListHelpLegendRow + 6 &&
+                            col >= test::kListHelpLegendColumn && col < test::kListHelpLegendColumn + 9;
+      const int bgColour = inLegend ? test::kListHelpLegend[r - test::kListHelpLegendRow].colour : 0;
+      EXPECT_EQ(bg, TextColourRgb(bgColour)) << "row " << r << ", column " << col;
+    }
+  }
 }
 
 TEST(WindowDisplay, CtrlBreakHaltsTheRun) {

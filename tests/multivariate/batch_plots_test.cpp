@@ -177,6 +177,7 @@ TEST_F(BatchPlots, Type7ProfilesOfAllGroups) {
   EXPECT_DOUBLE_EQ(ws.xmax, 2);
   EXPECT_DOUBLE_EQ(ws.ymin, -1);
   EXPECT_DOUBLE_EQ(ws.ymax, 2.1);
+  ws.CurrentPen = 8;  // as a batch run leaves it: dark grey
   ASSERT_TRUE(BatchPlotKey(ws, key::kAltU));
   EXPECT_EQ(ws.cursor.plotType, 7);
   // Dotted group lines with their numbers below.
@@ -185,7 +186,10 @@ TEST_F(BatchPlots, Type7ProfilesOfAllGroups) {
     int lit = CountColour(g, top.x, top.y, top.x, bottom.y);  // one in eight, and crossings
     EXPECT_GT(lit, (bottom.y - top.y) / 10);
     EXPECT_LT(lit, (bottom.y - top.y) / 6);
-    EXPECT_GT(CountColour(g, bottom.x - 5, bottom.y + 5, bottom.x + 11, bottom.y + 12), 0);
+    // Its digit in white, the colour of the frame, whatever the pen.
+    const int digit = CountColour(g, bottom.x + 3, bottom.y + 5, bottom.x + 10, bottom.y + 12);
+    EXPECT_GT(digit, 0);
+    EXPECT_EQ(CountColour(g, bottom.x + 3, bottom.y + 5, bottom.x + 10, bottom.y + 12, kFramePen), digit);
   }
   // File 5: from (1, -1) to (2, 2.0) in pen 2 with group 2's blocks.
   Pixel a = Mapped(ws, 1, -1), b = Mapped(ws, 2, 2.0), mid = Mapped(ws, 1.5, 0.5);
@@ -221,6 +225,7 @@ TEST_F(BatchPlots, Type8OneFileAndTheMemberKeys) {
   ClassifyFiles(ws);
   ws.cursor.currentGroup = 1;
   ws.cursor.memberOffset = 1;
+  ws.CurrentPen = 8;
   ASSERT_TRUE(BatchPlotKey(ws, key::kAltK));  // the third file of twelve
   EXPECT_EQ(ws.cursor.plotType, 8);
   EXPECT_EQ(ws.cursor.memberOffset, 2);
@@ -231,6 +236,9 @@ TEST_F(BatchPlots, Type8OneFileAndTheMemberKeys) {
   EXPECT_GT(CountColour(g, 530 + 16, 11, 530 + 23, 19), 0);  // "3"
   EXPECT_EQ(CountColour(g, 530, 11, 530 + 15, 19), 0);       // two blanks
   EXPECT_GT(CountColour(g, 530 + 64, 11, 530 + 79, 19), 0);  // "12"
+  // Both in white, the colour of the frame.
+  EXPECT_EQ(CountColour(g, 312, 1, 327, 9, kFramePen), CountColour(g, 312, 1, 327, 9));
+  EXPECT_EQ(CountColour(g, 530, 11, 530 + 79, 19, kFramePen), CountColour(g, 530, 11, 530 + 79, 19));
   // Only file 3 is drawn: circles at (1, 2) and (2, 0.5); none of group 2.
   EXPECT_EQ(g.GetPixel(Mapped(ws, 2, 0.5).x + 2, Mapped(ws, 2, 0.5).y), ws.pens.PenCircle);
   EXPECT_EQ(CountAround(g, Mapped(ws, 1, -1), 2, ws.pens.PenBlock), 0);

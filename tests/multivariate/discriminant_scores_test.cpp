@@ -38,6 +38,17 @@ TEST(LandmarkDistance, DegenerateLandmarks) {
   d = LandmarkDistance({0, 0, 4, 1, 0}, 2, 1);
   ASSERT_TRUE(d);
   EXPECT_NEAR(*d, 2, 1e-8);
+  // Variances whose eigenvalue lands a rounding away from vy: still each
+  // variance on its own axis.
+  d = LandmarkDistance({0, 0, 8.0 / 3, 6, 0}, 2, 1);
+  ASSERT_TRUE(d);
+  EXPECT_NEAR(*d, 4 * 3.0 / 8 + 1.0 / 6, 1e-12);
+  // A group with no landmark that has spread cannot score.
+  std::array<LandmarkStats, 3> flat{};
+  flat[2] = {0, 0, 1, 1, 1};
+  EXPECT_FALSE(AnyLandmarkScorable(flat, 2));
+  flat[1] = {0, 0, 1, 2, 0};
+  EXPECT_TRUE(AnyLandmarkScorable(flat, 2));
 }
 
 TEST(FileScore, SumsOverLandmarksAndSkipsDegenerateOnes) {
@@ -68,7 +79,7 @@ TEST(PredictGroup, GreatestScoreTiesToTheLowerGroup) {
   EXPECT_EQ(PredictGroup(scores, 4), 1);
 }
 
-TEST(ScaleExtents, FillsTheScreenAndWidensAZeroExtent) {
+TEST(ScaleExtents, FillsTheScreenAndWidensAZeroOrRoundingExtent) {
   PlotScale p = ScaleExtents(1, 4, -2, 6, 639, 349);
   EXPECT_EQ(p.MidX, 319);
   EXPECT_EQ(p.MidY, 184);
@@ -84,6 +95,17 @@ TEST(ScaleExtents, FillsTheScreenAndWidensAZeroExtent) {
   EXPECT_DOUBLE_EQ(p.CX, 1);
   EXPECT_DOUBLE_EQ(p.CY, 3);
   EXPECT_TRUE(std::isfinite(p.Mag) && std::isfinite(p.Asp));
+  // Equal up to rounding (1e-15 apart, as sums of scores can be) is equal;
+  // a real extent, however small against 1, is kept.
+  p = ScaleExtents(1, 4, 0.7, 0.7 + 1e-15, 639, 349);
+  EXPECT_NEAR(p.ymin, 0.2, 1e-12);
+  EXPECT_NEAR(p.ymax, 1.2, 1e-12);
+  EXPECT_NEAR(p.Asp, ((174.0 / 319) * 0.9 * 3) / 1, 1e-9);
+  p = ScaleExtents(1, 4, 0, 1e-15, 639, 349);  // around 0: any extent counts
+  EXPECT_DOUBLE_EQ(p.ymax, 1e-15);
+  p = ScaleExtents(1, 4, 0.7, 0.7001, 639, 349);
+  EXPECT_DOUBLE_EQ(p.ymin, 0.7);
+  EXPECT_DOUBLE_EQ(p.ymax, 0.7001);
 }
 
 TEST(TruthTable, CountsAndRowPercentages) {

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <random>
+#include <utility>
+#include <vector>
 
 #include "batch/batch_resets.h"
 #include "graphics/display_setup.h"
@@ -126,7 +129,7 @@ TEST_F(Discrimination, ReportToStandardOutputAndPrinter) {
   ASSERT_TRUE(ReportKey(ws, key::kAltB));
   const std::string& out = tm.display.StdoutBytes();
   EXPECT_EQ(out.rfind("Discriminant Function Analysis: Log-liklihood scores (+5):\n", 0), 0u);
-  EXPECT_NE(out.find("\nGroups with fewer than 3 files, not scored: 3\n"), std::string::npos);
+  EXPECT_NE(out.find("\nGroups not scored (fewer than 3 files, or no landmark with spread): 3\n"), std::string::npos);
   // Score line of file 1: three fields of nine, the third blank, then ">S15".
   size_t at = out.find("\n      S1 ");
   ASSERT_NE(at, std::string::npos);
@@ -142,6 +145,123 @@ TEST_F(Discrimination, ReportToStandardOutputAndPrinter) {
   std::string printed = tm.Printed();
   EXPECT_EQ(printed.rfind("\x0F" "Discriminant Function Analysis", 0), 0u);
   EXPECT_NE(printed.find("\r\n     S15        6        0        0\r\n"), std::string::npos);
+}
+
+// Degenerate groups over exact least-squares fits of shapes centred on 0.
+// Group 1 (files 1-4, reference 5) moves landmark 1 by (+-2, 0) and (0, +-3),
+// landmarks 2 and 3 taking half of it back so the centroid and the rotation
+// stay put: every covariance is exactly 0 and landmarks 4 and 5 have no
+// spread across. Group 2 (files 6-8, reference 6) is three identical files:
+// no landmark has spread. File 9 is the reference with landmark 1 at (1, 1).
+class DegenerateGroups : public ::testing::Test {
+ protected:
+  using Pts = std::vector<std::pair<double, double>>;
+  static constexpr int kN = 5;
+
+  DegenerateGroups() : ws(*tm.ws) {
+    const Pts ref = {{0, 0}, {4, 0}, {-4, 0}, {0, 4}, {0, -4}};
+    for (auto [dx, dy] : std::vector<std::pair<double, double>>{{2, 0}, {-2, 0}, {0, 3}, {0, -3}})
+      group1.push_back(Moved(ref, dx, dy));
+    for (int i = 1; i <= 4; ++i) Store(i, group1[i - 1]);
+    Store(5, ref);
+    for (int i = 6; i <= 8; ++i) Store(i, {{0, 0}, {6, 1}, {-6, 1}, {0, 5}, {1, -3}});
+    test = Moved(ref, 1, 1);
+    Store(9, test);
+    ws.cursor.rangeType = 4;
+    ws.cursor.range1 = {1, 2};
+    ws.cursor.range2 = {1, 9};
+    ws.groups.groupCount = ws.groups.groupsDefined = 2;
+    ws.groups.groupRange[1] = {1, 4, 5};
+    ws.groups.groupRange[2] = {6, 8, 6};
+    ref_ = ref;
+  }
+
+  static Pts Moved(const Pts& ref, double dx, double dy) {
+    Pts p = ref;
+    p[0].first += dx, p[0].second += dy;
+    for (int k : {1, 2}) p[k].first -= dx / 2, p[k].second -= dy / 2;
+    return p;
+  }
+  void Store(int i, const Pts& pts) {
+    PointSet p;
+    for (int k = 0; k < kN; ++k) p.X[k + 1] = pts[k].first, p.Y[k + 1] = pts[k].second;
+    ws.batch.fnam[i] = "D" + std::to_string(i);
+    StoreShape(ws, p, PointSet{}, kN, 0, ws.batch.fnam[i]);
+  }
+  // An independent least-squares similarity fit of b onto a (both centred
+  // on 0, so the fit is a rotation and scale about the origin).
+  static Pts FitOnto(const Pts& a, const Pts& b) {
+    double sxx = 0, p = 0, q = 0;
+    for (int k = 0; k < kN; ++k) {
+      sxx += b[k].first * b[k].first + b[k].second * b[k].second;
+      p += b[k].first * a[k].first + b[k].second * a[k].second;
+      q += b[k].first * a[k].second - b[k].second * a[k].first;
+    }
+    const double ca = p / sxx, cb = q / sxx;
+    Pts out;
+    for (auto [u, v] : b) out.push_back({ca * u - cb * v, cb * u + ca * v});
+    return out;
+  }
+  // -Ln of file 9's summed distance from group 1, each landmark's offset
+  // over its own variances (covariances are 0); landmarks without spread
+  // in both directions take no part.
+  double ExpectedScore() const {
+    const Pts fitted = FitOnto(ref_, test);
+    double d = 0;
+    for (int k = 0; k < kN; ++k) {
+      double mx = 0, my = 0, sx = 0, sy = 0;
+      for (const Pts& f : group1) {
+        const Pts g = FitOnto(ref_, f);
+        mx += g[k].first - ref_[k].first, my += g[k].second - ref_[k].second;
+      }
+      mx /= 4, my /= 4;
+      for (const Pts& f : group1) {
+        const Pts g = FitOnto(ref_, f);
+        sx += std::pow(g[k].first - ref_[k].first - mx, 2), sy += std::pow(g[k].second - ref_[k].second - my, 2);
+      }
+      const double vx = sx / 3, vy = sy / 3;
+      if (vx > 1e-12 && vy > 1e-12)
+        d += std::pow(fitted[k].first - ref_[k].first - mx, 2) / vx +
+             std::pow(fitted[k].second - ref_[k].second - my, 2) / vy;
+    }
+    return -std::log(d);
+  }
+  void RunPass() {
+    BeginBatchRun(ws);
+    OpenPlotPage(ws);
+    for (int g = 1; g <= 2; ++g) {
+      ws.Name1 = ws.batch.fnam[ws.groups.groupRange[g].ref];
+      ASSERT_TRUE(RestoreShape(ws, ws.XY, ws.XA, ws.N, ws.NXA, ws.Name1));
+      DiscriminantPass(ws, g);
+    }
+    ClassifyFiles(ws);
+  }
+
+  test::TestMachine tm;
+  Workspace& ws;
+  std::vector<Pts> group1;
+  Pts test, ref_;
+};
+
+TEST_F(DegenerateGroups, KnownScoresAndAssignments) {
+  RunPass();
+  // Group 2 has no landmark with spread: no scores, no file assigned to it.
+  for (int j = 1; j <= 9; ++j) {
+    EXPECT_FALSE(HasScore(ws.batch.Score(2, j))) << j;
+    EXPECT_EQ(ws.batch.predGroup[j], 1) << j;
+  }
+  EXPECT_EQ(ws.groups.truth[2][2], 0);
+  EXPECT_EQ(ws.groups.truth[2][1], 3);
+  // File 9 against group 1: each variance on its own axis.
+  EXPECT_NEAR(ws.batch.Score(1, 9), ExpectedScore(), 1e-9);
+  ws.GraphShown = true;
+  ASSERT_TRUE(ReportKey(ws, key::kAltB));
+  EXPECT_NE(tm.display.StdoutBytes().find(
+                "\nGroups not scored (fewer than 3 files, or no landmark with spread): 2\n"),
+            std::string::npos);
+  // The metrics table shows the scores against the last group, unscored.
+  ASSERT_TRUE(ReportKey(ws, key::kAltO));
+  EXPECT_NE(tm.Printed().find("Discr:" + std::string(9 * 12, ' ') + "\x0F"), std::string::npos);
 }
 
 TEST(DiscriminationChecks, GroupsOfRangeOneMustBeDefined) {

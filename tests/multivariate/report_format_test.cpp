@@ -78,7 +78,7 @@ TEST(DiscriminantReportLines, UnscoredGroupAndEmptyTruthRow) {
   t.groups.truth[1][1] = 4;
   DiscriminantReportText r = DiscriminantReportLines(t.batch, t.groups, t.range2, false);
   EXPECT_EQ(r.lines[5], "      A1   6.3863         >    AVG-A");
-  EXPECT_EQ(r.lines[9], "Groups with fewer than 3 files, not scored: 2");
+  EXPECT_EQ(r.lines[9], "Groups not scored (fewer than 3 files, or no landmark with spread): 2");
   EXPECT_EQ(r.lines.back(), "    AVGB     0.00     0.00");  // a row without files
   EXPECT_EQ(r.rowTotals[2], 0);
 }
@@ -107,7 +107,7 @@ TEST(MetricsTableLines, DifferenceMetricsAndDiscriminantForm) {
     batch.vavg[i] = i / 10.0;
     batch.vrms[i] = -i;
   }
-  std::vector<std::string> lines = MetricsTableLines(batch, {11, 12}, false, "C:\\REF\\MEAN.AVG");
+  std::vector<std::string> lines = MetricsTableLines(batch, {11, 12}, 0, "C:\\REF\\MEAN.AVG");
   std::vector<std::string> want = {
       "\x0F" "Difference metrics",
       "Reference file is: MEAN.AVG",
@@ -119,17 +119,22 @@ TEST(MetricsTableLines, DifferenceMetricsAndDiscriminantForm) {
       "",
   };
   EXPECT_EQ(lines, want);
-  lines = MetricsTableLines(batch, {11, 12}, true, "MEAN");
+  // The discriminant form: scores against the pass's last group (2); a
+  // file without one (group 2 unscored for it) has a blank field.
+  batch.groupScore = std::make_unique<double[]>(kMaxGroups * kMaxListFiles);
+  batch.Score(2, 11) = 1.1;
+  batch.Score(2, 12) = kNoScore;
+  lines = MetricsTableLines(batch, {11, 12}, 2, "MEAN");
   want = {
       "\x0F" "Discriminant Function Analysis",
       "Reference file is: MEAN",
       " ID#:           11          12\x0F",
       "fnam:          F11         F12\x0F",
-      "Discr:       1.100       1.200\x0F",
+      "Discr:       1.100            \x0F",
       "",
   };
   EXPECT_EQ(lines, want);
-  EXPECT_EQ(MetricsTableLines(batch, {5, 23}, true, "M").size(), 2u + 3 * 4);
+  EXPECT_EQ(MetricsTableLines(batch, {5, 23}, 2, "M").size(), 2u + 3 * 4);
 }
 
 }  // namespace
