@@ -1,5 +1,10 @@
 # Wraps CMake. Every target first installs what is missing (Debian packages).
+# JOBS: how many jobs the builds and the tests run at once. Under `make -jN`
+# the CMake builds share make's N jobs instead: their lines are marked
+# recursive (+) so that they get make's job server, and are given no -j of
+# their own, which would make them drop it with a warning.
 JOBS  ?= $(shell nproc)
+BUILD_JOBS = $(if $(findstring --jobserver,$(MAKEFLAGS)),,-j$(JOBS))
 BUILD ?= build
 ASAN  ?= build-asan
 FUZZ  ?= build-fuzz
@@ -14,7 +19,7 @@ PREFIX ?= /usr/local
 
 all: deps
 	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release >/dev/null
-	cmake --build $(BUILD) -j$(JOBS)
+	+cmake --build $(BUILD) $(BUILD_JOBS)
 
 deps:
 	@scripts/setup-deps.sh
@@ -30,7 +35,7 @@ demo: all
 # UndefinedBehaviorSanitizer.
 test: all
 	cmake -S . -B $(ASAN) -DCMAKE_BUILD_TYPE=Debug -DTESSALOOM_SANITIZE=ON >/dev/null
-	cmake --build $(ASAN) -j$(JOBS)
+	+cmake --build $(ASAN) $(BUILD_JOBS)
 	cd $(BUILD) && ctest --output-on-failure -j$(JOBS)
 	cd $(ASAN) && ASAN_OPTIONS=detect_leaks=0 ctest --output-on-failure -j$(JOBS)
 	@$(MAKE) --no-print-directory fuzz-build
@@ -40,7 +45,7 @@ test: all
 # The fuzz targets (fuzz/*_fuzz.cpp), built with clang into build-fuzz/.
 fuzz-build: deps
 	CC=$(FUZZ_CC) CXX=$(FUZZ_CXX) cmake -S fuzz -B $(FUZZ) -DFUZZ_RUNS=$(FUZZ_RUNS) >/dev/null
-	cmake --build $(FUZZ) -j$(JOBS)
+	+cmake --build $(FUZZ) $(BUILD_JOBS)
 
 # Each target fuzzes for FUZZ_SECONDS over its kept corpus; what it finds
 # new goes to build-fuzz/work/NAME/, a crashing input to build-fuzz/artifacts/NAME/.

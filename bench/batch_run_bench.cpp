@@ -43,7 +43,16 @@ class ShapeFolder {
         p.Y[k] = 5 * std::sin(k * 0.2) + 0.02 * ((f + k) % 5);
       }
       tl::ShapeFileBytes bytes = tl::EncodeShapeFile(p, 30, none, 0);
+// GCC 12 reports a false -Wrestrict overlap in "literal" + std::string once
+// the string code is inlined at -O2 and above; the concatenation is sound.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wrestrict"
+#endif
       std::string name = "S" + std::to_string(f) + ".SHP";
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic pop
+#endif
       std::ofstream(name, std::ios::binary)
           .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
       list << name << "\r\n";

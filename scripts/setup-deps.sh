@@ -2,9 +2,9 @@
 # Installs the Debian packages the build, the tests and the tools need,
 # only those that are missing. Runs as root, or through sudo otherwise.
 set -eu
-packages=(g++ cmake make pkg-config libgtest-dev libgmock-dev libbenchmark-dev
+packages=(g++ cmake make pkg-config libgtest-dev libbenchmark-dev
           libsdl2-dev libpng-dev console-data libcairo2-dev fonts-dejavu-core
-          clang libclang-rt-dev clang-16 libclang-rt-16-dev xvfb xauth xdotool imagemagick tmux poppler-utils time)
+          clang-16 libclang-rt-16-dev xvfb xdotool imagemagick tmux poppler-utils time)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")

@@ -65,7 +65,7 @@ int Run(const tl::Options& options, tl::DisplayKind kind, std::string* failure) 
     if (fd < 0) display->Notice("keys not journaled: " + error);
   }
 
-  // Start-up 1: the console.
+  // The console, the graphics adapter, the printer port and the clock.
   Console console(*display);
   Graph graph(*adapter);
   display->Attach(console.Screen(), &graph.framebuffer());
@@ -77,16 +77,16 @@ int Run(const tl::Options& options, tl::DisplayKind kind, std::string* failure) 
 
   int status = 0;
   try {
-    // Start-up 2 and 3: the listing channel opens the printer port; the
-    // report channel writes to the same port and needs no opening.
+    // The listing channel opens the printer port; the report channel writes
+    // to the same port and needs no opening.
     if (uint16_t code = printer.Open()) throw RunError{code, TL_HERE, options.printer};
-    // Start-up 4: register the drivers and detect the adapter; on failure
-    // the message is written and the run ends with status 1.
+    // Register the drivers and detect the adapter; on failure the message is
+    // written and the run ends with status 1.
     if (!DetectGraphics(*ws)) {
       std::fflush(stdout);
       return 1;
     }
-    // Start-up 5 to 7.
+    // Start values and the main menu, then the commands until Z.
     Initialize(*ws);
     MainLoop(*ws);
     if (uint16_t code = printer.Flush()) throw RunError{code, TL_HERE};

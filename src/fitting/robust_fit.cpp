@@ -11,9 +11,10 @@ namespace tl {
 
 namespace {
 
-// The median as the definition computes it: a partial selection sort to the
-// middle, a later value replacing the current smallest only when strictly
-// less. Works on `v` in place.
+// The median by a partial selection sort to the middle, a later value
+// replacing the current smallest only when strictly less: the order that
+// decides which zero is the median when zeros of both signs are present.
+// Works on `v` in place.
 double SelectionMedian(double* v, int n) {
   const int m = n / 2 + 1;  // 1-based middle position
   for (int p = 0; p < m; ++p) {
@@ -29,7 +30,7 @@ double SelectionMedian(double* v, int n) {
 // elements only. Equal nonzero doubles are equal to the bit, so any selection
 // method finds the same middle values; only a zero in the middle may differ in
 // sign from the selection sort's choice when zeros of both signs are present,
-// and then the definition is followed literally. `scratch` holds n values.
+// and then the selection sort itself decides. `scratch` holds n values.
 template <class F>
 double MedianOf(const double* row, int n, double* scratch, F f) {
   if (n <= 0) return 0;

@@ -39,8 +39,8 @@ ExitReport MakeExitReport(bool installed, uint16_t code, std::optional<Location>
       "Thank you for your support!",
       rule,
   };
-  // The framed message used to end with exit status 0, which hid the failure
-  // from anything that ran the program; the status is the error's code.
+  // The status is the error's code, not 0, so that whatever ran the program
+  // sees the failure the framed message reports.
   return r;
 }
 

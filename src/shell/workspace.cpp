@@ -12,57 +12,56 @@ Workspace::Workspace(Machine& machine)
     : pc(machine), listing(machine.printer), report(machine.printer) {}
 
 void Initialize(Workspace& ws) {
-  // 1. Counts; the point arrays keep their values.
+  // No points or accents; the point arrays keep their values.
   ws.N = 0;
   ws.NXA = 0;
   ws.NUA = 0;
-  // 2. View centre.
+  // The view centre.
   ws.view.CX = 20.0;
   ws.view.CY = 20.0;
-  // 3. Metrics of the last residual report.
+  // No metrics of a residual report yet.
   ws.AvRelLength = 0;
   ws.RmsRelLength = 0;
-  // 4. Rotation step pi/32.
+  // The rotation step, pi/32.
   ws.view.dRot = std::numbers::pi / 32;
-  // 5. The colour letters of the status panel.
+  // The colour letters of the status panel.
   ws.ColourLetters[0] = 'B';
   ws.ColourLetters[1] = 'G';
-  // 6. Pen colour and background.
+  // Pen colour and background.
   ws.CurrentPen = 2;
   ws.pens.BackColour = 8;
-  // 7. Fit mode and shape names.
+  // No fit mode yet and placeholder shape names.
   ws.FitMode = "no type yet";
   ws.Name1 = "dum-1";
   ws.Name2 = "dum-2";
-  // 8. Aspect ratio and magnification.
+  // Aspect ratio and magnification.
   ws.view.Asp = 1.0;
   ws.view.Mag = 12.0;
-  // 9. The h-plot switch.
+  // The h-plot switch.
   ws.HPlotFactor = 1;
-  // 10. Group and plot switches (also DiscriminantMode and GroupPlot); a
+  // Group and plot switches (also DiscriminantMode and GroupPlot); a
   // group-score block already taken stays held.
   SetGroupDefaults(ws);
-  // 11. Colour scheme for colour adapters.
+  // Colour scheme for colour adapters.
   SetColourScheme(ws);
-  // 12. Search image.
+  // The file search image.
   ws.SearchImage = "*.*";
-  // 13. Stats menu's pending key, no plot shown, centring on.
+  // Stats menu's pending key, no plot shown, centring on.
   ws.pendingKey = 'a';
   ws.GraphShown = false;
   ws.cursor.autoCenter = true;
-  // 14. Opening graphics with the detected adapter, printer graphics default
-  //     4, mono scheme or background, MidX/MidY, driver and mode names, back
-  //     to text.
+  // Graphics opened with the detected adapter (printer graphics default 4,
+  // mono scheme or background, MidX/MidY, driver and mode names), then back
+  // to text.
   OpenGraphics(ws);
-  // 15. No comparisons accumulated.
+  // No comparisons accumulated.
   ws.sums.batchCount = 0;
-  // 16. The toggle clears GroupPlot; its effect on DefaultCommand is
+  // The toggle clears GroupPlot; its effect on DefaultCommand is
   // overwritten.
   ToggleDefault(ws);
   ws.DefaultCommand = 'A';
-  // 17. The batch plot that the stats menu redraws.
+  // The batch plot that the stats menu redraws.
   ws.cursor.plotType = 1;
-  // 18.
   ShowMainMenu(ws);
 }
 

@@ -22,6 +22,7 @@
 #include "shapes/point_set.h"
 #include "shapes/real48.h"
 #include "shapes/shape_codec.h"
+#include "support/numbered_name.h"
 
 namespace tl::e2e {
 namespace {
@@ -294,7 +295,7 @@ TEST(BadInputs, ListFilesThatDoNotMatchTheirCount) {
     const char* message;
   };
   std::string many = "700\n";
-  for (int i = 1; i <= 700; ++i) many += "N" + std::to_string(i) + "\n";
+  for (int i = 1; i <= 700; ++i) many += test::Numbered("N", i) + "\n";
   const std::vector<Case> cases = {
       {"more than 600 names", many, "1\n1 601\n1 600\n", 0,
        "The list names 700 files; only the first 600 are read."},

@@ -16,16 +16,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The stats menu and the plots of key A are what these runs drive.
-bool PlotsBuilt(std::string* missing) {
-  for (const char* f : {"src/batch/stats_menu.cpp", "src/graphics/shape_plots.cpp"})
-    if (!fs::exists(fs::path(TESSALOOM_SOURCE_DIR) / f)) {
-      *missing = f;
-      return false;
-    }
-  return true;
-}
-
 std::vector<std::string> NamesIn(const fs::path& dir) {
   std::vector<std::string> names;
   if (!fs::is_directory(dir)) return names;
@@ -35,8 +25,6 @@ std::vector<std::string> NamesIn(const fs::path& dir) {
 }
 
 TEST(Snapshots, PlotOfKeyAIsWrittenWithItsPartsWhereThePlotPutThem) {
-  std::string missing;
-  if (!PlotsBuilt(&missing)) GTEST_SKIP() << "the stats menu and plot A are not built yet (" << missing << ")";
   Sandbox box;
   PlotScene scene;
   scene.WriteFiles(box);
@@ -52,8 +40,6 @@ TEST(Snapshots, PlotOfKeyAIsWrittenWithItsPartsWhereThePlotPutThem) {
 }
 
 TEST(Snapshots, EachChangedPlotGetsTheNextNumberAndNoneWithoutTheOption) {
-  std::string missing;
-  if (!PlotsBuilt(&missing)) GTEST_SKIP() << "the stats menu and plot A are not built yet (" << missing << ")";
   Sandbox box;
   PlotScene scene;
   scene.WriteFiles(box);
@@ -89,8 +75,6 @@ TEST(Snapshots, AFolderThatCannotBeMadeEndsTheStartWithAMessage) {
 // The terminal display on a pseudo-terminal (script(1)): without
 // --snapshots it keeps the plot in tessaloom-screen.png.
 TEST(Snapshots, TerminalKeepsThePlotInOneFileWithoutTheOption) {
-  std::string missing;
-  if (!PlotsBuilt(&missing)) GTEST_SKIP() << "the stats menu and plot A are not built yet (" << missing << ")";
   if (std::system("command -v script >/dev/null 2>&1") != 0) GTEST_SKIP() << "script(1) is not installed";
   Sandbox box;
   PlotScene scene;

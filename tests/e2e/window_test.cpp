@@ -22,8 +22,6 @@
 namespace tl::e2e {
 namespace {
 
-namespace fs = std::filesystem;
-
 // Starts Xvfb on a free display (-displayfd), starts the program with the
 // window display, waits for the window and carries out $ACTIONS, one a line:
 //   line:TEXT   types TEXT and Enter      key:KEYS  presses xdotool KEYS
@@ -143,9 +141,6 @@ int CountNear(const test::RgbImage& img, uint32_t colour, int tolerance) {
 }
 
 TEST(WindowDisplay, KeysTypedIntoTheWindowDriveTheRunAndThePlotShows) {
-  for (const char* f : {"src/batch/stats_menu.cpp", "src/graphics/shape_plots.cpp"})
-    if (!fs::exists(fs::path(TESSALOOM_SOURCE_DIR) / f))
-      GTEST_SKIP() << "the stats menu and plot A are not built yet (" << f << ")";
 #if !TESSALOOM_HAVE_WINDOW
   GTEST_SKIP() << "built without SDL2: there is no window display";
 #endif

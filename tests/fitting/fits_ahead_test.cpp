@@ -13,6 +13,7 @@
 #include "fitting/fit_dispatch.h"
 #include "platform/files.h"
 #include "shapes/shape_file.h"
+#include "support/numbered_name.h"
 #include "support/test_machine.h"
 
 namespace tl {
@@ -34,7 +35,7 @@ void WriteFiles() {
     }
     a.X[1] = k;
     a.Y[1] = -k;
-    write("s" + std::to_string(k), p, 5, a, 1);
+    write(test::Numbered("s", k), p, 5, a, 1);
   }
   PointSet flat, none;
   for (int i = 1; i <= 5; ++i) flat.X[i] = flat.Y[i] = 2;
@@ -74,7 +75,7 @@ TEST(FitsAhead, TakingThemLeavesEverythingAsFittingEachFile) {
       FitsAhead fits;
       Compute(a, fits);
       a.fitsAhead = &fits;
-      for (const std::string& name : {"s3", "s2", "flat", "s3", "few", "s1", "s4"}) {
+      for (const char* name : {"s3", "s2", "flat", "s3", "few", "s1", "s4"}) {
         d.Name2 = a.Name2 = name;
         ASSERT_TRUE(FitShape2(d));
         ASSERT_TRUE(FitShape2(a));

@@ -7,19 +7,12 @@
 #include <cstring>
 #include <random>
 
+#include "support/point_sets.h"
+
 namespace tl {
 namespace {
 
-PointSet Points(std::initializer_list<std::pair<double, double>> pts) {
-  PointSet p;
-  int i = 1;
-  for (auto [x, y] : pts) {
-    p.X[i] = x;
-    p.Y[i] = y;
-    ++i;
-  }
-  return p;
-}
+using test::Points;
 
 const PointSet kShape = Points({{1, 2}, {11, 3}, {9, 12}, {2, 9}, {6, 5.5}});
 

@@ -4,19 +4,12 @@
 
 #include <cmath>
 
+#include "support/point_sets.h"
+
 namespace tl {
 namespace {
 
-PointSet Points(std::initializer_list<std::pair<double, double>> pts) {
-  PointSet p;
-  int i = 1;
-  for (auto [x, y] : pts) {
-    p.X[i] = x;
-    p.Y[i] = y;
-    ++i;
-  }
-  return p;
-}
+using test::Points;
 
 const PointSet kXY = Points({{1, 2}, {3.5, -4}});
 const PointSet kFit = Points({{1.5, 2}, {3.5, -4.25}});

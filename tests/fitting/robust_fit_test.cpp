@@ -9,6 +9,8 @@
 #include <random>
 #include <vector>
 
+#include "support/point_sets.h"
+
 namespace tl {
 namespace {
 
@@ -103,16 +105,7 @@ void ExpectSameCorrection(const RobustCorrection& a, const RobustCorrection& b,
   ASSERT_EQ(Bits(a.my), Bits(b.my)) << where;
 }
 
-PointSet Points(std::initializer_list<std::pair<double, double>> pts) {
-  PointSet p;
-  int i = 1;
-  for (auto [x, y] : pts) {
-    p.X[i] = x;
-    p.Y[i] = y;
-    ++i;
-  }
-  return p;
-}
+using test::Points;
 
 // ---- Median ---------------------------------------------------------------
 

@@ -22,7 +22,7 @@ TEST(Chirps, SevenSeparateNotes) {
     test::TestMachine m;
     FallingChirp(*m.ws);
     EXPECT_EQ(m.display.tones, falling);
-    // Silenced at the end: a pause now is silent, not the last note.
+    // Silenced at the end: a later pause is silent, not the last note.
     m.console.Delay(10);
     EXPECT_EQ(m.display.tones.back(), std::pair(0, 10));
   }

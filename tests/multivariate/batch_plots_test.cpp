@@ -7,6 +7,7 @@
 #include "multivariate/discriminant_scores.h"
 #include "platform/keys.h"
 #include "plot_pixels.h"
+#include "support/numbered_name.h"
 #include "support/test_machine.h"
 
 namespace tl {
@@ -15,6 +16,7 @@ namespace {
 using test::CountAround;
 using test::CountColour;
 using test::Mapped;
+using test::Numbered;
 using test::Pixel;
 
 // A stored batch on a 640 x 350 screen: six files in two groups (1-3 with
@@ -29,7 +31,7 @@ class BatchPlots : public ::testing::Test {
     ws.groups.groupRange[1] = {1, 3, 1};
     ws.groups.groupRange[2] = {4, 6, 4};
     for (int i = 1; i <= 6; ++i) {
-      ws.batch.fnam[i] = "F" + std::to_string(i);
+      ws.batch.fnam[i] = Numbered("F", i);
       ws.batch.id[i] = i;
       ws.batch.rho[i] = 1 + 0.1 * i;
       ws.batch.vavg[i] = 0.05 * i;      // 0.05 .. 0.30
@@ -218,7 +220,7 @@ TEST_F(BatchPlots, Type8OneFileAndTheMemberKeys) {
   ws.groups.groupRange[1] = {1, 12, 1};  // a group of twelve
   ws.cursor.range2 = {1, 12};
   for (int i = 7; i <= 12; ++i) {
-    ws.batch.fnam[i] = "F" + std::to_string(i);
+    ws.batch.fnam[i] = Numbered("F", i);
     ws.batch.Score(1, i) = 1;
     ws.batch.Score(2, i) = 0;
   }

@@ -13,6 +13,7 @@
 #include "multivariate/reports.h"
 #include "platform/keys.h"
 #include "shapes/shape_file.h"
+#include "support/numbered_name.h"
 #include "support/test_machine.h"
 
 namespace tl {
@@ -62,7 +63,7 @@ class Discrimination : public ::testing::Test {
     return p;
   }
   void Store(int i, const PointSet& p) {
-    ws.batch.fnam[i] = "S" + std::to_string(i);
+    ws.batch.fnam[i] = test::Numbered("S", i);
     StoreShape(ws, p, PointSet{}, 4, 0, ws.batch.fnam[i]);
   }
   // The batch run's part: shape-1 restored for each group, then the group step.

@@ -9,11 +9,26 @@
 namespace tl {
 namespace {
 
-TEST(FQuantile95, ApproximatesTheFQuantile) {
-  struct Case { int m; double want, tol; };
-  for (Case c : {Case{2, 19.23, 0.01}, Case{5, 5.788, 0.001}, Case{10, 4.103, 0.001},
-                 Case{100, 3.088, 0.001}, Case{3, 9.574, 0.001}}) {
-    EXPECT_NEAR(FQuantile95(c.m), c.want, c.tol) << "m = " << c.m;
+// The 95% quantile of F(2, m) has a closed form, m/2 (0.05^(-2/m) - 1); the
+// published tables give the same values to their four decimals.
+double ExactFQuantile95(int m) { return m / 2.0 * (std::pow(0.05, -2.0 / m) - 1); }
+
+TEST(FQuantile95, MatchesPublishedQuantilesOfF2m) {
+  // Relative tolerances: the approximation is within 0.03% from m = 5 on and
+  // looser below (0.1% at m = 4, 0.25% at m = 3, 1.3% at m = 2).
+  struct Case { int m; double table, relTol; };
+  for (Case c : {Case{2, 19.000, 0.013}, Case{3, 9.5521, 0.0025}, Case{4, 6.9443, 0.001},
+                 Case{5, 5.7861, 3e-4}, Case{10, 4.1028, 3e-4}, Case{20, 3.4928, 3e-4},
+                 Case{30, 3.3158, 3e-4}, Case{60, 3.1504, 3e-4}, Case{120, 3.0718, 3e-4}}) {
+    EXPECT_NEAR(ExactFQuantile95(c.m), c.table, 5e-5) << "m = " << c.m;
+    EXPECT_NEAR(FQuantile95(c.m), c.table, c.table * c.relTol) << "m = " << c.m;
+  }
+}
+
+TEST(FQuantile95, WithinThreeHundredthsOfAPercentFromFiveDegreesOn) {
+  for (int m = 5; m <= 1000; ++m) {
+    const double exact = ExactFQuantile95(m);
+    EXPECT_NEAR(FQuantile95(m), exact, 3e-4 * exact) << "m = " << m;
   }
 }
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "multivariate/discriminant_scores.h"
+#include "support/numbered_name.h"
 
 namespace tl {
 namespace {
@@ -102,7 +103,7 @@ TEST(MetricsBlocks, AlignedToTens) {
 TEST(MetricsTableLines, DifferenceMetricsAndDiscriminantForm) {
   BatchTable batch;
   for (int i = 1; i <= 12; ++i) {
-    batch.fnam[i] = "F" + std::to_string(i);
+    batch.fnam[i] = test::Numbered("F", i);
     batch.rho[i] = 1 + i / 100.0;
     batch.vavg[i] = i / 10.0;
     batch.vrms[i] = -i;

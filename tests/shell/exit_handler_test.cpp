@@ -25,7 +25,7 @@ TEST(ExitReport, HandlerTexts) {
                                   "Thank you for your support!",
                                   std::string(48, '-'),
                               }));
-  // The framed message no longer hides the failure behind status 0.
+  // The status is the error's code, so the failure shows beyond the framed message.
   EXPECT_EQ(err.status, 106);
   EXPECT_EQ(err.standardOutput, "");
 }

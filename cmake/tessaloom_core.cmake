@@ -1,0 +1,36 @@
+# Build rules of the program's code, shared by the main build (CMakeLists.txt)
+# and the fuzz build (fuzz/CMakeLists.txt): the core library's sources and the
+# PC fonts converted at build time. Include it after the compile options that
+# the fonts' converter should get.
+get_filename_component(TESSALOOM_ROOT ${CMAKE_CURRENT_LIST_DIR}/.. ABSOLUTE)
+
+find_package(PNG REQUIRED)
+find_package(ZLIB REQUIRED)
+find_package(Threads REQUIRED)
+
+# The program's code without its main and the tools; the window display needs
+# SDL2 and is added by the build that has it.
+file(GLOB_RECURSE TESSALOOM_CORE_SOURCES CONFIGURE_DEPENDS ${TESSALOOM_ROOT}/src/*.cpp)
+list(FILTER TESSALOOM_CORE_SOURCES EXCLUDE REGEX "/src/app/main\\.cpp$")
+list(FILTER TESSALOOM_CORE_SOURCES EXCLUDE REGEX "/src/tools/")
+list(FILTER TESSALOOM_CORE_SOURCES EXCLUDE REGEX "/src/platform/window_display\\.cpp$")
+
+# The PC fonts, converted at build time from Debian's console fonts.
+set(TESSALOOM_CONSOLE_FONTS /usr/share/consolefonts CACHE PATH "Folder of the PSF console fonts")
+add_executable(font_gen ${TESSALOOM_ROOT}/scripts/font_gen.cpp ${TESSALOOM_ROOT}/src/platform/cp437.cpp)
+target_include_directories(font_gen PRIVATE ${TESSALOOM_ROOT}/src)
+target_link_libraries(font_gen PRIVATE ZLIB::ZLIB)
+add_custom_command(
+  OUTPUT ${CMAKE_BINARY_DIR}/generated/pc_fonts.cpp
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/generated
+  COMMAND font_gen ${CMAKE_BINARY_DIR}/generated/pc_fonts.cpp ${TESSALOOM_CONSOLE_FONTS}
+  DEPENDS font_gen
+  COMMENT "Converting the PC console fonts"
+  VERBATIM)
+
+# The core library `name`: the program's code and its fonts.
+function(tessaloom_add_core name)
+  add_library(${name} STATIC ${TESSALOOM_CORE_SOURCES} ${CMAKE_BINARY_DIR}/generated/pc_fonts.cpp)
+  target_include_directories(${name} PUBLIC ${TESSALOOM_ROOT}/src)
+  target_link_libraries(${name} PUBLIC PNG::PNG Threads::Threads)
+endfunction()
