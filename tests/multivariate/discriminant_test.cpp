@@ -186,7 +186,7 @@ class DegenerateGroups : public ::testing::Test {
   void Store(int i, const Pts& pts) {
     PointSet p;
     for (int k = 0; k < kN; ++k) p.X[k + 1] = pts[k].first, p.Y[k + 1] = pts[k].second;
-    ws.batch.fnam[i] = "D" + std::to_string(i);
+    ws.batch.fnam[i] = test::Numbered("D", i);
     StoreShape(ws, p, PointSet{}, kN, 0, ws.batch.fnam[i]);
   }
   // An independent least-squares similarity fit of b onto a (both centred
