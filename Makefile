@@ -10,7 +10,7 @@ FUZZ_SECONDS ?= 60
 FUZZ_RUNS    ?= 2000
 PREFIX ?= /usr/local
 
-.PHONY: all deps run demo test bench install clean fuzz fuzz-build
+.PHONY: all deps run demo test bench install clean fuzz fuzz-build r r-test
 
 all: deps
 	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release >/dev/null
@@ -32,10 +32,29 @@ test: all
 	cmake -S . -B $(ASAN) -DCMAKE_BUILD_TYPE=Debug -DTESSALOOM_SANITIZE=ON >/dev/null
 	cmake --build $(ASAN) -j$(JOBS)
 	cd $(BUILD) && ctest --output-on-failure -j$(JOBS)
+	@$(MAKE) --no-print-directory r-test
 	cd $(ASAN) && ASAN_OPTIONS=detect_leaks=0 ctest --output-on-failure -j$(JOBS)
 	@$(MAKE) --no-print-directory fuzz-build
 	@echo "Fuzz targets, briefly over their kept corpus (fuzz/corpus/):"
 	cd $(FUZZ) && ctest --output-on-failure -j$(JOBS)
+
+# The R package (r/), compiled over the build's arithmetic library
+# (tessaloom_arith) and installed into $(BUILD)/r-lib; built from a copy in
+# $(BUILD)/r-pkg so that no objects land in r/.
+RPKG = $(abspath $(BUILD))/r-pkg
+RLIB = $(abspath $(BUILD))/r-lib
+r: all
+	cmake --build $(BUILD) --target tessaloom_arith -j$(JOBS)
+	rm -rf $(RPKG) && mkdir -p $(RLIB) && cp -r r $(RPKG)
+	Rscript --vanilla -e 'Rcpp::compileAttributes("$(RPKG)")'
+	TESSALOOM_SRC=$(CURDIR)/src TESSALOOM_ARITH=$(abspath $(BUILD))/libtessaloom_arith.a \
+	  MAKEFLAGS=-j$(JOBS) R CMD INSTALL --no-multiarch -l $(RLIB) $(RPKG)
+
+# The package's tests (r/tests/*_test.R), each a script that stops on a failure.
+r-test: r
+	@cd r/tests && for t in *_test.R; do echo "== R: $$t"; \
+	  R_LIBS=$(RLIB) TESSALOOM_BIN=$(abspath $(BUILD))/tessaloom TESSALOOM_DEMO=$(CURDIR)/examples/demo \
+	    Rscript --vanilla $$t || exit 1; done
 
 # The fuzz targets (fuzz/*_fuzz.cpp), built with clang into build-fuzz/.
 fuzz-build: deps

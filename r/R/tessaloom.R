@@ -1,0 +1,184 @@
+# The R side of the package: arguments checked with messages that name them,
+# then the program's own arithmetic (src/entry_points.cpp).
+
+.max_landmarks <- 60L
+
+.fit_method <- function(method) {
+  method <- match.arg(method, c("ls", "resistant"))
+  identical(method, "resistant")
+}
+
+# A k x 2 numeric matrix of 2 to 60 finite landmarks; `what` names it.
+.check_shape <- function(x, what) {
+  if (!is.numeric(x) || !is.matrix(x) || ncol(x) != 2L)
+    stop(sprintf("%s must be a numeric k x 2 matrix of landmarks", what), call. = FALSE)
+  .check_values(x, what)
+  k <- nrow(x)
+  if (k < 2L) stop(sprintf("%s has %d landmark(s): a fit needs at least 2", what, k), call. = FALSE)
+  if (k > .max_landmarks)
+    stop(sprintf("%s has %d landmarks: a shape holds at most %d", what, k, .max_landmarks),
+         call. = FALSE)
+  storage.mode(x) <- "double"
+  x
+}
+
+# A k x 2 x n numeric array; a single k x 2 matrix counts as one specimen.
+.check_array <- function(X, what) {
+  if (is.matrix(X)) X <- array(X, c(dim(X), 1L), list(rownames(X), colnames(X), NULL))
+  if (!is.numeric(X) || !is.array(X) || length(dim(X)) != 3L || dim(X)[2] != 2L)
+    stop(sprintf("%s must be a numeric k x 2 x n array of landmarks", what), call. = FALSE)
+  .check_values(X, what)
+  k <- dim(X)[1]
+  if (k < 2L) stop(sprintf("%s has %d landmark(s): a fit needs at least 2", what, k), call. = FALSE)
+  if (k > .max_landmarks)
+    stop(sprintf("%s has %d landmarks: a shape holds at most %d", what, k, .max_landmarks),
+         call. = FALSE)
+  if (dim(X)[3] < 1L) stop(sprintf("%s holds no specimen", what), call. = FALSE)
+  storage.mode(X) <- "double"
+  X
+}
+
+.check_values <- function(x, what) {
+  if (anyNA(x)) stop(sprintf("%s contains missing values (NA): every landmark needs both coordinates", what),
+                     call. = FALSE)
+  if (any(!is.finite(x))) stop(sprintf("%s contains infinite coordinates", what), call. = FALSE)
+}
+
+.specimen_names <- function(X) {
+  nm <- dimnames(X)[[3]]
+  if (is.null(nm)) NULL else nm
+}
+
+tl_fit <- function(A, B, method = c("ls", "resistant")) {
+  robust <- .fit_method(method)
+  A <- .check_shape(A, "A")
+  B <- .check_shape(B, "B")
+  if (nrow(A) != nrow(B))
+    stop(sprintf("A has %d landmarks and B %d: they must have the same number", nrow(A), nrow(B)),
+         call. = FALSE)
+  f <- tryCatch(.tl_fit(A, B, robust), error = function(e) stop(conditionMessage(e), call. = FALSE))
+  s <- f$rho
+  R <- matrix(c(f$a, -f$b, f$b, f$a) / s, 2L, 2L)
+  Bhat <- f$Bhat
+  dimnames(Bhat) <- dimnames(B)
+  list(R = R, s = s, t = c(x = f$tx, y = f$ty), Bhat = Bhat, residuals = Bhat - A,
+       av_rel_length = f$av_rel_length, rms_rel_length = f$rms_rel_length, rho = f$rho,
+       method = if (robust) "resistant" else "ls")
+}
+
+tl_batch <- function(X, Y = X, method = c("ls", "resistant")) {
+  robust <- .fit_method(method)
+  X <- .check_array(X, "X")
+  Y <- .check_array(Y, "Y")
+  if (dim(X)[1] != dim(Y)[1])
+    stop(sprintf("X has %d landmarks and Y %d: they must have the same number", dim(X)[1], dim(Y)[1]),
+         call. = FALSE)
+  out <- tryCatch(.tl_batch(X, Y, dim(X)[1], robust),
+                  error = function(e) stop(conditionMessage(e), call. = FALSE))
+  dn <- list(.specimen_names(X), .specimen_names(Y))
+  lapply(out, function(m) { dimnames(m) <- dn; m })
+}
+
+tl_group_average <- function(X, reference, method = c("ls", "resistant")) {
+  robust <- .fit_method(method)
+  X <- .check_array(X, "X")
+  reference <- .check_shape(reference, "reference")
+  if (nrow(reference) != dim(X)[1])
+    stop(sprintf("reference has %d landmarks and X %d: they must have the same number",
+                 nrow(reference), dim(X)[1]), call. = FALSE)
+  tryCatch(.tl_group_average(X, reference, robust),
+           error = function(e) stop(conditionMessage(e), call. = FALSE))
+}
+
+# --- files -------------------------------------------------------------------
+
+.read_bytes <- function(path, what = "file") {
+  if (!is.character(path) || length(path) != 1L || is.na(path))
+    stop("path must be one file name", call. = FALSE)
+  if (!file.exists(path) || dir.exists(path))
+    stop(sprintf("%s: no such %s", path, what), call. = FALSE)
+  size <- file.size(path)
+  con <- file(path, "rb")
+  on.exit(close(con))
+  readBin(con, "raw", n = size + 1)
+}
+
+tl_read_shape <- function(path) {
+  c <- .tl_decode_shape(.read_bytes(path, "shape file"))
+  if (!is.null(c$problem)) stop(sprintf("%s: not a shape file (%s)", path, c$problem), call. = FALSE)
+  x <- c$landmarks
+  attr(x, "accents") <- c$accents
+  x
+}
+
+tl_read_shapes <- function(paths, names = basename(paths)) {
+  if (!is.character(paths) || length(paths) < 1L) stop("paths must name one or more shape files", call. = FALSE)
+  shapes <- lapply(paths, tl_read_shape)
+  k <- vapply(shapes, nrow, 1L)
+  if (any(k != k[1]))
+    stop(sprintf("%s has %d landmarks, %s %d: the shapes must have the same number",
+                 paths[1], k[1], paths[which(k != k[1])[1]], k[which(k != k[1])[1]]), call. = FALSE)
+  X <- array(unlist(lapply(shapes, as.vector)), c(k[1], 2L, length(paths)))
+  dimnames(X) <- list(NULL, c("x", "y"), names)
+  X
+}
+
+.points_to_write <- function(x, what) {
+  if (is.null(x)) return(matrix(0, 0L, 2L))
+  if (!is.numeric(x) || !is.matrix(x) || ncol(x) != 2L)
+    stop(sprintf("%s must be a numeric k x 2 matrix", what), call. = FALSE)
+  .check_values(x, what)
+  if (nrow(x) > .max_landmarks)
+    stop(sprintf("%s has %d points: a shape file holds at most %d", what, nrow(x), .max_landmarks),
+         call. = FALSE)
+  storage.mode(x) <- "double"
+  x
+}
+
+tl_write_shape <- function(x, path, accents = NULL) {
+  if (!is.character(path) || length(path) != 1L || is.na(path) || !nzchar(path))
+    stop("path must be one file name", call. = FALSE)
+  if (is.null(accents)) accents <- attr(x, "accents")
+  bytes <- .tl_encode_shape(.points_to_write(x, "x"), .points_to_write(accents, "accents"))
+  # Whole or not at all: written beside the target, then renamed over it.
+  tmp <- tempfile(".tl_shape", tmpdir = dirname(path))
+  ok <- FALSE
+  on.exit(if (!ok) unlink(tmp))
+  con <- tryCatch(file(tmp, "wb"), error = function(e)
+    stop(sprintf("%s: cannot be written (%s)", path, conditionMessage(e)), call. = FALSE),
+    warning = function(w) stop(sprintf("%s: cannot be written (%s)", path, conditionMessage(w)),
+                               call. = FALSE))
+  tryCatch({ writeBin(bytes, con); close(con) }, error = function(e) {
+    try(close(con), silent = TRUE)
+    stop(sprintf("%s: cannot be written (%s)", path, conditionMessage(e)), call. = FALSE)
+  })
+  if (!isTRUE(file.size(tmp) == length(bytes)) || !file.rename(tmp, path))
+    stop(sprintf("%s: cannot be written", path), call. = FALSE)
+  ok <- TRUE
+  invisible(path)
+}
+
+tl_read_list <- function(path) {
+  l <- .tl_parse_list(.read_bytes(path, "list file"))
+  if (l$malformed)
+    stop(sprintf("%s: not a list file (its first line must hold the number of names)", path),
+         call. = FALSE)
+  if (nzchar(l$notice)) warning(sprintf("%s: %s", path, l$notice), call. = FALSE)
+  l$names
+}
+
+tl_read_average <- function(path) {
+  if (!is.character(path) || length(path) != 1L || is.na(path))
+    stop("path must be one file name", call. = FALSE)
+  stem <- sub("\\.(avg|cov)$", "", path)
+  avg <- tl_read_shape(paste0(stem, ".avg"))
+  cov <- tl_read_shape(paste0(stem, ".cov"))
+  k <- nrow(avg)
+  if (nrow(cov) != k || nrow(attr(cov, "accents")) != k)
+    stop(sprintf("%s.avg and %s.cov do not belong together (%d and %d landmarks)", stem, stem,
+                 k, nrow(cov)), call. = FALSE)
+  attr(avg, "accents") <- NULL
+  covariance <- attr(cov, "accents")[, 1]
+  attr(cov, "accents") <- NULL
+  list(mean = avg, var = cov, cov = unname(covariance))
+}
