@@ -44,11 +44,6 @@
   if (any(!is.finite(x))) stop(sprintf("%s contains infinite coordinates", what), call. = FALSE)
 }
 
-.specimen_names <- function(X) {
-  nm <- dimnames(X)[[3]]
-  if (is.null(nm)) NULL else nm
-}
-
 tl_fit <- function(A, B, method = c("ls", "resistant")) {
   robust <- .fit_method(method)
   A <- .check_shape(A, "A")
@@ -75,7 +70,8 @@ tl_batch <- function(X, Y = X, method = c("ls", "resistant")) {
          call. = FALSE)
   out <- tryCatch(.tl_batch(X, Y, dim(X)[1], robust),
                   error = function(e) stop(conditionMessage(e), call. = FALSE))
-  dn <- list(.specimen_names(X), .specimen_names(Y))
+  dn <- list(dimnames(X)[[3]], dimnames(Y)[[3]])
+  if (is.null(dn[[1]]) && is.null(dn[[2]])) return(out)
   lapply(out, function(m) { dimnames(m) <- dn; m })
 }
 
