@@ -13,13 +13,16 @@
   if (!is.numeric(x) || !is.matrix(x) || ncol(x) != 2L)
     stop(sprintf("%s must be a numeric k x 2 matrix of landmarks", what), call. = FALSE)
   .check_values(x, what)
-  k <- nrow(x)
+  .check_landmarks(nrow(x), what)
+  storage.mode(x) <- "double"
+  x
+}
+
+.check_landmarks <- function(k, what) {
   if (k < 2L) stop(sprintf("%s has %d landmark(s): a fit needs at least 2", what, k), call. = FALSE)
   if (k > .max_landmarks)
     stop(sprintf("%s has %d landmarks: a shape holds at most %d", what, k, .max_landmarks),
          call. = FALSE)
-  storage.mode(x) <- "double"
-  x
 }
 
 # A k x 2 x n numeric array; a single k x 2 matrix counts as one specimen.
@@ -28,11 +31,7 @@
   if (!is.numeric(X) || !is.array(X) || length(dim(X)) != 3L || dim(X)[2] != 2L)
     stop(sprintf("%s must be a numeric k x 2 x n array of landmarks", what), call. = FALSE)
   .check_values(X, what)
-  k <- dim(X)[1]
-  if (k < 2L) stop(sprintf("%s has %d landmark(s): a fit needs at least 2", what, k), call. = FALSE)
-  if (k > .max_landmarks)
-    stop(sprintf("%s has %d landmarks: a shape holds at most %d", what, k, .max_landmarks),
-         call. = FALSE)
+  .check_landmarks(dim(X)[1], what)
   if (dim(X)[3] < 1L) stop(sprintf("%s holds no specimen", what), call. = FALSE)
   storage.mode(X) <- "double"
   X
@@ -44,6 +43,9 @@
   if (any(!is.finite(x))) stop(sprintf("%s contains infinite coordinates", what), call. = FALSE)
 }
 
+# The core's refusals, as errors of the calling function.
+.in_core <- function(expr) tryCatch(expr, error = function(e) stop(conditionMessage(e), call. = FALSE))
+
 tl_fit <- function(A, B, method = c("ls", "resistant")) {
   robust <- .fit_method(method)
   A <- .check_shape(A, "A")
@@ -51,7 +53,7 @@ tl_fit <- function(A, B, method = c("ls", "resistant")) {
   if (nrow(A) != nrow(B))
     stop(sprintf("A has %d landmarks and B %d: they must have the same number", nrow(A), nrow(B)),
          call. = FALSE)
-  f <- tryCatch(.tl_fit(A, B, robust), error = function(e) stop(conditionMessage(e), call. = FALSE))
+  f <- .in_core(.tl_fit(A, B, robust))
   s <- f$rho
   R <- matrix(c(f$a, -f$b, f$b, f$a) / s, 2L, 2L)
   Bhat <- f$Bhat
@@ -68,8 +70,7 @@ tl_batch <- function(X, Y = X, method = c("ls", "resistant")) {
   if (dim(X)[1] != dim(Y)[1])
     stop(sprintf("X has %d landmarks and Y %d: they must have the same number", dim(X)[1], dim(Y)[1]),
          call. = FALSE)
-  out <- tryCatch(.tl_batch(X, Y, dim(X)[1], robust),
-                  error = function(e) stop(conditionMessage(e), call. = FALSE))
+  out <- .in_core(.tl_batch(X, Y, dim(X)[1], robust))
   dn <- list(dimnames(X)[[3]], dimnames(Y)[[3]])
   if (is.null(dn[[1]]) && is.null(dn[[2]])) return(out)
   lapply(out, function(m) { dimnames(m) <- dn; m })
@@ -82,8 +83,7 @@ tl_group_average <- function(X, reference, method = c("ls", "resistant")) {
   if (nrow(reference) != dim(X)[1])
     stop(sprintf("reference has %d landmarks and X %d: they must have the same number",
                  nrow(reference), dim(X)[1]), call. = FALSE)
-  tryCatch(.tl_group_average(X, reference, robust),
-           error = function(e) stop(conditionMessage(e), call. = FALSE))
+  .in_core(.tl_group_average(X, reference, robust))
 }
 
 # --- files -------------------------------------------------------------------
@@ -138,19 +138,15 @@ tl_write_shape <- function(x, path, accents = NULL) {
   bytes <- .tl_encode_shape(.points_to_write(x, "x"), .points_to_write(accents, "accents"))
   # Whole or not at all: written beside the target, then renamed over it.
   tmp <- tempfile(".tl_shape", tmpdir = dirname(path))
-  ok <- FALSE
-  on.exit(if (!ok) unlink(tmp))
-  con <- tryCatch(file(tmp, "wb"), error = function(e)
-    stop(sprintf("%s: cannot be written (%s)", path, conditionMessage(e)), call. = FALSE),
-    warning = function(w) stop(sprintf("%s: cannot be written (%s)", path, conditionMessage(w)),
-                               call. = FALSE))
-  tryCatch({ writeBin(bytes, con); close(con) }, error = function(e) {
-    try(close(con), silent = TRUE)
-    stop(sprintf("%s: cannot be written (%s)", path, conditionMessage(e)), call. = FALSE)
-  })
+  on.exit(unlink(tmp))
+  refuse <- function(c) stop(sprintf("%s: cannot be written (%s)", path, conditionMessage(c)),
+                             call. = FALSE)
+  tryCatch({
+    con <- file(tmp, "wb")
+    tryCatch(writeBin(bytes, con), finally = close(con))
+  }, error = refuse, warning = refuse)
   if (!isTRUE(file.size(tmp) == length(bytes)) || !file.rename(tmp, path))
     stop(sprintf("%s: cannot be written", path), call. = FALSE)
-  ok <- TRUE
   invisible(path)
 }
 
