@@ -80,7 +80,7 @@ bench: all
 	@if /usr/bin/python3 -c 'import numpy' 2>/dev/null; then /usr/bin/python3 bench/numpy_fits.py $(BUILD)/bench-batch/600x60; \
 	else echo "numpy is not installed (apt-get install python3-numpy): its figures are quoted in bench/README.md"; fi
 	@$(MAKE) --no-print-directory r > $(BUILD)/r-install.log
-	R_LIBS=$(RLIB) Rscript --vanilla bench/r_batch.R
+	R_LIBS=$(RLIB) Rscript --vanilla bench/r_batch.R $(BUILD)/bench-batch/600x60
 
 install: all
 	cmake --install $(BUILD) --prefix $(PREFIX)
