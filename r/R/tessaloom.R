@@ -88,19 +88,26 @@ tl_group_average <- function(X, reference, method = c("ls", "resistant")) {
 
 # --- files -------------------------------------------------------------------
 
-.read_bytes <- function(path, what = "file") {
+# The bytes of a file, at most `most` of them (a file longer than that is
+# read no further: it is refused for its size anyway).
+.read_bytes <- function(path, what, most = Inf) {
   if (!is.character(path) || length(path) != 1L || is.na(path))
     stop("path must be one file name", call. = FALSE)
   if (!file.exists(path) || dir.exists(path))
     stop(sprintf("%s: no such %s", path, what), call. = FALSE)
-  size <- file.size(path)
   con <- file(path, "rb")
   on.exit(close(con))
-  readBin(con, "raw", n = size + 1)
+  readBin(con, "raw", n = min(file.size(path), most) + 1)
 }
 
+.shape_file_size <- 1536L
+
 tl_read_shape <- function(path) {
-  c <- .tl_decode_shape(.read_bytes(path, "shape file"))
+  bytes <- .read_bytes(path, "shape file", .shape_file_size)
+  if (length(bytes) > .shape_file_size)
+    stop(sprintf("%s: not a shape file (it holds %.0f bytes, not %d)", path, file.size(path),
+                 .shape_file_size), call. = FALSE)
+  c <- .tl_decode_shape(bytes)
   if (!is.null(c$problem)) stop(sprintf("%s: not a shape file (%s)", path, c$problem), call. = FALSE)
   x <- c$landmarks
   attr(x, "accents") <- c$accents

@@ -45,6 +45,7 @@ check(identical(dim(X), c(3L, 2L, 2L)) && identical(dimnames(X)[[3]], c("v", "th
 # Files that are not shape files, and shapes that cannot be written: R
 # errors, and no file is left half written.
 writeBin(as.raw(1:100), file.path(dir, "short"))
+writeBin(as.raw(rep(1, 5000)), file.path(dir, "long"))
 bad <- b
 bad[1441:1446] <- as.raw(c(0x86, 0, 0, 0, 0, 0x74))  # the count 61
 writeBin(bad, file.path(dir, "count61"))
@@ -52,6 +53,7 @@ before <- list.files(dir)
 cases <- list(
   list(quote(tl_read_shape(file.path(dir, "short"))), "short: not a shape file \\(it holds 100 bytes, not 1536\\)"),
   list(quote(tl_read_shape(file.path(dir, "count61"))), "not a shape file \\(a point count is outside 0..60\\)"),
+  list(quote(tl_read_shape(file.path(dir, "long"))), "long: not a shape file \\(it holds 5000 bytes, not 1536\\)"),
   list(quote(tl_read_shape(file.path(dir, "none"))), "none: no such shape file"),
   list(quote(tl_read_shape(dir)), "no such shape file"),
   list(quote(tl_read_shapes(c(p, file.path(dir, "short")))), "not a shape file"),
