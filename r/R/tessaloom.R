@@ -43,6 +43,12 @@
   if (any(!is.finite(x))) stop(sprintf("%s contains infinite coordinates", what), call. = FALSE)
 }
 
+.same_landmarks <- function(k1, k2, what1, what2) {
+  if (k1 != k2)
+    stop(sprintf("%s has %d landmarks and %s %d: they must have the same number", what1, k1, what2, k2),
+         call. = FALSE)
+}
+
 # The core's refusals, as errors of the calling function.
 .in_core <- function(expr) tryCatch(expr, error = function(e) stop(conditionMessage(e), call. = FALSE))
 
@@ -50,9 +56,7 @@ tl_fit <- function(A, B, method = c("ls", "resistant")) {
   robust <- .fit_method(method)
   A <- .check_shape(A, "A")
   B <- .check_shape(B, "B")
-  if (nrow(A) != nrow(B))
-    stop(sprintf("A has %d landmarks and B %d: they must have the same number", nrow(A), nrow(B)),
-         call. = FALSE)
+  .same_landmarks(nrow(A), nrow(B), "A", "B")
   f <- .in_core(.tl_fit(A, B, robust))
   s <- f$rho
   R <- matrix(c(f$a, -f$b, f$b, f$a) / s, 2L, 2L)
@@ -67,9 +71,7 @@ tl_batch <- function(X, Y = X, method = c("ls", "resistant")) {
   robust <- .fit_method(method)
   X <- .check_array(X, "X")
   Y <- .check_array(Y, "Y")
-  if (dim(X)[1] != dim(Y)[1])
-    stop(sprintf("X has %d landmarks and Y %d: they must have the same number", dim(X)[1], dim(Y)[1]),
-         call. = FALSE)
+  .same_landmarks(dim(X)[1], dim(Y)[1], "X", "Y")
   out <- .in_core(.tl_batch(X, Y, dim(X)[1], robust))
   dn <- list(dimnames(X)[[3]], dimnames(Y)[[3]])
   if (is.null(dn[[1]]) && is.null(dn[[2]])) return(out)
@@ -80,9 +82,7 @@ tl_group_average <- function(X, reference, method = c("ls", "resistant")) {
   robust <- .fit_method(method)
   X <- .check_array(X, "X")
   reference <- .check_shape(reference, "reference")
-  if (nrow(reference) != dim(X)[1])
-    stop(sprintf("reference has %d landmarks and X %d: they must have the same number",
-                 nrow(reference), dim(X)[1]), call. = FALSE)
+  .same_landmarks(nrow(reference), dim(X)[1], "reference", "X")
   .in_core(.tl_group_average(X, reference, robust))
 }
 
