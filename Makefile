@@ -27,7 +27,8 @@ demo: all
 	scripts/make-demo.sh $(BUILD)
 
 # The tests run twice: on the release build and under AddressSanitizer and
-# UndefinedBehaviorSanitizer.
+# UndefinedBehaviorSanitizer; the R package (r/) is built and tested after
+# the release build.
 test: all
 	cmake -S . -B $(ASAN) -DCMAKE_BUILD_TYPE=Debug -DTESSALOOM_SANITIZE=ON >/dev/null
 	cmake --build $(ASAN) -j$(JOBS)
