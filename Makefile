@@ -15,7 +15,7 @@ FUZZ_SECONDS ?= 60
 FUZZ_RUNS    ?= 2000
 PREFIX ?= /usr/local
 
-.PHONY: all deps run demo test bench install clean fuzz fuzz-build
+.PHONY: all deps run demo test bench install clean fuzz fuzz-build r r-test
 
 all: deps
 	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release >/dev/null
@@ -32,15 +32,35 @@ demo: all
 	scripts/make-demo.sh $(BUILD)
 
 # The tests run twice: on the release build and under AddressSanitizer and
-# UndefinedBehaviorSanitizer.
+# UndefinedBehaviorSanitizer; the R package (r/) is built and tested after
+# the release build.
 test: all
 	cmake -S . -B $(ASAN) -DCMAKE_BUILD_TYPE=Debug -DTESSALOOM_SANITIZE=ON >/dev/null
 	+cmake --build $(ASAN) $(BUILD_JOBS)
 	cd $(BUILD) && ctest --output-on-failure -j$(JOBS)
+	@$(MAKE) --no-print-directory r-test
 	cd $(ASAN) && ASAN_OPTIONS=detect_leaks=0 ctest --output-on-failure -j$(JOBS)
 	@$(MAKE) --no-print-directory fuzz-build
 	@echo "Fuzz targets, briefly over their kept corpus (fuzz/corpus/):"
 	cd $(FUZZ) && ctest --output-on-failure -j$(JOBS)
+
+# The R package (r/), compiled over the build's arithmetic library
+# (tessaloom_arith) and installed into $(BUILD)/r-lib; built from a copy in
+# $(BUILD)/r-pkg so that no objects land in r/.
+RPKG = $(abspath $(BUILD))/r-pkg
+RLIB = $(abspath $(BUILD))/r-lib
+r: all
+	+cmake --build $(BUILD) --target tessaloom_arith $(BUILD_JOBS)
+	rm -rf $(RPKG) && mkdir -p $(RLIB) && cp -r r $(RPKG)
+	Rscript --vanilla -e 'Rcpp::compileAttributes("$(RPKG)")'
+	TESSALOOM_SRC=$(CURDIR)/src TESSALOOM_ARITH=$(abspath $(BUILD))/libtessaloom_arith.a \
+	  MAKEFLAGS=-j$(JOBS) R CMD INSTALL --no-multiarch -l $(RLIB) $(RPKG)
+
+# The package's tests (r/tests/*_test.R), each a script that stops on a failure.
+r-test: r
+	@cd r/tests && for t in *_test.R; do echo "== R: $$t"; \
+	  R_LIBS=$(RLIB) TESSALOOM_BIN=$(abspath $(BUILD))/tessaloom TESSALOOM_DEMO=$(CURDIR)/examples/demo \
+	    Rscript --vanilla $$t || exit 1; done
 
 # The fuzz targets (fuzz/*_fuzz.cpp), built with clang into build-fuzz/.
 fuzz-build: deps
@@ -57,13 +77,16 @@ fuzz: fuzz-build
 
 # The fit micro-benchmarks, then whole batch runs of the printed table: 150
 # and 600 files of 60 landmarks (memory must not grow with the run), and
-# numpy's time for the same fits when python3-numpy is installed.
+# numpy's time for the same fits when python3-numpy is installed, and the R
+# package's tl_batch beside an R loop of procOPA (bench/r_batch.R).
 bench: all
 	@if [ -x $(BUILD)/tessaloom_bench ]; then $(BUILD)/tessaloom_bench; else echo "no tessaloom_bench (libbenchmark-dev missing)"; fi
 	BUILD=$(BUILD) bench/batch_run.sh 150 60
 	BUILD=$(BUILD) bench/batch_run.sh 600 60
 	@if /usr/bin/python3 -c 'import numpy' 2>/dev/null; then /usr/bin/python3 bench/numpy_fits.py $(BUILD)/bench-batch/600x60; \
 	else echo "numpy is not installed (apt-get install python3-numpy): its figures are quoted in bench/README.md"; fi
+	@$(MAKE) --no-print-directory r > $(BUILD)/r-install.log
+	R_LIBS=$(RLIB) Rscript --vanilla bench/r_batch.R $(BUILD)/bench-batch/600x60
 
 install: all
 	cmake --install $(BUILD) --prefix $(PREFIX)
