@@ -34,7 +34,7 @@ int Run(const tl::Options& options) {
   }
   std::string error;
   std::unique_ptr<Display> display =
-      CreateDisplay(ChooseDisplay(options.display), DisplayOptions{options.snapshots}, &error);
+      CreateDisplay(ChooseDisplay(options.display), DisplayOptions{options.snapshots, options.paper}, &error);
   if (!display) {
     std::cerr << "tessaloom: " << error << "\n";
     return 1;

@@ -45,9 +45,9 @@ std::variant<Options, std::string> ParseOptions(int argc, const char* const* arg
       hasValue = true;
     }
     std::string opt = "--" + std::string(name);
-    if (name == "help" || name == "version") {
+    if (name == "help" || name == "version" || name == "paper") {
       if (hasValue) return "tessaloom: option '" + opt + "' takes no value" + kTry;
-      (name == "help" ? o.help : o.version) = true;
+      (name == "help" ? o.help : name == "version" ? o.version : o.paper) = true;
       continue;
     }
     if (name != "display" && name != "adapter" && name != "printer" && name != "snapshots" && name != "clock")
@@ -95,7 +95,11 @@ std::string HelpText() {
          "  --printer=PATH      the file that stands for the printer, appended to\n"
          "                      (default LPT1.PRN)\n"
          "  --snapshots=DIR     write the graphics screen as DIR/0001.png, 0002.png, ...\n"
-         "                      each time the program waits with a changed plot shown\n"
+         "                      each time the program waits with a changed plot shown,\n"
+         "                      each also as vector graphics: 0001.svg, 0001.pdf, ...\n"
+         "  --paper             draw the SVG and PDF pictures on white, every pen\n"
+         "                      readable on it, for print (the screen and PNGs keep\n"
+         "                      their colours)\n"
          "  --clock=YYYY-MM-DDTHH:MM:SS\n"
          "                      the date and time the program sees (default: the clock)\n"
          "  --help              show this help and exit\n"

@@ -142,7 +142,7 @@ TEST(Snapshots, DisplaysTakeThemWhenTheProgramWaits) {
   {
     ScriptDisplay display(fileno(in), fileno(out));
     std::string error;
-    ASSERT_TRUE(TakeSnapshotsAtWaits(display, "snaps", {}, false, &error)) << error;
+    ASSERT_TRUE(TakeSnapshotsAtWaits(display, "snaps", {}, false, false, &error)) << error;
     TextScreen screen;
     Framebuffer fb = Plot(1);
     display.Attach(screen, &fb);
@@ -154,17 +154,17 @@ TEST(Snapshots, DisplaysTakeThemWhenTheProgramWaits) {
 
     // Without a folder, only the display that asks for it keeps one file.
     ScriptDisplay plain(fileno(in), fileno(out));
-    ASSERT_TRUE(TakeSnapshotsAtWaits(plain, "", {}, false, &error));
+    ASSERT_TRUE(TakeSnapshotsAtWaits(plain, "", {}, false, false, &error));
     plain.Attach(screen, &fb);
     plain.BeforeWait();
     ScriptDisplay fallback(fileno(in), fileno(out));
-    ASSERT_TRUE(TakeSnapshotsAtWaits(fallback, "", "tessaloom-screen.png", false, &error));
+    ASSERT_TRUE(TakeSnapshotsAtWaits(fallback, "", "tessaloom-screen.png", false, false, &error));
     fallback.Attach(screen, &fb);
     fallback.BeforeWait();
     EXPECT_EQ(Names("."), (std::vector<std::string>{"snaps", "tessaloom-screen.png"}));
 
     ScriptDisplay refused(fileno(in), fileno(out));
-    EXPECT_FALSE(TakeSnapshotsAtWaits(refused, "tessaloom-screen.png", {}, false, &error));
+    EXPECT_FALSE(TakeSnapshotsAtWaits(refused, "tessaloom-screen.png", {}, false, false, &error));
   }
   std::fclose(in);
   std::fclose(out);
