@@ -221,12 +221,8 @@ void Graph::PutPixel(int x, int y, int colour) {
   const Rect clip = ClipRect();
   const int64_t ax = AbsX(x), ay = AbsY(y);
   Plot(ax, ay, Ink(colour & 15), clip);
-  DrawOp op;
-  op.kind = DrawOp::Kind::kFill;
-  op.colour = Ink(colour & 15);
-  op.x1 = op.x2 = ax;
-  op.y1 = op.y2 = ay;
-  Record(std::move(op), Rect{ax, ay, ax, ay});
+  if (ax >= clip.x1 && ax <= clip.x2 && ay >= clip.y1 && ay <= clip.y2)
+    fb_.record.Pixel(static_cast<int>(ax), static_cast<int>(ay), Ink(colour & 15));
   Commit();
 }
 

@@ -37,9 +37,9 @@ double Luminance(uint32_t rgb) {
 
 TEST(DrawRecord, ClearsDropWhatTheyCoverSoRedrawnLabelsKeepTheListSmall) {
   Graph g = Opened(AdapterKind::kVga);
-  const auto& ops = g.framebuffer().record.Ops();
+  auto ops = [&] { return g.framebuffer().record.Ops(); };
   g.ClearDevice();
-  EXPECT_TRUE(ops.empty()) << "a clear of an empty page draws nothing";
+  EXPECT_TRUE(ops().empty()) << "a clear of an empty page draws nothing";
   g.Line(0, 240, 639, 240);
   g.OutTextXY(20, 300, "kept");
   for (int k = 0; k < 1000; ++k) {
@@ -48,32 +48,44 @@ TEST(DrawRecord, ClearsDropWhatTheyCoverSoRedrawnLabelsKeepTheListSmall) {
     g.OutTextXY(0, 0, "# " + std::to_string(k));
     g.SetViewPort(0, 0, 639, 479, true);
   }
-  // The line, "kept" and the last label (its clear covered nothing else).
-  ASSERT_EQ(ops.size(), 3u);
-  EXPECT_EQ(ops[2].text, "# 999");
-  // A clear partly over the line keeps it, and paints over its middle.
+  // Dots set again and again at the same few places, a symbol redrawn.
+  for (int k = 0; k < 100000; ++k) g.PutPixel(300 + k % 7, 100, k & 15);
+  for (int k = 0; k < 1000; ++k) {
+    g.MoveTo(300, 100);
+    g.LineRel(3, 3);
+    g.LineRel(-3, 3);
+  }
+  // The line, "kept", the last clear and label, the dots and the symbol.
+  ASSERT_EQ(ops().size(), 13u);
+  EXPECT_EQ(ops()[2].kind, DrawOp::Kind::kFill);
+  EXPECT_EQ(ops()[3].text, "# 999");
+  EXPECT_EQ(ops()[4].colour, (100000 - 7) & 15);
+  // A clear partly over the line keeps it, and paints over its middle; one
+  // over the dots drops them.
   g.SetViewPort(100, 200, 199, 279, true);
   g.ClearViewPort();
-  ASSERT_EQ(ops.size(), 4u);
-  EXPECT_EQ(ops[0].kind, DrawOp::Kind::kLine);
-  EXPECT_EQ(ops[3].kind, DrawOp::Kind::kFill);
+  g.SetViewPort(290, 90, 320, 110, true);
+  g.ClearViewPort();
+  ASSERT_EQ(ops().size(), 6u);
+  EXPECT_EQ(ops()[0].kind, DrawOp::Kind::kLine);
+  EXPECT_EQ(ops()[4].kind, DrawOp::Kind::kFill);
+  EXPECT_EQ(ops()[5].kind, DrawOp::Kind::kFill);
   // A new mode is a new page.
   g.SetGraphMode(g.GetGraphMode());
-  EXPECT_TRUE(ops.empty());
+  EXPECT_TRUE(ops().empty());
 }
 
 TEST(DrawRecord, TextKeepsTheCharactersDrawnAndNothingOffThePageIsKept) {
   Graph g = Opened(AdapterKind::kVga);
-  const auto& ops = g.framebuffer().record.Ops();
   g.SetViewPort(100, 100, 139, 199, true);
   g.OutTextXY(-4, 0, "abcdefg");  // 'a' sticks out left, "fg" right
+  g.Line(-50, -50, -10, -10);     // wholly outside the viewport
+  g.SetLineStyle(kUserBitLn, 0, kNormWidth);
+  g.Line(0, 0, 30, 0);  // an empty pattern draws nothing
+  const auto ops = g.framebuffer().record.Ops();
   ASSERT_EQ(ops.size(), 1u);
   EXPECT_EQ(ops[0].text, "bcde");
   EXPECT_EQ(ops[0].x1, 104);
-  g.Line(-50, -50, -10, -10);  // wholly outside the viewport
-  g.SetLineStyle(kUserBitLn, 0, kNormWidth);
-  g.Line(0, 0, 30, 0);  // an empty pattern draws nothing
-  EXPECT_EQ(ops.size(), 1u);
 }
 
 // A scene of every kind of operation, on each kind of screen.
