@@ -197,12 +197,10 @@ struct Builder {
     }
     items.push_back(std::move(s));
     if (inside) {
+      // Reaches half a pixel past its end pixels; a solid one may go on.
       open = true;
       startReach = endReach = reach;
-    }
-    if (!inside || !solid) {
-      // A dashed or cut stroke goes on with nothing: its ends are final.
-      if (inside) Close();
+      if (!solid) Close();
     }
   }
 };
