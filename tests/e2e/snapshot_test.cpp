@@ -93,10 +93,12 @@ TEST(Snapshots, PaperPicturesAreOnWhiteAndThePngIsUnchanged) {
   PlotScene scene;
   scene.WriteFiles(box);
   const std::string keys = PlotScene::KeysUpToPlot() + PlotScene::KeysToEnd();
-  ASSERT_EQ(box.Run(keys, {"--snapshots=screen"}).status, 0);
-  RunResult r = box.Run(keys, {"--snapshots=paper", "--paper"});
+  // The same clock for both: the caption shows the time.
+  const std::string clock = "--clock=1994-03-07T14:09:30";
+  ASSERT_EQ(box.Run(keys, {"--snapshots=screen", clock}).status, 0);
+  RunResult r = box.Run(keys, {"--snapshots=paper", "--paper", clock});
   ASSERT_EQ(r.status, 0) << r.out << r.err;
-  EXPECT_EQ(box.ReadFile("paper/0001.png"), box.ReadFile("screen/0001.png"));
+  EXPECT_TRUE(box.ReadFile("paper/0001.png") == box.ReadFile("screen/0001.png")) << "the PNGs differ";
   const std::string svg = box.ReadFile("paper/0001.svg");
   EXPECT_NE(svg.find("<rect width=\"640\" height=\"480\" fill=\"#FFFFFF\"/>"), std::string::npos);
   // The frame's white and the circles' yellow are darkened, the blocks'
