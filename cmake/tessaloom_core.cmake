@@ -7,6 +7,9 @@ get_filename_component(TESSALOOM_ROOT ${CMAKE_CURRENT_LIST_DIR}/.. ABSOLUTE)
 find_package(PNG REQUIRED)
 find_package(ZLIB REQUIRED)
 find_package(Threads REQUIRED)
+# The PDF pictures of the graphics screen are drawn with cairo.
+find_package(PkgConfig REQUIRED)
+pkg_check_modules(CAIRO REQUIRED IMPORTED_TARGET cairo)
 
 # The program's code without its main and the tools; the window display needs
 # SDL2 and is added by the build that has it.
@@ -32,5 +35,5 @@ add_custom_command(
 function(tessaloom_add_core name)
   add_library(${name} STATIC ${TESSALOOM_CORE_SOURCES} ${CMAKE_BINARY_DIR}/generated/pc_fonts.cpp)
   target_include_directories(${name} PUBLIC ${TESSALOOM_ROOT}/src)
-  target_link_libraries(${name} PUBLIC PNG::PNG Threads::Threads)
+  target_link_libraries(${name} PUBLIC PNG::PNG PkgConfig::CAIRO Threads::Threads)
 endfunction()

@@ -53,7 +53,7 @@ int Run(const tl::Options& options, tl::DisplayKind kind, std::string* failure) 
   }
   std::string error;
   std::unique_ptr<Display> display =
-      CreateDisplay(kind, DisplayOptions{options.snapshots}, &error);
+      CreateDisplay(kind, DisplayOptions{options.snapshots, options.paper}, &error);
   if (!display) {
     std::cerr << "tessaloom: " << error << "\n";
     return 1;

@@ -43,9 +43,9 @@ std::variant<Options, std::string> ParseOptions(int argc, const char* const* arg
       hasValue = true;
     }
     std::string opt = "--" + std::string(name);
-    if (name == "help" || name == "version" || name == "resume") {
+    if (name == "help" || name == "version" || name == "resume" || name == "paper") {
       if (hasValue) return "option '" + opt + "' takes no value";
-      (name == "help" ? o.help : name == "version" ? o.version : o.resume) = true;
+      (name == "help" ? o.help : name == "version" ? o.version : name == "resume" ? o.resume : o.paper) = true;
       continue;
     }
     if (name != "display" && name != "adapter" && name != "printer" && name != "snapshots" && name != "clock" &&
@@ -96,7 +96,11 @@ std::string HelpText() {
          "  --printer=PATH      the file that stands for the printer, appended to\n"
          "                      (default LPT1.PRN)\n"
          "  --snapshots=DIR     write the graphics screen as DIR/0001.png, 0002.png, ...\n"
-         "                      each time the program waits with a changed plot shown\n"
+         "                      each time the program waits with a changed plot shown,\n"
+         "                      each also as vector graphics: 0001.svg, 0001.pdf, ...\n"
+         "  --paper             draw the SVG and PDF pictures on white, every pen\n"
+         "                      readable on it, for print (the screen and PNGs keep\n"
+         "                      their colours)\n"
          "  --clock=YYYY-MM-DDTHH:MM:SS\n"
          "                      the date and time the program sees (default: the clock)\n"
          "  --journal=FILE      in the terminal and window displays, keep every key\n"

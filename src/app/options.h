@@ -13,6 +13,7 @@ struct Options {
   std::string adapter = "vga";    // vga | ega | cga | herc | att400 | pc3270 | none
   std::string printer = "LPT1.PRN";
   std::string snapshots;          // empty: off
+  bool paper = false;             // vector pictures on white, for print
   std::optional<DateTime> clock;  // fixed system date and time
   std::string journal = ".tessaloom-keys";  // the keys of the session; empty: none
   bool resume = false;            // replay the previous session's journal first

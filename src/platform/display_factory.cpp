@@ -46,14 +46,14 @@ std::unique_ptr<Display> CreateDisplay(DisplayKind kind, const DisplayOptions& o
 #endif
     case DisplayKind::kTerminal: {
       auto d = TerminalDisplay::Open(error);
-      if (d && !TakeSnapshotsAtWaits(*d, options.snapshotsDir, "tessaloom-screen.png", false, error))
+      if (d && !TakeSnapshotsAtWaits(*d, options.snapshotsDir, "tessaloom-screen.png", false, options.paper, error))
         return nullptr;
       if (d) InstallBreakSignalHandler();
       return d;
     }
     case DisplayKind::kScript: {
       auto d = std::make_unique<ScriptDisplay>(0, 1);
-      if (!TakeSnapshotsAtWaits(*d, options.snapshotsDir, {}, true, error)) return nullptr;
+      if (!TakeSnapshotsAtWaits(*d, options.snapshotsDir, {}, true, options.paper, error)) return nullptr;
       InstallBreakSignalHandler();
       return d;
     }

@@ -11,7 +11,8 @@ namespace tl {
 enum class DisplayKind { kWindow, kTerminal, kScript };
 
 struct DisplayOptions {
-  std::string snapshotsDir;  // --snapshots: PNG of the graphics screen at each wait
+  std::string snapshotsDir;  // --snapshots: pictures of the graphics screen at each wait
+  bool paper = false;        // --paper: the SVG and PDF pictures on white
 };
 
 // "auto" picks window when built with SDL2, a display is reachable and

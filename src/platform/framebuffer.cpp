@@ -14,6 +14,7 @@ void Framebuffer::Reset(int w, int h, int colourCount) {
   height = h;
   colours = colourCount;
   pixels.assign(static_cast<std::size_t>(w) * h, 0);
+  record.Reset(w, h);
   ResetPalette();
   ++version;
 }

@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/draw_record.h"
+
 namespace tl {
 
 // The hardware colours of the 16-colour adapters: 6-bit EGA values rgbRGB
@@ -30,6 +32,9 @@ struct Framebuffer {
   std::array<uint8_t, 16> palette = kDefaultEgaPalette;
   bool graphicsMode = false;  // between SetGraphMode and RestoreCrtMode
   uint64_t version = 0;       // moves on every visible change
+  // The operations that drew the page, for pictures at any size; the
+  // pixels stay what the screen shows.
+  DrawRecord record;
 
   // Sets the size and colour count; the pixels become 0.
   void Reset(int w, int h, int colourCount);

@@ -94,6 +94,7 @@ void Graph::EnterMode(const GraphModeInfo& m) {
     fb_.Reset(m.width, m.height, m.colours);
   } else {
     std::fill(fb_.pixels.begin(), fb_.pixels.end(), 0);
+    fb_.record.Clear();
     fb_.ResetPalette();
   }
   fb_.graphicsMode = true;
@@ -173,6 +174,15 @@ int Saturate(int64_t v) {
 }
 }  // namespace
 
+// The operation's mark is `touched` within the clip rectangle.
+void Graph::Record(DrawOp op, const Rect& touched) {
+  const Rect clip = ClipRect();
+  op.clip = DrawBox{Saturate(clip.x1), Saturate(clip.y1), Saturate(clip.x2), Saturate(clip.y2)};
+  op.mark = DrawBox{Saturate(std::max(touched.x1, clip.x1)), Saturate(std::max(touched.y1, clip.y1)),
+                    Saturate(std::min(touched.x2, clip.x2)), Saturate(std::min(touched.y2, clip.y2))};
+  fb_.record.Add(std::move(op));
+}
+
 void Graph::MoveTo(int x, int y) {
   cpX_ = x;
   cpY_ = y;
@@ -208,7 +218,11 @@ void Graph::Rectangle(int x1, int y1, int x2, int y2) {
 }
 
 void Graph::PutPixel(int x, int y, int colour) {
-  Plot(AbsX(x), AbsY(y), Ink(colour & 15), ClipRect());
+  const Rect clip = ClipRect();
+  const int64_t ax = AbsX(x), ay = AbsY(y);
+  Plot(ax, ay, Ink(colour & 15), clip);
+  if (ax >= clip.x1 && ax <= clip.x2 && ay >= clip.y1 && ay <= clip.y2)
+    fb_.record.Pixel(static_cast<int>(ax), static_cast<int>(ay), Ink(colour & 15));
   Commit();
 }
 

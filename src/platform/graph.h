@@ -144,6 +144,7 @@ class Graph {
   void DrawLine(int64_t x0, int64_t y0, int64_t x1, int64_t y1);
   void FillRect(int64_t x1, int64_t y1, int64_t x2, int64_t y2, uint8_t ink);
   void DrawText(int64_t x, int64_t y, std::string_view text);
+  void Record(DrawOp op, const Rect& touched);
   void DrawGlyph(int64_t x, int64_t y, uint8_t ch, uint8_t ink, const Rect& clip);
   // Ends an operation: a changed picture moves the version.
   void Commit() {

@@ -47,8 +47,18 @@ void Graph::DrawLine(int64_t x0, int64_t y0, int64_t x1, int64_t y1) {
   int64_t last = majorStep > 0 ? hi - major0 : major0 - lo;
   first = std::max<int64_t>(first, 0);
   last = std::min<int64_t>(last, n);
-  if (first > last) return;
+  if (first > last || pattern == 0) return;
   const int spread = thickness_ == kThickWidth ? 1 : 0;
+  DrawOp op;
+  op.colour = ink;
+  op.thickness = static_cast<uint8_t>(thickness_);
+  op.pattern = pattern;
+  op.x1 = x0;
+  op.y1 = y0;
+  op.x2 = x1;
+  op.y2 = y1;
+  Record(std::move(op), Rect{std::min(x0, x1) - spread, std::min(y0, y1) - spread,
+                             std::max(x0, x1) + spread, std::max(y0, y1) + spread});
   // offset(i) = (2 i minor + n) div 2n, kept as quotient and remainder and
   // stepped along; only the first one needs the wide arithmetic.
   const int64_t twoN = 2 * std::max<int64_t>(n, 1);
@@ -84,6 +94,7 @@ void Graph::FillRect(int64_t x1, int64_t y1, int64_t x2, int64_t y2, uint8_t ink
   x2 = std::min<int64_t>(x2, GetMaxX());
   y2 = std::min<int64_t>(y2, GetMaxY());
   if (x1 > x2 || y1 > y2) return;
+  fb_.record.Fill(DrawBox{static_cast<int>(x1), static_cast<int>(y1), static_cast<int>(x2), static_cast<int>(y2)}, ink);
   const size_t len = static_cast<size_t>(x2 - x1 + 1);
   for (int64_t y = y1; y <= y2; ++y) {
     uint8_t* row = fb_.pixels.data() + static_cast<size_t>(y) * fb_.width + static_cast<size_t>(x1);

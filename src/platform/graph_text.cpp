@@ -61,6 +61,7 @@ void Graph::DrawText(int64_t x, int64_t y, std::string_view text) {
   const Rect clip = ClipRect();
   const Rect screen{0, 0, GetMaxX(), GetMaxY()};
   const uint8_t ink = Ink(colour_);
+  size_t firstDrawn = text.size(), lastDrawn = 0;
   for (size_t k = 0; k < text.size(); ++k) {
     int64_t cx = vertical ? left : left + static_cast<int64_t>(k) * cell;
     int64_t cy = vertical ? top + length - static_cast<int64_t>(k + 1) * cell : top;
@@ -70,7 +71,25 @@ void Graph::DrawText(int64_t x, int64_t y, std::string_view text) {
     if (vp_.clip && (cx < clip.x1 || cy < clip.y1 || cx + cell - 1 > clip.x2 || cy + cell - 1 > clip.y2))
       continue;
     DrawGlyph(cx, cy, static_cast<uint8_t>(text[k]), ink, vp_.clip ? clip : screen);
+    firstDrawn = std::min(firstDrawn, k);
+    lastDrawn = k;
   }
+  if (firstDrawn > lastDrawn) return;
+  // The characters drawn are one run of the text (the clip rectangle is
+  // convex); the record keeps that run and its box.
+  DrawOp op;
+  op.kind = DrawOp::Kind::kText;
+  op.colour = ink;
+  op.vertical = vertical;
+  op.charSize = static_cast<uint8_t>(charSize_);
+  op.text = std::string(text.substr(firstDrawn, lastDrawn - firstDrawn + 1));
+  const int64_t run = static_cast<int64_t>(op.text.size()) * cell;
+  op.x1 = vertical ? left : left + static_cast<int64_t>(firstDrawn) * cell;
+  op.y1 = vertical ? top + length - static_cast<int64_t>(lastDrawn + 1) * cell : top;
+  op.x2 = op.x1 + (vertical ? cell : run) - 1;
+  op.y2 = op.y1 + (vertical ? run : cell) - 1;
+  const Rect box{op.x1, op.y1, op.x2, op.y2};
+  Record(std::move(op), box);
 }
 
 void Graph::DrawGlyph(int64_t x, int64_t y, uint8_t ch, uint8_t ink, const Rect& clip) {

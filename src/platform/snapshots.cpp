@@ -7,7 +7,7 @@
 #include <system_error>
 
 #include "platform/display_base.h"
-#include "platform/png_writer.h"
+#include "platform/picture_files.h"
 
 namespace tl {
 
@@ -63,6 +63,7 @@ fs::path Snapshots::NextPath() const { return where_ / PictureName("", next_); }
 
 std::optional<fs::path> Snapshots::AtWait(const Framebuffer* fb, std::string* error) {
   if (error) error->clear();
+  written_.clear();
   if (mode_ == Mode::kOff || !fb || !fb->graphicsMode || fb->width <= 0 || fb->height <= 0)
     return std::nullopt;
   if (lastVersion_ && *lastVersion_ == fb->version) return std::nullopt;
@@ -76,16 +77,16 @@ std::optional<fs::path> Snapshots::AtWait(const Framebuffer* fb, std::string* er
     path = NextPath();
   }
   std::string why;
-  if (!WriteFramebufferPng(*fb, path.string(), &why)) {
-    if (error) *error = "snapshot " + path.string() + " not written: " + why;
-    return std::nullopt;
-  }
+  written_ = WritePictureFiles(*fb, path, paper_, &why);
+  if (!why.empty() && error)
+    *error = written_.empty() ? "snapshot " + path.string() + " not written: " + why : "snapshot not written: " + why;
+  if (written_.empty()) return std::nullopt;
   if (mode_ == Mode::kFolder) ++next_;
   return path;
 }
 
 bool TakeSnapshotsAtWaits(DisplayBase& display, const std::string& dir, const fs::path& fallback,
-                          bool noticeOnStderr, std::string* error) {
+                          bool noticeOnStderr, bool paper, std::string* error) {
   std::shared_ptr<Snapshots> snapshots;
   if (!dir.empty()) {
     auto s = Snapshots::InFolder(dir, error);
@@ -96,13 +97,14 @@ bool TakeSnapshotsAtWaits(DisplayBase& display, const std::string& dir, const fs
   } else {
     return true;
   }
+  snapshots->SetPaper(paper);
   display.SetWaitHook([snapshots, &display, noticeOnStderr, plotNamed = false](const Framebuffer* fb) mutable {
     std::string why;
     std::optional<fs::path> written = snapshots->AtWait(fb, &why);
     // The terminal cannot show the plot: its status line says where it is,
     // until the plot is left.
     if (written) {
-      display.Status("plot written to " + written->string());
+      display.Status("plot written to " + NamesOfFiles(snapshots->Written()));
       plotNamed = true;
     } else if (plotNamed && fb && !fb->graphicsMode) {
       display.Status("");

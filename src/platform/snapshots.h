@@ -4,13 +4,15 @@
 // written as a PNG. Either numbered in a folder (--snapshots=DIR: 0001.png,
 // 0002.png, ..., continuing after the highest number already there, so the
 // pictures of an earlier run are kept) or always to one file, replaced each
-// time (the terminal display's tessaloom-screen.png).
+// time (the terminal display's tessaloom-screen.png). Beside each PNG the
+// same picture is written as SVG and PDF (picture_files.h).
 #pragma once
 #include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/framebuffer.h"
 
@@ -29,13 +31,17 @@ class Snapshots {
   static Snapshots ToFile(const std::filesystem::path& path);
 
   bool Enabled() const { return mode_ != Mode::kOff; }
+  // The SVG and PDF pictures on white, for print.
+  void SetPaper(bool paper) { paper_ = paper; }
 
   // The program is about to wait for input. Writes the picture when `fb` is
   // in graphics mode and its version differs from that of the last picture
   // taken (a failed write counts as taken, so a failure is reported once).
-  // Returns the path written; nullopt when nothing was due or the write
-  // failed (then *error is set, else cleared).
+  // Returns the path of the PNG written; nullopt when nothing was due or
+  // the write failed. *error names what could not be written, else it is
+  // cleared. Written() then lists every file written, the PNG first.
   std::optional<std::filesystem::path> AtWait(const Framebuffer* fb, std::string* error);
+  const std::vector<std::filesystem::path>& Written() const { return written_; }
 
   // The path the next numbered picture gets.
   std::filesystem::path NextPath() const;
@@ -47,6 +53,8 @@ class Snapshots {
   std::filesystem::path where_;  // the folder or the file
   int next_ = 1;                 // number of the next picture in the folder
   std::optional<uint64_t> lastVersion_;
+  bool paper_ = false;
+  std::vector<std::filesystem::path> written_;
 };
 
 // Takes snapshots at every wait of `display` (its wait hook): numbered in
@@ -54,8 +62,9 @@ class Snapshots {
 // when that is given, else none. false with *error set when the folder
 // cannot be made. A picture that cannot be written is named in the
 // display's notice, and on standard error too when `noticeOnStderr`.
+// `paper`: the vector pictures on white.
 bool TakeSnapshotsAtWaits(DisplayBase& display, const std::string& dir,
-                          const std::filesystem::path& fallback, bool noticeOnStderr,
+                          const std::filesystem::path& fallback, bool noticeOnStderr, bool paper,
                           std::string* error);
 
 // The number after the highest picture named prefix + digits + ".png" in

@@ -21,6 +21,7 @@
 #include "platform/framebuffer.h"
 #include "platform/monitor_view.h"
 #include "platform/pc_text_output.h"
+#include "platform/picture_files.h"
 #include "platform/png_writer.h"
 #include "platform/sdl_keys.h"
 #include "platform/snapshots.h"
@@ -98,6 +99,7 @@ class WindowDisplay : public DisplayBase {
 
   std::unique_ptr<PcTextOutput> stdout_;  // when standard output is redirected
   std::string status_;
+  bool paper_ = false;  // the vector pictures of F12 on white
 };
 
 WindowDisplay::~WindowDisplay() {
@@ -114,7 +116,8 @@ bool WindowDisplay::Open(const DisplayOptions& options, std::string* error) {
     if (error) *error = what + ": " + SDL_GetError();
     return false;
   };
-  if (!TakeSnapshotsAtWaits(*this, options.snapshotsDir, {}, false, error)) return false;
+  if (!TakeSnapshotsAtWaits(*this, options.snapshotsDir, {}, false, options.paper, error)) return false;
+  paper_ = options.paper;
   // Ctrl-C in the terminal that started the program is Ctrl-Break, as in
   // the other displays; SDL would turn it into a quit event.
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
@@ -315,8 +318,16 @@ void WindowDisplay::SaveScreen() {
   windowDirty_ = true;
   const std::string name = PictureName("tessaloom-", NextPictureNumber(".", "tessaloom-"));
   std::string why;
-  if (WritePng(name, pictureW_, pictureH_, picture_, &why)) Status("screen saved as " + name);
-  else Status("screen not saved: " + why);
+  if (shown_->graphics) {
+    // A plot: beside the PNG the same picture as SVG and PDF.
+    const std::vector<std::filesystem::path> written = WritePictureFiles(*fb_, name, paper_, &why);
+    if (!written.empty()) Status("screen saved as " + NamesOfFiles(written) + (why.empty() ? "" : "; not written: " + why));
+    else Status("screen not saved: " + why);
+  } else if (WritePng(name, pictureW_, pictureH_, picture_, &why)) {
+    Status("screen saved as " + name);
+  } else {
+    Status("screen not saved: " + why);
+  }
 }
 
 // ---- tones, notices, standard output ----------------------------------------

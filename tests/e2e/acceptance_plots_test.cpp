@@ -13,6 +13,7 @@
 #include "e2e/acceptance_data.h"
 #include "platform/graph.h"
 #include "support/png_reader.h"
+#include "support/vector_check.h"
 
 namespace tl::e2e::accept {
 namespace {
@@ -41,14 +42,15 @@ test::RgbImage Shot(const Sandbox& box, int k) {
   return img;
 }
 
-// The pictures of the run; ACCEPT_KEEP=DIR keeps a copy of them to look at.
+// The pictures of the run (each a PNG with its SVG and PDF beside it);
+// ACCEPT_KEEP=DIR keeps a copy of them to look at.
 size_t ShotCount(const Sandbox& box) {
   if (const char* keep = std::getenv("ACCEPT_KEEP")) {
     std::filesystem::remove_all(keep);
     std::filesystem::copy(box.Dir() / "shots", keep);
   }
   size_t n = 0;
-  for (const auto& e : std::filesystem::directory_iterator(box.Dir() / "shots")) n += e.is_regular_file();
+  for (const auto& e : std::filesystem::directory_iterator(box.Dir() / "shots")) n += e.path().extension() == ".png";
   return n;
 }
 
@@ -206,6 +208,7 @@ TEST(AcceptPlots, GroupRunDrawsShapeOneDotsAxesAndEllipseOfTheBatch) {
   RunResult r = box.Run("g\nALL\n2\n1 1\n1 10\n1\n1 10\n" + kF4 + kAltP + kF3 + "Z\nZ\n", kArgs);
   ASSERT_EQ(r.status, 0) << r.out << r.err;
   ASSERT_EQ(ShotCount(box), 2u);
+  test::ExpectVectorPicturesInFolder(box.Dir() / "shots");
   const test::RgbImage img = Shot(box, 2);
 
   const Shape& xy = sp[0].points;
@@ -253,6 +256,7 @@ TEST(AcceptPlots, GroupPassDrawsEachGroupsMeanShapeEllipsesAndAxes) {
   RunResult r = box.Run(keys, kArgs);
   ASSERT_EQ(r.status, 0) << r.out << r.err;
   ASSERT_EQ(ShotCount(box), 7u);
+  test::ExpectVectorPicturesInFolder(box.Dir() / "shots");
 
   const Shape& xy = sp[0].points;
   const View view = CentredOn(xy);
@@ -430,6 +434,12 @@ TEST(AcceptPlots, PairKeysStepOverRangeTwoAndTheLabelCountsIt) {
       SCOPED_TRACE(s.label);
       const test::RgbImage img = Shot(box, s.shot);
       ExpectText(img, 250, 15, s.label);
+      // The vector pictures draw it too, the label as text.
+      char png[32];
+      std::snprintf(png, sizeof png, "shots/%04d.png", s.shot);
+      const std::vector<test::SvgText> texts = test::ExpectVectorPicturesOf(box.Dir() / png);
+      EXPECT_TRUE(std::any_of(texts.begin(), texts.end(), [&](const test::SvgText& t) { return t.text == s.label; }))
+          << "no text \"" << s.label << "\" in the SVG of " << png;
       // Plot A of the pair: fitted shape-2 as blocks.
       Tally blocks;
       for (C z : FitOnto(xy, sp[s.listNumber - 1].points).fitted)

@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "e2e/harness.h"
+#include "support/vector_check.h"
 
 namespace tl::e2e {
 namespace {
@@ -136,7 +137,9 @@ std::string Slurp(const fs::path& p) {
 
 // Every output of a run: the console (steadied), the exit status and each
 // file of the working directory and of its snapshot folder that the run made
-// or changed. The plots reach the printer file as bit-image graphics.
+// or changed. The plots reach the printer file as bit-image graphics. The
+// vector pictures beside the snapshots' PNGs are judged by what they draw
+// (support/vector_check.h), not byte for byte.
 std::map<std::string, std::string> Outputs(const Sandbox& box, const RunResult& r,
                                            const std::map<std::string, std::string>& before) {
   std::map<std::string, std::string> out;
@@ -145,6 +148,7 @@ std::map<std::string, std::string> Outputs(const Sandbox& box, const RunResult& 
   for (const auto& e : fs::recursive_directory_iterator(box.Dir())) {
     if (!e.is_regular_file()) continue;
     const std::string rel = fs::relative(e.path(), box.Dir()).generic_string();
+    if (rel.starts_with("snaps/") && (e.path().extension() == ".svg" || e.path().extension() == ".pdf")) continue;
     std::string bytes = Slurp(e.path());
     auto was = before.find(rel);
     if (was != before.end() && was->second == bytes) continue;
@@ -221,6 +225,7 @@ TEST(BatchOutputGuard, MixedRunsPrintWriteAndDrawAsRecorded) {
   auto outputs = Outputs(box, r, before);
   EXPECT_TRUE(outputs.count("file_S0001.avg"));
   CheckAgainstRecord("mixed", outputs);
+  test::ExpectVectorPicturesInFolder(box.Dir() / "snaps");
 }
 
 TEST(BatchOutputGuard, MissingFileEndsTheRunAfterTheSameRows) {

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "e2e/harness.h"
+#include "support/vector_check.h"
 #include "shapes/shape_codec.h"
 
 namespace tl::e2e {
@@ -149,7 +150,8 @@ TEST(DemoData, PrintedBatchOverTheDemoListHasOneRowPerPair) {
 
 // The session of the user guide's walk-through, as its script: two shapes
 // restored, fitted, reported and plotted, a printed batch, and a
-// discrimination of the three groups against their averages.
+// discrimination of the three groups against their averages. Its
+// snapshot folder holds every plot as PNG, SVG and PDF, drawing the same.
 TEST(DemoData, TheGuidesSessionRuns) {
   Sandbox box;
   for (const auto& e : fs::directory_iterator(kDemo))
@@ -161,8 +163,10 @@ TEST(DemoData, TheGuidesSessionRuns) {
       "Z\nX\nOV01\nY\nLA01\nS\nL\nJ\nA\nt\n"
       "B\nDEMO\n2\n1 1\n21 40\n1\n21 40\n"
       "e\nDEMOAVG\n1 3\n1 60\n3\n1 20 61\n21 40 62\n41 60 63\n"
-      "\0\x1e\0\x30t\nZ\nZ\n"s);
+      "\0\x1e\0\x30t\nZ\nZ\n"s,
+      {"--snapshots=shots"});
   ASSERT_EQ(r.status, 0) << r.out << r.err;
+  test::ExpectVectorPicturesInFolder(box.Dir() / "shots");
   for (const char* prompt : {
            "Enter drive#:filename: ",
            "Range types <0:same_grps| 1, 2:series | 3:2-models | 4:multi-series>: ",

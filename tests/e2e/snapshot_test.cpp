@@ -10,6 +10,7 @@
 #include "e2e/harness.h"
 #include "e2e/plot_scene.h"
 #include "support/png_reader.h"
+#include "support/vector_check.h"
 
 namespace tl::e2e {
 namespace {
@@ -32,11 +33,16 @@ TEST(Snapshots, PlotOfKeyAIsWrittenWithItsPartsWhereThePlotPutThem) {
                         {"--display=script", "--snapshots=shots/new"});
   ASSERT_FALSE(r.timedOut);
   EXPECT_EQ(r.status, 0) << r.out << r.err;
-  // The folder was made; one plot was shown, so one picture.
-  EXPECT_EQ(NamesIn(box.Dir() / "shots/new"), std::vector<std::string>{"0001.png"}) << r.out;
+  // The folder was made; one plot was shown, so one picture, also as
+  // vector graphics that draw the same, its caption as text.
+  EXPECT_EQ(NamesIn(box.Dir() / "shots/new"), (std::vector<std::string>{"0001.pdf", "0001.png", "0001.svg"})) << r.out;
   test::RgbImage img;
   ASSERT_TRUE(test::ReadPng((box.Dir() / "shots/new/0001.png").string(), &img));
   PlotScene::ExpectPlot(img, scene);
+  const std::vector<test::SvgText> texts = test::ExpectVectorPicturesOf(box.Dir() / "shots/new/0001.png");
+  std::string all;
+  for (const test::SvgText& t : texts) all += t.text + "|";
+  EXPECT_NE(all.find("no type yet on s1 & s2|"), std::string::npos) << all;
 }
 
 TEST(Snapshots, EachChangedPlotGetsTheNextNumberAndNoneWithoutTheOption) {
@@ -50,7 +56,7 @@ TEST(Snapshots, EachChangedPlotGetsTheNextNumberAndNoneWithoutTheOption) {
   RunResult r = box.Run(keys, {"--snapshots=shots"});
   EXPECT_EQ(r.status, 0) << r.out << r.err;
   EXPECT_EQ(NamesIn(box.Dir() / "shots"),
-            (std::vector<std::string>{"0001.png", "0002.png", "0003.png"}));
+            (std::vector<std::string>{"0001.png", "0002.pdf", "0002.png", "0002.svg", "0003.pdf", "0003.png", "0003.svg"}));
   EXPECT_EQ(box.ReadFile("shots/0001.png"), "an earlier run's picture");
   test::RgbImage img;
   ASSERT_TRUE(test::ReadPng((box.Dir() / "shots/0003.png").string(), &img));
@@ -60,7 +66,36 @@ TEST(Snapshots, EachChangedPlotGetsTheNextNumberAndNoneWithoutTheOption) {
   scene.WriteFiles(plain);
   RunResult p = plain.Run(keys);
   EXPECT_EQ(p.status, 0) << p.out << p.err;
-  for (const std::string& name : plain.Files()) EXPECT_EQ(name.find(".png"), std::string::npos) << name;
+  for (const std::string& name : plain.Files())
+    for (const char* picture : {".png", ".svg", ".pdf"}) EXPECT_EQ(name.find(picture), std::string::npos) << name;
+}
+
+// --paper: the vector pictures on white, every pen readable there; the
+// PNG keeps the screen's colours.
+TEST(Snapshots, PaperPicturesAreOnWhiteAndThePngIsUnchanged) {
+  std::string missing;
+  if (!PlotsBuilt(&missing)) GTEST_SKIP() << "the stats menu and plot A are not built yet (" << missing << ")";
+  Sandbox box;
+  PlotScene scene;
+  scene.WriteFiles(box);
+  const std::string keys = PlotScene::KeysUpToPlot() + PlotScene::KeysToEnd();
+  // The same clock for both: the caption shows the time.
+  const std::string clock = "--clock=1994-03-07T14:09:30";
+  ASSERT_EQ(box.Run(keys, {"--snapshots=screen", clock}).status, 0);
+  RunResult r = box.Run(keys, {"--snapshots=paper", "--paper", clock});
+  ASSERT_EQ(r.status, 0) << r.out << r.err;
+  EXPECT_TRUE(box.ReadFile("paper/0001.png") == box.ReadFile("screen/0001.png")) << "the PNGs differ";
+  const std::string svg = box.ReadFile("paper/0001.svg");
+  EXPECT_NE(svg.find("<rect width=\"640\" height=\"480\" fill=\"#FFFFFF\"/>"), std::string::npos);
+  // The frame's white and the circles' yellow are darkened, the blocks'
+  // red kept.
+  EXPECT_EQ(svg.find("\"#FFFFFF\" "), std::string::npos);
+  EXPECT_EQ(svg.find("#FFFF55"), std::string::npos);
+  EXPECT_NE(svg.find("stroke=\"#000000\""), std::string::npos);
+  EXPECT_NE(svg.find("=\"#AA0000\""), std::string::npos);
+  EXPECT_NE(box.ReadFile("screen/0001.svg").find("stroke=\"#FFFF55\""), std::string::npos);
+  EXPECT_NE(test::CommandOutput("pdftotext '" + (box.Dir() / "paper/0001.pdf").string() + "' -").find("s1 & s2"),
+            std::string::npos);
 }
 
 TEST(Snapshots, AFolderThatCannotBeMadeEndsTheStartWithAMessage) {
@@ -97,6 +132,7 @@ TEST(Snapshots, TerminalKeepsThePlotInOneFileWithoutTheOption) {
   test::RgbImage img;
   ASSERT_TRUE(test::ReadPng((box.Dir() / "tessaloom-screen.png").string(), &img)) << box.Files().size();
   PlotScene::ExpectPlot(img, scene);
+  test::ExpectVectorPicturesOf(box.Dir() / "tessaloom-screen.png");
   for (const std::string& name : box.Files())
     EXPECT_TRUE(name.find(".png") == std::string::npos || name == "tessaloom-screen.png") << name;
 }

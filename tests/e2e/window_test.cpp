@@ -18,6 +18,7 @@
 #include "platform/text_render.h"
 #include "support/list_help_text.h"
 #include "support/png_reader.h"
+#include "support/vector_check.h"
 
 namespace tl::e2e {
 namespace {
@@ -166,6 +167,9 @@ TEST(WindowDisplay, KeysTypedIntoTheWindowDriveTheRunAndThePlotShows) {
   PlotScene::ExpectPlot(snap, scene);
   ASSERT_TRUE(test::ReadPng((box.Dir() / "tessaloom-0001.png").string(), &saved)) << o.steps;
   PlotScene::ExpectPlot(saved, scene);
+  // Both with their SVG and PDF beside them.
+  test::ExpectVectorPicturesOf(box.Dir() / "shots/0001.png");
+  test::ExpectVectorPicturesOf(box.Dir() / "tessaloom-0001.png");
 
   // The window showed it: the background fills most of a 4:3 picture in the
   // middle of the screen, with the accents' and blocks' colours in it.

@@ -6,9 +6,11 @@
 #include "multivariate/discriminant.h"
 #include "multivariate/discriminant_scores.h"
 #include "platform/keys.h"
+#include "platform/picture_files.h"
 #include "plot_pixels.h"
 #include "support/numbered_name.h"
 #include "support/test_machine.h"
+#include "support/vector_check.h"
 
 namespace tl {
 namespace {
@@ -203,6 +205,19 @@ TEST_F(BatchPlots, Type7ProfilesOfAllGroups) {
   EXPECT_EQ(g.GetPixel(Mapped(ws, 2, 0.5).x, Mapped(ws, 2, 0.5).y - 2), ws.pens.PenCircle);
   // The caption: reference names of the groups drawn.
   EXPECT_GT(CountColour(g, 320 - 84, 11, 320 + 84, 19), 0);
+}
+
+// Each type also as SVG and PDF that draw what the screen shows, with
+// its captions as text.
+TEST_F(BatchPlots, EachTypeAlsoAsVectorGraphics) {
+  ClassifyFiles(ws);
+  for (int type = 1; type <= 8; ++type) {
+    SCOPED_TRACE(type);
+    PlotBatch(ws, 1, 2, type);
+    std::string error;
+    ASSERT_EQ(WritePictureFiles(g.framebuffer(), "plot.png", false, &error).size(), 3u) << error;
+    EXPECT_FALSE(test::ExpectVectorPicturesOf("plot.png").empty()) << "no caption as text";
+  }
 }
 
 TEST_F(BatchPlots, Type7LeavesOutAGroupWithoutScores) {

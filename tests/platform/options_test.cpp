@@ -24,6 +24,7 @@ TEST(Options, Defaults) {
   EXPECT_FALSE(o.clock);
   EXPECT_FALSE(o.help);
   EXPECT_FALSE(o.version);
+  EXPECT_FALSE(o.paper);
 }
 
 TEST(Options, ValuesInBothForms) {
@@ -53,7 +54,7 @@ TEST(Options, ValuesInBothForms) {
 }
 
 TEST(Options, ClockAndFlags) {
-  auto r = Parse({"--clock=1994-02-28T13:05:09", "--help", "--version"});
+  auto r = Parse({"--clock=1994-02-28T13:05:09", "--help", "--version", "--paper"});
   ASSERT_TRUE(std::holds_alternative<Options>(r));
   const Options& o = std::get<Options>(r);
   ASSERT_TRUE(o.clock);
@@ -65,6 +66,7 @@ TEST(Options, ClockAndFlags) {
   EXPECT_EQ(o.clock->second, 9);
   EXPECT_TRUE(o.help);
   EXPECT_TRUE(o.version);
+  EXPECT_TRUE(o.paper);
   auto leap = Parse({"--clock", "2000-02-29T00:00:00"});
   EXPECT_TRUE(std::holds_alternative<Options>(leap));
 }
@@ -87,6 +89,7 @@ TEST(Options, MistakesGiveAMessage) {
       {{"--clock=1994-02-03 10:00:00"}, "--clock must be"},
       {{"--clock=1994-02-03T24:00:00"}, "--clock must be"},
       {{"--help=yes"}, "takes no value"},
+      {{"--paper=white"}, "'--paper' takes no value"},
       {{"data.lst"}, "unexpected argument 'data.lst'"},
       {{"--"}, "unexpected argument '--'"},
   };
@@ -117,7 +120,7 @@ TEST(Options, JournalAndResume) {
 TEST(Options, HelpNamesEveryOption) {
   std::string help = HelpText();
   for (const char* opt : {"--display", "--adapter", "--printer", "--snapshots", "--clock", "--journal", "--resume",
-                          "--help", "--version"})
+                          "--paper", "--help", "--version"})
     EXPECT_NE(help.find(opt), std::string::npos) << opt;
 }
 

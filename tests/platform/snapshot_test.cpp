@@ -54,9 +54,12 @@ TEST(Snapshots, OnePictureForEachChangedPlotAtAWait) {
   EXPECT_EQ(snaps->AtWait(&fb, &error), std::nullopt);
   fb.graphicsMode = true;  // the same picture shown again is new since the last one
   EXPECT_EQ(snaps->AtWait(&fb, &error), fs::path("shots/run/0003.png"));
+  EXPECT_EQ(snaps->Written(), (std::vector<fs::path>{"shots/run/0003.png", "shots/run/0003.svg", "shots/run/0003.pdf"}));
   EXPECT_EQ(snaps->AtWait(nullptr, &error), std::nullopt);
   EXPECT_EQ(error, "");
-  EXPECT_EQ(Names("shots/run"), (std::vector<std::string>{"0001.png", "0002.png", "0003.png"}));
+  // Each picture also as SVG and PDF beside its PNG.
+  EXPECT_EQ(Names("shots/run"), (std::vector<std::string>{"0001.pdf", "0001.png", "0001.svg", "0002.pdf", "0002.png",
+                                                          "0002.svg", "0003.pdf", "0003.png", "0003.svg"}));
 
   // Each picture is the plot as its palette showed it then.
   RgbImage first, second;
@@ -119,7 +122,7 @@ TEST(Snapshots, OneFileIsReplacedAndAFailedWriteIsReportedOnce) {
   RgbImage img;
   ASSERT_TRUE(test::ReadPng("tessaloom-screen.png", &img));
   EXPECT_EQ(img.At(7, 5), 0x5555FFu);
-  EXPECT_EQ(Names("."), std::vector<std::string>{"tessaloom-screen.png"});
+  EXPECT_EQ(Names("."), (std::vector<std::string>{"tessaloom-screen.pdf", "tessaloom-screen.png", "tessaloom-screen.svg"}));
 
   Snapshots nowhere = Snapshots::ToFile("missing/screen.png");
   EXPECT_EQ(nowhere.AtWait(&fb, &error), std::nullopt);
@@ -142,7 +145,7 @@ TEST(Snapshots, DisplaysTakeThemWhenTheProgramWaits) {
   {
     ScriptDisplay display(fileno(in), fileno(out));
     std::string error;
-    ASSERT_TRUE(TakeSnapshotsAtWaits(display, "snaps", {}, false, &error)) << error;
+    ASSERT_TRUE(TakeSnapshotsAtWaits(display, "snaps", {}, false, false, &error)) << error;
     TextScreen screen;
     Framebuffer fb = Plot(1);
     display.Attach(screen, &fb);
@@ -150,21 +153,22 @@ TEST(Snapshots, DisplaysTakeThemWhenTheProgramWaits) {
     EXPECT_FALSE(fs::exists("snaps/0001.png"));
     display.BeforeWait();
     display.BeforeWait();
-    EXPECT_EQ(Names("snaps"), std::vector<std::string>{"0001.png"});
+    EXPECT_EQ(Names("snaps"), (std::vector<std::string>{"0001.pdf", "0001.png", "0001.svg"}));
 
     // Without a folder, only the display that asks for it keeps one file.
     ScriptDisplay plain(fileno(in), fileno(out));
-    ASSERT_TRUE(TakeSnapshotsAtWaits(plain, "", {}, false, &error));
+    ASSERT_TRUE(TakeSnapshotsAtWaits(plain, "", {}, false, false, &error));
     plain.Attach(screen, &fb);
     plain.BeforeWait();
     ScriptDisplay fallback(fileno(in), fileno(out));
-    ASSERT_TRUE(TakeSnapshotsAtWaits(fallback, "", "tessaloom-screen.png", false, &error));
+    ASSERT_TRUE(TakeSnapshotsAtWaits(fallback, "", "tessaloom-screen.png", false, false, &error));
     fallback.Attach(screen, &fb);
     fallback.BeforeWait();
-    EXPECT_EQ(Names("."), (std::vector<std::string>{"snaps", "tessaloom-screen.png"}));
+    EXPECT_EQ(Names("."), (std::vector<std::string>{"snaps", "tessaloom-screen.pdf", "tessaloom-screen.png",
+                                                    "tessaloom-screen.svg"}));
 
     ScriptDisplay refused(fileno(in), fileno(out));
-    EXPECT_FALSE(TakeSnapshotsAtWaits(refused, "tessaloom-screen.png", {}, false, &error));
+    EXPECT_FALSE(TakeSnapshotsAtWaits(refused, "tessaloom-screen.png", {}, false, false, &error));
   }
   std::fclose(in);
   std::fclose(out);

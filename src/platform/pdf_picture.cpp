@@ -1,0 +1,94 @@
+// The PDF picture of the graphics page, drawn with cairo: the page is the
+// screen's coordinate space scaled to 8 x 6 inches, text extractable.
+#include <cairo-pdf.h>
+#include <cairo.h>
+
+#include <unistd.h>
+
+#include <cerrno>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+
+#include "platform/files.h"
+#include "platform/vector_picture.h"
+
+namespace tl {
+namespace {
+
+void SetColour(cairo_t* cr, uint32_t rgb) {
+  cairo_set_source_rgb(cr, ((rgb >> 16) & 0xFF) / 255.0, ((rgb >> 8) & 0xFF) / 255.0, (rgb & 0xFF) / 255.0);
+}
+
+void Draw(cairo_t* cr, const VectorItem& item, double advance) {
+  SetColour(cr, item.rgb);
+  switch (item.kind) {
+    case VectorItem::Kind::kRect:
+      cairo_rectangle(cr, item.x, item.y, item.w, item.h);
+      cairo_fill(cr);
+      break;
+    case VectorItem::Kind::kStroke:
+      for (size_t i = 0; i < item.points.size(); ++i)
+        (i == 0 ? cairo_move_to : cairo_line_to)(cr, item.points[i].first, item.points[i].second);
+      cairo_set_line_width(cr, item.width);
+      cairo_set_dash(cr, item.dashes.data(), static_cast<int>(item.dashes.size()), item.dashOffset);
+      cairo_stroke(cr);
+      break;
+    case VectorItem::Kind::kText: {
+      // Each character stretched to the width of its cell.
+      cairo_save(cr);
+      cairo_translate(cr, item.x, item.vertical ? item.y + item.length : item.y);
+      if (item.vertical) cairo_rotate(cr, -M_PI / 2);
+      cairo_matrix_t m;
+      cairo_matrix_init_scale(&m, item.cell / advance, item.cell);
+      cairo_set_font_matrix(cr, &m);
+      cairo_move_to(cr, 0, item.cell * kTextBaseline);
+      cairo_show_text(cr, item.utf8.c_str());
+      cairo_restore(cr);
+      break;
+    }
+  }
+}
+
+}  // namespace
+
+bool WritePdfPicture(const Framebuffer& fb, const std::string& path, bool paper, std::string* error) {
+  const PictureColours colours = ColoursOf(fb, paper);
+  const std::string temp = path + ".tmp" + std::to_string(::getpid());
+  NoteFileReplaced();
+  cairo_surface_t* surface = cairo_pdf_surface_create(temp.c_str(), kPdfPictureWidthPt, kPdfPictureHeightPt);
+  cairo_t* cr = cairo_create(surface);
+  cairo_scale(cr, kPdfPictureWidthPt / fb.width, kPdfPictureHeightPt / fb.height);
+  SetColour(cr, colours.background);
+  cairo_rectangle(cr, 0, 0, fb.width, fb.height);
+  cairo_fill(cr);
+  cairo_set_line_cap(cr, CAIRO_LINE_CAP_BUTT);
+  cairo_set_miter_limit(cr, 4);
+  cairo_select_font_face(cr, kPictureFont, CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
+  cairo_set_font_size(cr, 1.0);
+  cairo_text_extents_t one;
+  cairo_text_extents(cr, "M", &one);
+  const double advance = one.x_advance > 0 ? one.x_advance : 0.6;
+  for (const VectorItem& item : VectorItems(fb, colours)) {
+    if (item.clipped) {
+      cairo_save(cr);
+      cairo_rectangle(cr, item.clip.x1, item.clip.y1, item.clip.x2 - item.clip.x1 + 1, item.clip.y2 - item.clip.y1 + 1);
+      cairo_clip(cr);
+    }
+    Draw(cr, item, advance);
+    if (item.clipped) cairo_restore(cr);
+  }
+  cairo_destroy(cr);
+  cairo_surface_finish(surface);
+  const cairo_status_t status = cairo_surface_status(surface);
+  cairo_surface_destroy(surface);
+  std::string why;
+  if (status != CAIRO_STATUS_SUCCESS) why = cairo_status_to_string(status);
+  else if (std::rename(temp.c_str(), path.c_str()) != 0) why = std::strerror(errno);
+  if (why.empty()) return true;
+  std::remove(temp.c_str());
+  if (error) *error = path + ": " + why;
+  return false;
+}
+
+}  // namespace tl

@@ -1,0 +1,76 @@
+#include "platform/picture_files.h"
+
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+#include "platform/files.h"
+#include "platform/png_writer.h"
+#include "platform/vector_picture.h"
+
+namespace tl {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Written to a temporary file beside the target and renamed over it.
+bool WriteWhole(const fs::path& path, const std::string& bytes, std::string* why) {
+  const std::string temp = path.string() + ".tmp" + std::to_string(::getpid());
+  NoteFileReplaced();
+  FILE* file = std::fopen(temp.c_str(), "wb");
+  if (!file) {
+    *why = std::strerror(errno);
+    return false;
+  }
+  bool ok = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size() && std::fflush(file) == 0;
+  if (!ok) *why = std::strerror(errno);
+  if (std::fclose(file) != 0 && ok) {
+    *why = std::strerror(errno);
+    ok = false;
+  }
+  if (ok && std::rename(temp.c_str(), path.c_str()) != 0) {
+    *why = std::strerror(errno);
+    ok = false;
+  }
+  if (!ok) std::remove(temp.c_str());
+  return ok;
+}
+
+}  // namespace
+
+std::vector<fs::path> WritePictureFiles(const Framebuffer& fb, const fs::path& png, bool paper, std::string* error) {
+  std::vector<fs::path> written;
+  std::string why;
+  if (!WriteFramebufferPng(fb, png.string(), &why)) {
+    if (error) *error = why;
+    return written;
+  }
+  written.push_back(png);
+  if (fb.graphicsMode) {
+    fs::path svg = png, pdf = png;
+    svg.replace_extension(".svg");
+    pdf.replace_extension(".pdf");
+    std::string svgWhy;
+    if (WriteWhole(svg, SvgPicture(fb, paper), &svgWhy)) written.push_back(svg);
+    else why = svg.string() + ": " + svgWhy;
+    std::string pdfWhy;
+    if (WritePdfPicture(fb, pdf.string(), paper, &pdfWhy)) written.push_back(pdf);
+    else if (why.empty()) why = pdfWhy;
+  }
+  if (error) *error = why;
+  return written;
+}
+
+std::string NamesOfFiles(const std::vector<fs::path>& paths) {
+  std::string out;
+  for (size_t i = 0; i < paths.size(); ++i) {
+    if (i > 0) out += i + 1 == paths.size() ? " and " : ", ";
+    out += paths[i].string();
+  }
+  return out;
+}
+
+}  // namespace tl

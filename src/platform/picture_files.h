@@ -1,0 +1,21 @@
+// A picture of the graphics screen saved as three files beside one
+// another: NAME.png (the pixels), NAME.svg and NAME.pdf (drawn again from
+// the record of drawing operations, vector_picture.h).
+#pragma once
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "platform/framebuffer.h"
+
+namespace tl {
+
+// Writes `png` and, while `fb` is in graphics mode, the SVG and PDF beside
+// it (`paper`: on white, for print). Returns the paths written, the PNG
+// first; *error names what could not be written (else it is cleared).
+std::vector<std::filesystem::path> WritePictureFiles(const Framebuffer& fb, const std::filesystem::path& png,
+                                                     bool paper, std::string* error);
+// "a.png, a.svg and a.pdf".
+std::string NamesOfFiles(const std::vector<std::filesystem::path>& paths);
+
+}  // namespace tl

@@ -1,0 +1,226 @@
+// The record of the graphics page as items to draw, shared by the SVG and
+// the PDF pictures.
+#include "platform/vector_picture.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/cp437.h"
+
+namespace tl {
+
+std::pair<int, int> SvgPictureSize(const Framebuffer& fb) {
+  const int w = std::max(640, fb.width);
+  return {w, w * 3 / 4};
+}
+
+namespace {
+
+double Linear(double c) { return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4); }
+double Encoded(double c) { return c <= 0.0031308 ? c * 12.92 : 1.055 * std::pow(c, 1 / 2.4) - 0.055; }
+
+}  // namespace
+
+uint32_t ReadableOnWhite(uint32_t rgb) {
+  double c[3];
+  for (int i = 0; i < 3; ++i) c[i] = Linear(((rgb >> (16 - 8 * i)) & 0xFF) / 255.0);
+  const double luminance = 0.2126 * c[0] + 0.7152 * c[1] + 0.0722 * c[2];
+  // Contrast (1 + 0.05) / (L + 0.05) is 4.5 at L = 0.183.
+  constexpr double kMost = 0.18;
+  if (luminance <= kMost) return rgb;
+  if (c[0] == c[1] && c[1] == c[2]) return 0;
+  uint32_t out = 0;
+  for (int i = 0; i < 3; ++i)
+    out = out << 8 | static_cast<uint32_t>(std::lround(255 * Encoded(c[i] * kMost / luminance)));
+  return out;
+}
+
+PictureColours ColoursOf(const Framebuffer& fb, bool paper) {
+  PictureColours out;
+  for (int c = 0; c < 16; ++c) out.pens[c] = fb.Rgb(static_cast<uint8_t>(c));
+  out.background = out.pens[0];
+  if (paper) {
+    out.background = out.pens[0] = 0xFFFFFF;
+    for (int c = 1; c < 16; ++c) out.pens[c] = ReadableOnWhite(out.pens[c]);
+  }
+  return out;
+}
+
+namespace {
+
+using Point = std::pair<double, double>;
+
+// The part t0..t1 (0 <= t0 <= t1 <= 1) of the segment p -> q inside the box
+// [x1, x2] x [y1, y2]; false when none of it is.
+bool ClipSegment(Point p, Point q, double x1, double y1, double x2, double y2, double* t0, double* t1) {
+  *t0 = 0;
+  *t1 = 1;
+  const double d[2] = {q.first - p.first, q.second - p.second};
+  const double lo[2] = {x1 - p.first, y1 - p.second}, hi[2] = {x2 - p.first, y2 - p.second};
+  for (int a = 0; a < 2; ++a) {
+    if (d[a] == 0) {
+      if (lo[a] > 0 || hi[a] < 0) return false;
+      continue;
+    }
+    double ta = lo[a] / d[a], tb = hi[a] / d[a];
+    if (ta > tb) std::swap(ta, tb);
+    *t0 = std::max(*t0, ta);
+    *t1 = std::min(*t1, tb);
+  }
+  return *t0 < *t1;
+}
+
+// The runs of a 16-pixel line pattern as dash lengths in pixels, starting
+// with a lit run; *lead is how many unlit pixels came before it.
+std::vector<double> PatternRuns(uint16_t pattern, int* lead) {
+  int s = 0;
+  while (!(pattern & (0x8000u >> s))) ++s;
+  *lead = s;
+  std::vector<double> runs;
+  bool lit = true;
+  for (int i = 0; i < 16; ++i) {
+    const bool on = pattern & (0x8000u >> ((s + i) & 15));
+    if (runs.empty() || on != lit) {
+      runs.push_back(0);
+      lit = on;
+    }
+    runs.back() += 1;
+  }
+  return runs;
+}
+
+bool Within(const DrawBox& clip, double x1, double y1, double x2, double y2) {
+  return x1 >= clip.x1 && y1 >= clip.y1 && x2 <= clip.x2 + 1.0 && y2 <= clip.y2 + 1.0;
+}
+
+struct Builder {
+  const PictureColours& colours;
+  std::vector<VectorItem> items;
+  // Of the last item when it is a solid polyline that may go on: the half
+  // pixel its ends reach past the first and last pixel centres.
+  Point startReach{}, endReach{};
+  bool open = false;
+
+  void Close() {
+    if (!open) return;
+    VectorItem& s = items.back();
+    s.points.front().first -= startReach.first;
+    s.points.front().second -= startReach.second;
+    s.points.back().first += endReach.first;
+    s.points.back().second += endReach.second;
+    open = false;
+  }
+
+  void Rect(uint8_t colour, double x, double y, double w, double h) {
+    Close();
+    VectorItem r;
+    r.kind = VectorItem::Kind::kRect;
+    r.rgb = colours.pens[colour & 15];
+    r.x = x;
+    r.y = y;
+    r.w = w;
+    r.h = h;
+    items.push_back(std::move(r));
+  }
+
+  void Text(const DrawOp& op) {
+    Close();
+    VectorItem t;
+    t.kind = VectorItem::Kind::kText;
+    t.rgb = colours.pens[op.colour & 15];
+    t.x = static_cast<double>(op.x1);
+    t.y = static_cast<double>(op.y1);
+    t.cell = 8.0 * op.charSize;
+    t.length = t.cell * static_cast<double>(op.text.size());
+    t.vertical = op.vertical;
+    t.utf8 = Cp437ToUtf8(op.text);
+    t.clip = op.clip;
+    t.clipped = !Within(op.clip, t.x, t.y, t.x + (t.vertical ? t.cell : t.length), t.y + (t.vertical ? t.length : t.cell));
+    items.push_back(std::move(t));
+  }
+
+  void Line(const DrawOp& op) {
+    const double dx = static_cast<double>(op.x2 - op.x1), dy = static_cast<double>(op.y2 - op.y1);
+    const double n = std::max(std::abs(dx), std::abs(dy));
+    const double spread = op.thickness > 1 ? 1 : 0;
+    if (n == 0) {  // one pixel, widened across like an x-major line
+      if (op.pattern & 0x8000u)
+        Rect(op.colour, static_cast<double>(op.x1), static_cast<double>(op.y1) - spread, 1, 1 + 2 * spread);
+      return;
+    }
+    const Point step{dx / n, dy / n};
+    const Point reach{step.first / 2, step.second / 2};
+    const Point a{static_cast<double>(op.x1) + 0.5, static_cast<double>(op.y1) + 0.5};
+    const Point b{static_cast<double>(op.x2) + 0.5, static_cast<double>(op.y2) + 0.5};
+    const double width = 1 + 2 * spread;
+    const double stepLength = std::hypot(step.first, step.second);
+    const uint32_t rgb = colours.pens[op.colour & 15];
+    const bool solid = op.pattern == 0xFFFF;
+    // The stroke's ends, half a pixel beyond the end pixels' centres.
+    const Point p{a.first - reach.first, a.second - reach.second};
+    const Point q{b.first + reach.first, b.second + reach.second};
+    // Every pixel of the line inside the clip rectangle: the stroke stays
+    // on those pixels and needs no clip path.
+    const bool inside = Within(op.clip, std::min(a.first, b.first) - 0.5 - spread, std::min(a.second, b.second) - 0.5 - spread,
+                               std::max(a.first, b.first) + 0.5 + spread, std::max(a.second, b.second) + 0.5 + spread);
+    if (solid && inside && open) {
+      VectorItem& last = items.back();
+      if (last.rgb == rgb && last.width == width && last.points.back() == a) {
+        last.points.push_back(b);
+        endReach = reach;
+        return;
+      }
+    }
+    Close();
+    VectorItem s;
+    s.kind = VectorItem::Kind::kStroke;
+    s.rgb = rgb;
+    s.width = width;
+    s.clip = op.clip;
+    double t0 = 0, t1 = 1;
+    if (inside) {
+      s.points = {a, b};
+    } else {
+      // Far end points are cut to the clip rectangle (with a margin the
+      // clip path then trims), so the numbers written stay small.
+      if (!ClipSegment(p, q, op.clip.x1 - 2.0, op.clip.y1 - 2.0, op.clip.x2 + 3.0, op.clip.y2 + 3.0, &t0, &t1)) return;
+      s.clipped = true;
+      s.points = {{p.first + t0 * (q.first - p.first), p.second + t0 * (q.second - p.second)},
+                  {p.first + t1 * (q.first - p.first), p.second + t1 * (q.second - p.second)}};
+    }
+    if (!solid) {
+      int lead = 0;
+      s.dashes = PatternRuns(op.pattern, &lead);
+      for (double& d : s.dashes) d *= stepLength;
+      const double start = t0 * (n + 1);  // pixels of the pattern cut off
+      s.dashOffset = std::fmod(start - lead + 16, 16) * stepLength;
+    }
+    items.push_back(std::move(s));
+    if (inside) {
+      // Reaches half a pixel past its end pixels; a solid one may go on.
+      open = true;
+      startReach = endReach = reach;
+      if (!solid) Close();
+    }
+  }
+};
+
+}  // namespace
+
+std::vector<VectorItem> VectorItems(const Framebuffer& fb, const PictureColours& colours) {
+  Builder b{colours, {}};
+  for (const DrawOp& op : fb.record.Ops()) {
+    switch (op.kind) {
+      case DrawOp::Kind::kLine: b.Line(op); break;
+      case DrawOp::Kind::kFill:
+        b.Rect(op.colour, static_cast<double>(op.x1), static_cast<double>(op.y1), static_cast<double>(op.x2 - op.x1 + 1),
+               static_cast<double>(op.y2 - op.y1 + 1));
+        break;
+      case DrawOp::Kind::kText: b.Text(op); break;
+    }
+  }
+  b.Close();
+  return std::move(b.items);
+}
+
+}  // namespace tl

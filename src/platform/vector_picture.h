@@ -1,0 +1,69 @@
+// The graphics page drawn again from its record of drawing operations
+// (draw_record.h) as vector graphics: SVG written as elements, PDF through
+// cairo. Both keep the screen's coordinate space (one unit a pixel, y down)
+// scaled to a 4:3 page, as the monitor shows the adapter's picture; text is
+// text (selectable, searchable) in DejaVu Sans Mono, each character
+// stretched to the cell of the PC font. Colours are those the palette shows
+// when the picture is made; for paper, the background is white and the
+// pens too light to read on white are darkened.
+#pragma once
+#include <array>
+#include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/framebuffer.h"
+
+namespace tl {
+
+// The size of the SVG picture in CSS pixels: 4:3, at least 640 wide.
+std::pair<int, int> SvgPictureSize(const Framebuffer& fb);
+// The PDF page: 8 x 6 inches.
+constexpr double kPdfPictureWidthPt = 8 * 72, kPdfPictureHeightPt = 6 * 72;
+constexpr const char* kPictureFont = "DejaVu Sans Mono";
+// Its advance, in ems (1233 of 2048 units).
+constexpr double kPictureFontAdvance = 1233.0 / 2048;
+
+struct PictureColours {
+  uint32_t background = 0;          // 0xRRGGBB
+  std::array<uint32_t, 16> pens{};  // what each colour number shows
+};
+PictureColours ColoursOf(const Framebuffer& fb, bool paper);
+// A pen colour readable on white: light colours darkened to a contrast of
+// at least 4.5 : 1, light greys and white to black.
+uint32_t ReadableOnWhite(uint32_t rgb);
+
+// One thing to draw, in screen units (pixel edges at whole numbers).
+struct VectorItem {
+  enum class Kind { kStroke, kRect, kText };
+  Kind kind = Kind::kStroke;
+  uint32_t rgb = 0;
+  bool clipped = false;  // drawn through `clip` (the geometry reaches past it)
+  DrawBox clip;
+  // Stroke: a polyline with butt caps, `width` wide, dashed when `dashes`
+  // (on, off, ... lengths) is not empty, starting `dashOffset` into them.
+  std::vector<std::pair<double, double>> points;
+  double width = 1;
+  std::vector<double> dashes;
+  double dashOffset = 0;
+  // Rect: x, y, w, h. Text: the box's top left corner (x, y), the cell
+  // size `cell`, the run's length along its direction `length`.
+  double x = 0, y = 0, w = 0, h = 0;
+  double cell = 8, length = 0;
+  bool vertical = false;
+  std::string utf8;  // text
+};
+
+// The record of `fb` as items to draw over the background, in order.
+std::vector<VectorItem> VectorItems(const Framebuffer& fb, const PictureColours& colours);
+// Where the text's baseline lies below the top of its cell, in cells.
+constexpr double kTextBaseline = 0.875;
+
+// The picture as an SVG document.
+std::string SvgPicture(const Framebuffer& fb, bool paper);
+// Writes the picture as a PDF of one page; false with *error set when it
+// cannot be written.
+bool WritePdfPicture(const Framebuffer& fb, const std::string& path, bool paper, std::string* error);
+
+}  // namespace tl
