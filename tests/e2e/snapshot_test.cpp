@@ -73,8 +73,6 @@ TEST(Snapshots, EachChangedPlotGetsTheNextNumberAndNoneWithoutTheOption) {
 // --paper: the vector pictures on white, every pen readable there; the
 // PNG keeps the screen's colours.
 TEST(Snapshots, PaperPicturesAreOnWhiteAndThePngIsUnchanged) {
-  std::string missing;
-  if (!PlotsBuilt(&missing)) GTEST_SKIP() << "the stats menu and plot A are not built yet (" << missing << ")";
   Sandbox box;
   PlotScene scene;
   scene.WriteFiles(box);

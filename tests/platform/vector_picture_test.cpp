@@ -192,7 +192,9 @@ TEST(VectorPictures, PaperIsWhiteWithEveryPenReadable) {
     const uint32_t paper = ReadableOnWhite(screen);
     SCOPED_TRACE(c);
     EXPECT_GE(1.05 / (Luminance(paper) + 0.05), 4.5) << std::hex << paper;
-    if (Luminance(screen) <= 0.18) EXPECT_EQ(paper, screen) << "dark pens are kept";
+    if (Luminance(screen) <= 0.18) {
+      EXPECT_EQ(paper, screen) << "dark pens are kept";
+    }
   }
   EXPECT_EQ(ReadableOnWhite(0xFFFFFF), 0u);
   EXPECT_EQ(ReadableOnWhite(0xAAAAAA), 0u);
@@ -208,7 +210,9 @@ TEST(VectorPictures, PaperIsWhiteWithEveryPenReadable) {
   EXPECT_NE(svg.find("fill=\"#FFFFFF\"/>"), std::string::npos);
   for (size_t at = 0; (at = svg.find("=\"#", at)) != std::string::npos; at += 3) {
     const uint32_t rgb = static_cast<uint32_t>(std::stoul(svg.substr(at + 3, 6), nullptr, 16));
-    if (rgb != 0xFFFFFF) EXPECT_GE(1.05 / (Luminance(rgb) + 0.05), 4.5) << svg.substr(at - 10, 20);
+    if (rgb != 0xFFFFFF) {
+      EXPECT_GE(1.05 / (Luminance(rgb) + 0.05), 4.5) << svg.substr(at - 10, 20);
+    }
   }
   // The PNG keeps the screen's colours.
   test::RgbImage png;
