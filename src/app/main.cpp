@@ -34,7 +34,7 @@ int Run(const tl::Options& options) {
   }
   std::string error;
   std::unique_ptr<Display> display =
-      CreateDisplay(ChooseDisplay(options.display), DisplayOptions{options.snapshots}, &error);
+      OpenDisplay(options.display, DisplayOptions{options.snapshots}, &error);
   if (!display) {
     std::cerr << "tessaloom: " << error << "\n";
     return 1;
@@ -48,7 +48,9 @@ int Run(const tl::Options& options) {
   Clock clock = options.clock ? Clock(*options.clock) : Clock();
   Machine machine{console, graph, printer, clock};
   auto ws = std::make_unique<Workspace>(machine);
-  InstallBreakSignalHandler();  // SIGINT is Ctrl-Break
+  // Nothing printed waits in memory while the program waits for the user.
+  console.SetWaitAction([&printer] { printer.WriteOut(); });
+  InstallBreakSignalHandler();  // SIGINT, SIGTERM and SIGHUP are Ctrl-Break
 
   int status = 0;
   try {
@@ -64,7 +66,7 @@ int Run(const tl::Options& options) {
     // Start-up 5 to 7.
     Initialize(*ws);
     MainLoop(*ws);
-    if (uint16_t code = printer.Flush()) throw RunError{code, TL_HERE};
+    printer.WriteOut();
     status = FinishRun(ws.get(), 0, std::nullopt);
   } catch (const RunError& e) {
     printer.Flush();

@@ -100,18 +100,28 @@ std::string FirstShape1Name(const Workspace& ws) {
 // The landmark count of a shape file, read ahead of the run.
 int LandmarkCountOf(const std::string& name, int fallback) {
   if (name.empty()) return fallback;
-  std::vector<uint8_t> bytes = ReadFileBytes(name, kShapeFileSize + 1, TL_HERE);
+  bool notOrdinary = false;
+  std::vector<uint8_t> bytes = ReadFileBytes(name, kShapeFileSize + 1, TL_HERE, nullptr, &notOrdinary);
   ShapeFileContents contents;
-  if (DecodeShapeFile(bytes, contents) != ShapeFileProblem::kNone) return fallback;
+  if (notOrdinary || DecodeShapeFile(bytes, contents) != ShapeFileProblem::kNone) return fallback;
   return contents.count1;
 }
 
 }  // namespace
 
 ListFileContents ReadListFile(Workspace& ws) {
-  std::vector<uint8_t> bytes = ReadFileBytes(ws.list.listName, kListFileLimit, TL_HERE);
-  ListFileContents contents =
-      ParseListFile(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+  bool notOrdinary = false;
+  std::vector<uint8_t> bytes =
+      ReadFileBytes(ws.list.listName, kListFileLimit + 1, TL_HERE, nullptr, &notOrdinary);
+  ListFileContents contents;
+  if (notOrdinary) {
+    contents.refusal = ws.list.listName + ": not a list file (not an ordinary file)";
+  } else if (bytes.size() > kListFileLimit) {  // never cut short: refused whole
+    contents.refusal = ws.list.listName + ": not read, larger than " +
+                       std::to_string(kListFileLimit) + " bytes";
+  } else {
+    contents = ParseListFile(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+  }
   if (contents.countMalformed) TL_FAIL(kBadNumber);
   const int n = static_cast<int>(contents.names.size());
   for (int i = 1; i <= n; ++i) ws.batch.fnam[i] = contents.names[i - 1];
@@ -219,6 +229,8 @@ void OpenTextOutput(Workspace& ws, std::string_view ext) {
   std::string answer = con.ReadLine(30);
   ws.list.textOutName = TextOutputName(answer, ext);
   con.WriteLine(RightAlign(ws.list.textOutName, 20));
+  // An empty or blank answer names no file (not a hidden ".txt").
+  if (answer.find_first_not_of(" \t") == std::string::npos) TL_FAIL(kPathNotFound);
   ws.textOutput.Create(ws.list.textOutName, TL_HERE);
 }
 

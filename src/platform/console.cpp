@@ -91,9 +91,14 @@ void Console::CheckBreak() {
 
 // ---- keys and lines --------------------------------------------------------
 
-int Console::NextKey(Where where) {
+void Console::BeforeWait() {
   CheckBreak();
+  if (waitAction_) waitAction_();
   display_.BeforeWait();
+}
+
+int Console::NextKey(Where where) {
+  BeforeWait();
   int k = display_.ReadKey();
   if (k == Display::kBreak) {
     TakeBreak();
@@ -137,8 +142,7 @@ std::string Console::EditLine(Where where) {
 void Console::FillLine(Where where) {
   if (linePending_) return;
   if (display_.ReadsWholeLines()) {
-    CheckBreak();
-    display_.BeforeWait();
+    BeforeWait();
     std::optional<std::string> got = display_.ReadLine();
     if (BreakRequested()) CheckBreak();
     if (!got) Fail(kReadPastEnd, where);

@@ -62,4 +62,12 @@ std::unique_ptr<Display> CreateDisplay(DisplayKind kind, const DisplayOptions& o
   return nullptr;
 }
 
+std::unique_ptr<Display> OpenDisplay(std::string_view option, const DisplayOptions& options,
+                                     std::string* error) {
+  const DisplayKind kind = ChooseDisplay(option);
+  std::unique_ptr<Display> display = CreateDisplay(kind, options, error);
+  if (display || kind != DisplayKind::kWindow || option == "window") return display;
+  return CreateDisplay(isatty(0) == 1 ? DisplayKind::kTerminal : DisplayKind::kScript, options, error);
+}
+
 }  // namespace tl

@@ -159,6 +159,33 @@ int CreateTemp(const std::string& target, std::string* temp) {
   return fd;
 }
 
+// The file a store writes for `dosName`: the name resolved, a symbolic link
+// followed to the file it names (which is replaced; the link stays). Fails
+// with 3 for an empty name (nothing, blanks only, or a folder: a name ending
+// in a separator) and with 5 for what must not be replaced: a read-only
+// file (owner write bit clear, the nearest thing to DOS's read-only
+// attribute, for root as for anyone), a directory, device, pipe or socket.
+std::string StoreTarget(std::string_view dosName, Location where) {
+  std::string path = FromDos(dosName);
+  if (TrimBlanks(path).empty() || path.back() == '/') Fail(kPathNotFound, where);
+  std::string target = ResolveDosPath(dosName);
+  for (int hops = 0;; ++hops) {
+    struct stat st;
+    if (::lstat(target.c_str(), &st) != 0) return target;  // a new file
+    if (S_ISLNK(st.st_mode)) {
+      if (hops >= 40) Fail(kAccessDenied, where);  // a loop of links
+      std::vector<char> buf(static_cast<size_t>(st.st_size > 0 ? st.st_size : 255) + 1);
+      ssize_t n = ::readlink(target.c_str(), buf.data(), buf.size());
+      if (n <= 0 || static_cast<size_t>(n) >= buf.size()) Fail(kAccessDenied, where);
+      std::string link(buf.data(), static_cast<size_t>(n));
+      target = link[0] == '/' ? link : Join(DirectoryPart(target), link);
+      continue;
+    }
+    if (!S_ISREG(st.st_mode) || (st.st_mode & S_IWUSR) == 0) Fail(kAccessDenied, where);
+    return target;
+  }
+}
+
 uint16_t CodeForTarget(int err, const std::string& target) {
   if (err == EEXIST) return kAccessDenied;
   return DosCodeForErrno(err, target);
@@ -177,6 +204,7 @@ uint16_t DosCodeForErrno(int err, std::string_view path) {
       return kPathNotFound;
     case ENOSPC:
     case EDQUOT:
+    case EFBIG:  // the file-size limit: as full as the disk
       return kDiskFull;
     default:
       return kAccessDenied;
@@ -232,15 +260,20 @@ void NoteWriteTo(int fd) {
 void NoteFileReplaced() { ++Watch().count; }
 
 std::vector<uint8_t> ReadFileBytes(std::string_view dosName, size_t limit, Location where,
-                                   FileIdentity* identity) {
+                                   FileIdentity* identity, bool* notOrdinary) {
+  if (notOrdinary) *notOrdinary = false;
   std::string path = ResolveDosPath(dosName);
-  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  // Without blocking: a pipe or a device is seen for what it is before
+  // anything waits on it.
+  int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
   if (fd < 0) Fail(path.empty() ? uint16_t{kFileNotFound} : DosCodeForErrno(errno, path), where);
   struct stat st;
   const bool known = ::fstat(fd, &st) == 0;
-  if (known && S_ISDIR(st.st_mode)) {
+  if (!known || !S_ISREG(st.st_mode)) {
     ::close(fd);
-    Fail(kAccessDenied, where);
+    if (!notOrdinary) Fail(kAccessDenied, where);
+    *notOrdinary = true;
+    return {};
   }
   if (identity) {
     *identity = known ? FileIdentity{static_cast<uint64_t>(st.st_dev), static_cast<uint64_t>(st.st_ino)}
@@ -286,9 +319,7 @@ void CommitTemp(int fd, bool written, const std::string& temp, const std::string
 }  // namespace
 
 void WriteFileAtomically(std::string_view dosName, std::span<const uint8_t> bytes, Location where) {
-  std::string target = ResolveDosPath(dosName);
-  if (target.empty()) Fail(kPathNotFound, where);
-  if (IsDirectory(target)) Fail(kAccessDenied, where);
+  std::string target = StoreTarget(dosName, where);
   std::string temp;
   int fd = CreateTemp(target, &temp);
   if (fd < 0) Fail(CodeForTarget(errno, target), where);
@@ -316,9 +347,7 @@ void TextOutputFile::Discard() {
 
 void TextOutputFile::Create(std::string_view dosName, Location where) {
   Discard();
-  std::string target = ResolveDosPath(dosName);
-  if (target.empty()) Fail(kPathNotFound, where);
-  if (IsDirectory(target)) Fail(kAccessDenied, where);
+  std::string target = StoreTarget(dosName, where);
   int fd = CreateTemp(target, &temp_);
   if (fd < 0) Fail(CodeForTarget(errno, target), where);
   fd_ = fd;

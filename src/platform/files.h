@@ -21,7 +21,7 @@ std::string ResolveDosPath(std::string_view dosName);
 
 // The DOS code of a failed file operation on `path` (the errno of it):
 // ENOENT 2, or 3 when the directory part does not exist; ENOTDIR and
-// ENAMETOOLONG 3; ENOSPC and EDQUOT 101; anything else 5.
+// ENAMETOOLONG 3; ENOSPC, EDQUOT and EFBIG 101; anything else 5.
 uint16_t DosCodeForErrno(int err, std::string_view path);
 
 // Which file a read met: its device and inode.
@@ -30,10 +30,13 @@ struct FileIdentity {
   bool operator==(const FileIdentity&) const = default;
 };
 
-// Reads at most `limit` bytes of a file. Throws RunError (2, 3 or 5) at `where`.
-// `identity`, when given, receives the identity of the file read.
+// Reads at most `limit` bytes of an ordinary file. Throws RunError (2, 3 or
+// 5) at `where`. `identity`, when given, receives the identity of the file
+// read. The file is opened without blocking: a directory, pipe or device is
+// never waited on; it sets `*notOrdinary` and gives no bytes when the caller
+// asks, else it fails with 5.
 std::vector<uint8_t> ReadFileBytes(std::string_view dosName, size_t limit, Location where,
-                                   FileIdentity* identity = nullptr);
+                                   FileIdentity* identity = nullptr, bool* notOrdinary = nullptr);
 
 // The program's own writes, for what keeps files read earlier in memory: the
 // count moves whenever a write of the program may have changed a watched
@@ -52,7 +55,11 @@ void NoteFileReplaced();
 // Writes a whole file: to a temporary file beside the target, then renamed
 // over it, so a full disk never leaves a file that looks complete and an
 // existing file is replaced only by a complete one. Throws RunError
-// (3, 5, 101) at `where`.
+// (3, 5, 101) at `where`. What a store may replace (here and in
+// TextOutputFile): a symbolic link is followed, and the file it names is
+// replaced; an empty name (blanks only, or ending in a separator) fails
+// with 3; a read-only file (owner write bit clear), a directory, device,
+// pipe or socket is never replaced (5).
 void WriteFileAtomically(std::string_view dosName, std::span<const uint8_t> bytes, Location where);
 
 // A text output file written whole or not at all: created as a temporary

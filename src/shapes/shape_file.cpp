@@ -53,7 +53,12 @@ bool RestoreShape(Workspace& ws, PointSet& first, PointSet& second, int& count1,
     return true;
   }
   FileIdentity file;
-  std::vector<uint8_t> bytes = ReadFileBytes(name, kReadLimit, TL_HERE, &file);
+  bool notOrdinary = false;
+  std::vector<uint8_t> bytes = ReadFileBytes(name, kReadLimit, TL_HERE, &file, &notOrdinary);
+  if (notOrdinary) {  // a directory, pipe or device
+    ws.pc.console.WriteLine(name + ": not a shape file (not an ordinary file)");
+    return false;
+  }
   ShapeFileContents contents;
   ShapeFileProblem problem =
       shared ? DecodeShapeFileSharedCount(bytes, contents) : DecodeShapeFile(bytes, contents);
@@ -101,11 +106,13 @@ const ShapeFileContents* ShapeFileMemo::Load(const std::string& name) {
   if (const ShapeFileContents* kept = Find(name)) return kept;
   FileIdentity file;
   std::vector<uint8_t> bytes;
+  bool notOrdinary = false;
   try {
-    bytes = ReadFileBytes(name, kReadLimit, TL_HERE, &file);
+    bytes = ReadFileBytes(name, kReadLimit, TL_HERE, &file, &notOrdinary);
   } catch (const RunError&) {
     return nullptr;
   }
+  if (notOrdinary) return nullptr;
   ShapeFileContents contents;
   if (DecodeShapeFile(bytes, contents) != ShapeFileProblem::kNone) return nullptr;
   Keep(name, contents, file);

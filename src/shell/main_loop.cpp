@@ -65,14 +65,19 @@ void MainCommand(Workspace& ws, char key) {
       StoreShape(ws, ws.FitUV, ws.FitUA, ws.N, ws.NUA, ws.Name2);
       break;
     case 'X':
-      PromptFileName(ws, ws.Name1);
-      RestoreShape(ws, ws.XY, ws.XA, ws.N, ws.NXA, ws.Name1);
+    case 'Y': {
+      // A refused file changes nothing: the shape, the Transform and the
+      // name, so that no later store replaces the file that was refused.
+      const bool first = key == 'X';
+      std::string name;
+      PromptFileName(ws, name);
+      bool restored = first ? RestoreShape(ws, ws.XY, ws.XA, ws.N, ws.NXA, name)
+                            : RestoreShape(ws, ws.UV, ws.UA, ws.N, ws.NUA, name);
+      if (!restored) break;
+      (first ? ws.Name1 : ws.Name2) = name;
+      if (!first) ResetTransform(ws);
       break;
-    case 'Y':
-      PromptFileName(ws, ws.Name2);
-      // A refused file changes nothing, the Transform included.
-      if (RestoreShape(ws, ws.UV, ws.UA, ws.N, ws.NUA, ws.Name2)) ResetTransform(ws);
-      break;
+    }
     case 'm': EditPoints(ws, ws.N, ws.XY); break;
     case 'n': EditPoints(ws, ws.N, ws.UV); break;
     case 'o': EditPoints(ws, ws.NXA, ws.XA); break;
