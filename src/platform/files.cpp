@@ -5,7 +5,10 @@
 #include <cstdlib>
 #include <dirent.h>
 #include <fcntl.h>
+#include <initializer_list>
 #include <optional>
+#include <pthread.h>
+#include <csignal>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <unistd.h>
@@ -318,14 +321,60 @@ void CommitTemp(int fd, bool written, const std::string& temp, const std::string
 
 }  // namespace
 
+void WriteFilesAtomically(std::span<const FileToWrite> files, Location where) {
+  struct Temp {
+    int fd;
+    std::string path, target;
+  };
+  std::vector<Temp> temps;
+  auto dropAll = [&temps] {
+    for (const Temp& t : temps) ::unlink(t.path.c_str());
+  };
+  for (const FileToWrite& f : files) {
+    std::string target;
+    try {
+      target = StoreTarget(f.dosName, where);
+    } catch (const RunError&) {
+      dropAll();
+      throw;
+    }
+    std::string temp;
+    int fd = CreateTemp(target, &temp);
+    if (fd < 0) {
+      const int err = errno;
+      dropAll();
+      Fail(CodeForTarget(err, target), where);
+    }
+    temps.push_back({fd, temp, target});
+    // Any failure to get the bytes onto the disk is a disk write error.
+    bool written = WriteFully(fd, f.bytes.data(), f.bytes.size()) && ::fsync(fd) == 0;
+    if (::close(fd) != 0) written = false;
+    if (!written) {
+      dropAll();
+      Fail(kDiskFull, where);
+    }
+  }
+  // All are complete: they take their places together, with the signals
+  // that end a run held off until the last is in place.
+  sigset_t ending, before;
+  sigemptyset(&ending);
+  for (int sig : {SIGINT, SIGTERM, SIGHUP}) sigaddset(&ending, sig);
+  pthread_sigmask(SIG_BLOCK, &ending, &before);
+  NoteFileReplaced();
+  for (size_t i = 0; i < temps.size(); ++i) {
+    if (::rename(temps[i].path.c_str(), temps[i].target.c_str()) != 0) {
+      const int err = errno;
+      for (size_t k = i; k < temps.size(); ++k) ::unlink(temps[k].path.c_str());
+      pthread_sigmask(SIG_SETMASK, &before, nullptr);
+      Fail(DosCodeForErrno(err, temps[i].target), where);
+    }
+  }
+  pthread_sigmask(SIG_SETMASK, &before, nullptr);
+}
+
 void WriteFileAtomically(std::string_view dosName, std::span<const uint8_t> bytes, Location where) {
-  std::string target = StoreTarget(dosName, where);
-  std::string temp;
-  int fd = CreateTemp(target, &temp);
-  if (fd < 0) Fail(CodeForTarget(errno, target), where);
-  // Any failure to get the bytes onto the disk is a disk write error.
-  bool written = WriteFully(fd, bytes.data(), bytes.size()) && ::fsync(fd) == 0;
-  CommitTemp(fd, written, temp, target, where);
+  const FileToWrite file{dosName, bytes};
+  WriteFilesAtomically(std::span<const FileToWrite>(&file, 1), where);
 }
 
 // ---- TextOutputFile -----------------------------------------------------------

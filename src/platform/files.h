@@ -61,6 +61,16 @@ void NoteFileReplaced();
 // with 3; a read-only file (owner write bit clear), a directory, device,
 // pipe or socket is never replaced (5).
 void WriteFileAtomically(std::string_view dosName, std::span<const uint8_t> bytes, Location where);
+// Files that are one result (an average and its covariance): each is
+// written to a temporary file first, and only when all are complete do they
+// replace their targets, one after the other with the signals that end a
+// run held off, so an interruption or a full disk leaves all old files or
+// all new ones.
+struct FileToWrite {
+  std::string_view dosName;
+  std::span<const uint8_t> bytes;
+};
+void WriteFilesAtomically(std::span<const FileToWrite> files, Location where);
 
 // A text output file written whole or not at all: created as a temporary
 // file beside the target; Commit() renames it over the target. Dropping it

@@ -19,9 +19,19 @@ constexpr size_t kReadLimit = 64 * 1024;
 
 void StoreShape(Workspace& ws, const PointSet& first, const PointSet& second, int count1,
                 int count2, const std::string& name) {
-  ShapeFileBytes bytes = EncodeShapeFile(first, count1, second, count2);
-  WriteFileAtomically(name, bytes, TL_HERE);
-  ws.pc.console.WriteLine("N= " + std::to_string(count1) + "  NN= " + std::to_string(count2));
+  const ShapeToStore shape{first, second, count1, count2, name};
+  StoreShapesTogether(ws, std::span<const ShapeToStore>(&shape, 1));
+}
+
+void StoreShapesTogether(Workspace& ws, std::span<const ShapeToStore> shapes) {
+  std::vector<ShapeFileBytes> images;
+  std::vector<FileToWrite> files;
+  images.reserve(shapes.size());
+  for (const ShapeToStore& s : shapes) images.push_back(EncodeShapeFile(s.first, s.count1, s.second, s.count2));
+  for (size_t i = 0; i < shapes.size(); ++i) files.push_back({shapes[i].name, images[i]});
+  WriteFilesAtomically(files, TL_HERE);
+  for (const ShapeToStore& s : shapes)
+    ws.pc.console.WriteLine("N= " + std::to_string(s.count1) + "  NN= " + std::to_string(s.count2));
 }
 
 std::string ShapeFileRefusal(const std::string& name, ShapeFileProblem problem, size_t size) {
