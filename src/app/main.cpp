@@ -14,6 +14,7 @@
 #include "platform/console.h"
 #include "platform/display_factory.h"
 #include "platform/errors.h"
+#include "platform/files.h"
 #include "platform/graph.h"
 #include "platform/machine.h"
 #include "platform/printer.h"
@@ -82,6 +83,7 @@ int Run(const tl::Options& options) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  tl::OpenClosedStandardDescriptors();
   auto parsed = tl::ParseOptions(argc, argv);
   if (auto* message = std::get_if<std::string>(&parsed)) {
     std::cerr << "tessaloom: " << *message << "\nTry 'tessaloom --help'.\n";

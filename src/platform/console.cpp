@@ -59,6 +59,7 @@ void Console::Write(std::string_view pcText) {
   for (char c : pcText) screen_.Put(static_cast<uint8_t>(c));
   display_.ConsoleOutput(pcText);
   Changed();
+  CheckOutput();
 }
 
 void Console::WriteLine(std::string_view pcText) {
@@ -68,6 +69,14 @@ void Console::WriteLine(std::string_view pcText) {
   display_.ConsoleOutput(pcText);
   display_.ConsoleOutput("\n");
   Changed();
+  CheckOutput();
+}
+
+void Console::CheckOutput() {
+  if (const int err = display_.OutputFailure()) {
+    const bool full = err == ENOSPC || err == EDQUOT || err == EFBIG;
+    throw RunError{full ? uint16_t{kDiskFull} : uint16_t{kDeviceFault}, TL_HERE};
+  }
 }
 
 void Console::WriteStandardOutput(std::string_view pcText) {
@@ -95,6 +104,7 @@ void Console::BeforeWait() {
   CheckBreak();
   if (waitAction_) waitAction_();
   display_.BeforeWait();
+  CheckOutput();
 }
 
 int Console::NextKey(Where where) {

@@ -100,6 +100,7 @@ class Console {
   int NextKey(Where where);           // a key from the display; fails at end of input
   void Echo(std::string_view pcText);  // typed text onto the screen and the display
   void BeforeWait();                    // break check, wait action, display presents
+  void CheckOutput();                   // a failed console write ends the run (101, 160)
 
   Display& display_;
   TextScreen screen_;

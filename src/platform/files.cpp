@@ -494,6 +494,15 @@ std::vector<std::string> ListMatchingFiles(std::string_view dosPattern) {
   return names;
 }
 
+void OpenClosedStandardDescriptors() {
+  for (int fd = 0; fd <= 2; ++fd) {
+    if (::fcntl(fd, F_GETFD) >= 0 || errno != EBADF) continue;
+    // The lowest free number: this one, as the lower ones are open.
+    int opened = ::open("/dev/null", fd == 0 ? O_RDONLY : O_WRONLY);
+    if (opened >= 0 && opened != fd) ::close(opened);
+  }
+}
+
 uint64_t FreeSpaceBytes() {
   struct statvfs s;
   if (::statvfs(".", &s) != 0) return 0;

@@ -105,6 +105,10 @@ std::vector<std::string> ListMatchingFiles(std::string_view dosPattern);
 // True if `name` matches the DOS pattern `pattern` (no directory parts).
 bool DosWildcardMatch(std::string_view pattern, std::string_view name);
 
+// Opens /dev/null on each of the standard descriptors 0, 1 and 2 that is
+// closed, so that no file opened later takes its number (and its output).
+void OpenClosedStandardDescriptors();
+
 // Free space of the current directory's file system, in bytes.
 uint64_t FreeSpaceBytes();
 

@@ -31,6 +31,7 @@ class ScriptDisplay : public DisplayBase {
   void Tone(int hz, int ms) override {}
   void StandardOutput(std::string_view pcText) override { out_.Write(pcText); }
   void Flush() override { out_.Finish(); }
+  int OutputFailure() const override { return out_.Failure(); }
 
  private:
   // Next input byte, or kEndOfInput / kBreak.

@@ -18,6 +18,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <optional>
 #include <string>
@@ -199,6 +200,51 @@ TEST(BadEndings, SignalDuringALongRunLeavesNoTemporaryAndEveryAverageWithItsCova
       EXPECT_EQ(avgOld, covOld) << name;
     }
     if (c.label[0] == 'b') EXPECT_EQ(box.ReadFile("out.txt"), "old table");
+  }
+}
+
+// ---- standard descriptors ------------------------------------------------------
+
+// Runs `command` with bash in the working directory ($BIN the program);
+// returns what it prints as its last line (an exit status, as asked).
+std::string Shell(const Sandbox& box, const std::string& command) {
+  const fs::path script = box.Dir().parent_path() / "run.sh", out = box.Dir().parent_path() / "run.out";
+  {
+    std::ofstream f(script);
+    f << "cd '" << box.Dir().string() << "' || exit 1\nBIN='" << TESSALOOM_BIN << "'\n" << command << "\n";
+  }
+  int rc = std::system(("bash '" + script.string() + "' > '" + out.string() + "' 2>/dev/null").c_str());
+  EXPECT_EQ(rc, 0) << command;
+  std::ifstream in(out);
+  std::string line, last;
+  while (std::getline(in, line)) last = line;
+  return last;
+}
+
+TEST(BadEndings, ClosedOrFailingStandardDescriptors) {
+  struct Case {
+    const char* label;
+    const char* command;  // prints the program's exit status
+    const char* status;
+  };
+  const std::vector<Case> cases = {
+      // The printer file must not take the closed descriptor's place.
+      {"closed standard output", "printf 'Z\\nX\\ns1\\nZ\\n' | $BIN --display=script >&-; echo $?", "0"},
+      {"closed standard error", "printf 'Z\\nZ\\n' | $BIN --display=script >/dev/null 2>&-; echo $?", "0"},
+      {"closed standard input", "$BIN --display=script <&- >/dev/null; echo $?", "100"},
+      {"standard output on a full device", "printf 'Z\\nZ\\n' | $BIN --display=script >/dev/full; echo $?", "101"},
+      {"standard output into a pipe that closed",
+       // The keys come when the reader has surely gone.
+       "(sleep 0.5; printf 'Z\\nX\\ns1\\nZ\\n') | $BIN --display=script | true; echo ${PIPESTATUS[1]}",
+       "160"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    Sandbox box;
+    WriteTwoShapes(box);
+    EXPECT_EQ(Shell(box, c.command), c.status);
+    EXPECT_EQ(box.ReadFile("LPT1.PRN"), "");
+    EXPECT_EQ(box.Files(), (std::vector<std::string>{"LPT1.PRN", "s1", "s2"}));
   }
 }
 
