@@ -222,10 +222,7 @@ double Console::ReadReal(Where where) {
   if (!IsDecimalReal(t)) Fail(kBadNumber, where);
   errno = 0;
   double v = std::strtod(t.c_str(), nullptr);
-  // Beyond the largest six-byte real (by half a unit in the last place or
-  // more) the number cannot be held.
-  static const double kTooLarge = std::ldexp(2.0 - std::ldexp(1.0, -40), 126);
-  if (!std::isfinite(v) || std::fabs(v) >= kTooLarge) Fail(kBadNumber, where);
+  if (!WithinReal48Range(v)) Fail(kBadNumber, where);  // a shape file cannot hold it
   return RoundToReal48(v);
 }
 

@@ -5,6 +5,7 @@
 // are thrown as RunError by the functions that say so.
 #pragma once
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -104,6 +105,11 @@ class TextOutputFile {
 std::vector<std::string> ListMatchingFiles(std::string_view dosPattern);
 // True if `name` matches the DOS pattern `pattern` (no directory parts).
 bool DosWildcardMatch(std::string_view pattern, std::string_view name);
+
+// The whole of the ordinary file at the Linux path `path` (the tools'
+// reader): a directory, pipe or device is refused without waiting on it,
+// and any failure leaves `*error` saying it after "PATH: ".
+std::optional<std::string> ReadWholeFile(const std::string& path, std::string* error);
 
 // Opens /dev/null on each of the standard descriptors 0, 1 and 2 that is
 // closed, so that no file opened later takes its number (and its output).
