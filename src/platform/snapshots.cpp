@@ -37,6 +37,23 @@ std::string PictureName(std::string_view prefix, int number) {
   return std::string(prefix) + digits + ".png";
 }
 
+std::optional<fs::path> WriteNumberedPicture(const fs::path& dir, std::string_view prefix, int w, int h,
+                                             const std::vector<uint32_t>& rgb, std::string* error,
+                                             int* next) {
+  int n = std::max(next ? *next : 1, NextPictureNumber(dir, prefix));
+  for (int tries = 0; tries < 1000 && n > 0; ++tries, ++n) {
+    const fs::path path = dir / PictureName(prefix, n);
+    bool taken = false;
+    if (WritePng(path.string(), w, h, rgb, error, &taken)) {
+      if (next) *next = n + 1;
+      return path;
+    }
+    if (!taken) return std::nullopt;
+  }
+  if (error) *error = (dir / PictureName(prefix, n)).string() + ": no free number";
+  return std::nullopt;
+}
+
 std::optional<Snapshots> Snapshots::InFolder(const fs::path& dir, std::string* error) {
   std::error_code ec;
   fs::create_directories(dir, ec);
@@ -59,7 +76,6 @@ Snapshots Snapshots::ToFile(const fs::path& path) {
   return s;
 }
 
-fs::path Snapshots::NextPath() const { return where_ / PictureName("", next_); }
 
 std::optional<fs::path> Snapshots::AtWait(const Framebuffer* fb, std::string* error) {
   if (error) error->clear();
@@ -67,21 +83,21 @@ std::optional<fs::path> Snapshots::AtWait(const Framebuffer* fb, std::string* er
     return std::nullopt;
   if (lastVersion_ && *lastVersion_ == fb->version) return std::nullopt;
   lastVersion_ = fb->version;
-  fs::path path = where_;
+  std::string why;
   if (mode_ == Mode::kFolder) {
     // The folder may have been removed or filled by someone else meanwhile.
     std::error_code ec;
     fs::create_directories(where_, ec);
-    next_ = std::max(next_, NextPictureNumber(where_, ""));
-    path = NextPath();
+    std::optional<fs::path> written =
+        WriteNumberedPicture(where_, "", fb->width, fb->height, fb->ToRgb(), &why, &next_);
+    if (!written && error) *error = "snapshot not written: " + why;
+    return written;
   }
-  std::string why;
-  if (!WriteFramebufferPng(*fb, path.string(), &why)) {
-    if (error) *error = "snapshot " + path.string() + " not written: " + why;
+  if (!WriteFramebufferPng(*fb, where_.string(), &why)) {
+    if (error) *error = "snapshot " + where_.string() + " not written: " + why;
     return std::nullopt;
   }
-  if (mode_ == Mode::kFolder) ++next_;
-  return path;
+  return where_;
 }
 
 bool TakeSnapshotsAtWaits(DisplayBase& display, const std::string& dir, const fs::path& fallback,

@@ -37,8 +37,6 @@ class Snapshots {
   // failed (then *error is set, else cleared).
   std::optional<std::filesystem::path> AtWait(const Framebuffer* fb, std::string* error);
 
-  // The path the next numbered picture gets.
-  std::filesystem::path NextPath() const;
 
  private:
   enum class Mode { kOff, kFolder, kFile };
@@ -63,5 +61,14 @@ bool TakeSnapshotsAtWaits(DisplayBase& display, const std::string& dir,
 int NextPictureNumber(const std::filesystem::path& dir, std::string_view prefix);
 // prefix + the number in at least four digits + ".png".
 std::string PictureName(std::string_view prefix, int number);
+// Writes the picture as the first free PictureName(prefix, n) in `dir`, from
+// n = NextPictureNumber on (or `*next` when larger); an existing file is
+// never replaced, whatever numbers are in the folder. `*next`, when given,
+// becomes the number after the one written. Returns the path, or nullopt
+// with `error` set.
+std::optional<std::filesystem::path> WriteNumberedPicture(const std::filesystem::path& dir,
+                                                          std::string_view prefix, int w, int h,
+                                                          const std::vector<uint32_t>& rgb,
+                                                          std::string* error, int* next = nullptr);
 
 }  // namespace tl

@@ -346,10 +346,11 @@ void WindowDisplay::SaveScreen() {
   shown_.reset();  // the picture of this very moment
   UpdatePicture();
   windowDirty_ = true;
-  const std::string name = PictureName("tessaloom-", NextPictureNumber(".", "tessaloom-"));
   std::string why;
-  if (WritePng(name, pictureW_, pictureH_, picture_, &why)) Status("screen saved as " + name);
-  else Status("screen not saved: " + why);
+  if (auto name = WriteNumberedPicture(".", "tessaloom-", pictureW_, pictureH_, picture_, &why))
+    Status("screen saved as " + name->filename().string());
+  else
+    Status("screen not saved: " + why);
 }
 
 // ---- tones, notices, standard output ----------------------------------------

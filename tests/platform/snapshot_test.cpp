@@ -87,6 +87,33 @@ TEST(Snapshots, NumberingContinuesAfterPicturesAlreadyThere) {
   EXPECT_EQ(test::ReadWholeFile("shots/0009.png"), "other");
 }
 
+// Numbers the scan cannot see or order (ten digits, a number that overflows,
+// a name taken after the scan) never make a picture replace a file.
+TEST(Snapshots, NumberedPicturesNeverReplaceAFileWhateverTheNumbers) {
+  TempDir tmp;
+  for (const char* name : {"999999999.png", "1000000000.png", "99999999999999999999.png"})
+    std::ofstream(name) << "old";
+  const std::vector<uint32_t> rgb(4, 0xFFFFFF);
+  std::string error;
+  auto written = WriteNumberedPicture(".", "", 2, 2, rgb, &error);
+  ASSERT_TRUE(written) << error;
+  EXPECT_EQ(written->filename(), "1000000001.png");
+  for (const char* name : {"999999999.png", "1000000000.png", "99999999999999999999.png"})
+    EXPECT_EQ(test::ReadWholeFile(name), "old") << name;
+  // A stale number: the names taken since are passed over.
+  std::ofstream("tessaloom-0001.png") << "old";
+  int next = 1;
+  written = WriteNumberedPicture(".", "tessaloom-", 2, 2, rgb, &error, &next);
+  ASSERT_TRUE(written) << error;
+  EXPECT_EQ(written->filename(), "tessaloom-0002.png");
+  EXPECT_EQ(next, 3);
+  std::ofstream("tessaloom-0003.png") << "old";
+  written = WriteNumberedPicture(".", "tessaloom-", 2, 2, rgb, &error, &next);
+  ASSERT_TRUE(written) << error;
+  EXPECT_EQ(written->filename(), "tessaloom-0004.png");
+  EXPECT_EQ(test::ReadWholeFile("tessaloom-0003.png"), "old");
+}
+
 TEST(Snapshots, PictureNamesAndNumbers) {
   EXPECT_EQ(PictureName("", 1), "0001.png");
   EXPECT_EQ(PictureName("tessaloom-", 42), "tessaloom-0042.png");
