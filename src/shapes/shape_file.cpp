@@ -47,8 +47,28 @@ std::string ShapeFileRefusal(const std::string& name, ShapeFileProblem problem, 
   return {};
 }
 
+namespace {
+bool ReadShapeInto(Workspace& ws, PointSet& first, PointSet& second, int& count1, int& count2,
+                   const std::string& name);
+}  // namespace
+
 bool RestoreShape(Workspace& ws, PointSet& first, PointSet& second, int& count1, int& count2,
                   const std::string& name) {
+  const bool restored = ReadShapeInto(ws, first, second, count1, count2, name);
+  // Name1 and Name2 follow the outcome: a restored file's name is kept, a
+  // refused one gives way to the name kept before.
+  for (auto [held, kept] : {std::pair{&ws.Name1, &ws.keptName1}, std::pair{&ws.Name2, &ws.keptName2}}) {
+    if (&name != held) continue;
+    if (restored) *kept = *held;
+    else *held = *kept;
+  }
+  return restored;
+}
+
+namespace {
+
+bool ReadShapeInto(Workspace& ws, PointSet& first, PointSet& second, int& count1, int& count2,
+                   const std::string& name) {
   // One count for both lists (the component vectors of a .svd file): both
   // lists are read up to the second count. Such reads are not kept.
   bool shared = &count1 == &count2;
@@ -85,6 +105,8 @@ bool RestoreShape(Workspace& ws, PointSet& first, PointSet& second, int& count1,
   count2 = contents.count2;
   return true;
 }
+
+}  // namespace
 
 // ---- ShapeFileMemo ---------------------------------------------------------
 

@@ -37,12 +37,14 @@ void MainCommand(Workspace& ws, char key) {
     case 'A':
       con.WriteLine("new shape-1 ");
       PromptFileName(ws, ws.Name1);
+      ws.keptName1 = ws.Name1;
       ShapeInput(ws, ws.N, ws.XY);
       ResetTransform(ws);
       break;
     case 'B':
       con.WriteLine("new shape-2 ");
       PromptFileName(ws, ws.Name2);
+      ws.keptName2 = ws.Name2;
       ShapeInput(ws, ws.N, ws.UV);
       ResetTransform(ws);
       break;
@@ -65,19 +67,14 @@ void MainCommand(Workspace& ws, char key) {
       StoreShape(ws, ws.FitUV, ws.FitUA, ws.N, ws.NUA, ws.Name2);
       break;
     case 'X':
-    case 'Y': {
-      // A refused file changes nothing: the shape, the Transform and the
-      // name, so that no later store replaces the file that was refused.
-      const bool first = key == 'X';
-      std::string name;
-      PromptFileName(ws, name);
-      bool restored = first ? RestoreShape(ws, ws.XY, ws.XA, ws.N, ws.NXA, name)
-                            : RestoreShape(ws, ws.UV, ws.UA, ws.N, ws.NUA, name);
-      if (!restored) break;
-      (first ? ws.Name1 : ws.Name2) = name;
-      if (!first) ResetTransform(ws);
+      PromptFileName(ws, ws.Name1);
+      RestoreShape(ws, ws.XY, ws.XA, ws.N, ws.NXA, ws.Name1);
       break;
-    }
+    case 'Y':
+      PromptFileName(ws, ws.Name2);
+      // A refused file changes nothing, the Transform and the name included.
+      if (RestoreShape(ws, ws.UV, ws.UA, ws.N, ws.NUA, ws.Name2)) ResetTransform(ws);
+      break;
     case 'm': EditPoints(ws, ws.N, ws.XY); break;
     case 'n': EditPoints(ws, ws.N, ws.UV); break;
     case 'o': EditPoints(ws, ws.NXA, ws.XA); break;

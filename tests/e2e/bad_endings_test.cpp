@@ -362,6 +362,26 @@ TEST(BadEndings, RestoresRefusePipesDevicesAndFoldersAtOnceAndKeepTheName) {
   }
 }
 
+// A batch run that meets a file it refuses leaves Name2 at the file before
+// it, so W afterwards stores there and not over the refused file.
+TEST(BadEndings, BatchRefusalKeepsTheNameBeforeIt) {
+  for (const char* kind : {"not a shape file", "pipe"}) {
+    SCOPED_TRACE(kind);
+    Sandbox box;
+    WriteThreeShapesAndList(box);
+    if (std::string(kind) == "pipe") ASSERT_EQ(mkfifo((box.Dir() / "BAD").c_str(), 0644), 0);
+    else box.WriteFile("BAD", "abc");
+    box.WriteFile("L.LST", "3\nA\nB\nBAD\n");
+    RunResult r = box.Run("b\nL\n1\n1 3\nout\nZ\nW\nM\nZ\n", {}, std::chrono::seconds(10));
+    EXPECT_EQ(r.status, 0) << r.out;
+    EXPECT_NE(r.out.find("BAD: not a shape file ("), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("2:B"), std::string::npos) << r.out;  // the status panel's shape-2
+    if (std::string(kind) == "pipe") EXPECT_TRUE(fs::is_fifo(box.Dir() / "BAD"));
+    else EXPECT_EQ(box.ReadFile("BAD"), "abc");
+    ExpectClean(r, box);
+  }
+}
+
 TEST(BadEndings, ListFilesThatArePipesOrTooLargeAreRefusedWithOneLine) {
   struct Case {
     const char* label;
