@@ -28,8 +28,9 @@ namespace {
 
 // `failure` receives the line that names the file a run-ending failure was
 // about and why; the script display has written it on standard error
-// already, the others show it on their own until they close.
-int Run(const tl::Options& options, tl::DisplayKind kind, std::string* failure) {
+// already, the others show it on their own until they close. `kind` becomes
+// the display opened (the window asked for by "auto" may give way).
+int Run(const tl::Options& options, tl::DisplayKind& kind, std::string* failure) {
   using namespace tl;
 
   std::optional<AdapterKind> adapter = ParseAdapter(options.adapter);
@@ -53,7 +54,7 @@ int Run(const tl::Options& options, tl::DisplayKind kind, std::string* failure) 
   }
   std::string error;
   std::unique_ptr<Display> display =
-      CreateDisplay(kind, DisplayOptions{options.snapshots, options.paper}, &error);
+      OpenDisplay(options.display, DisplayOptions{options.snapshots, options.paper}, &kind, &error);
   if (!display) {
     std::cerr << "tessaloom: " << error << "\n";
     return 1;
@@ -73,7 +74,9 @@ int Run(const tl::Options& options, tl::DisplayKind kind, std::string* failure) 
   Clock clock = options.clock ? Clock(*options.clock) : Clock();
   Machine machine{console, graph, printer, clock};
   auto ws = std::make_unique<Workspace>(machine);
-  InstallBreakSignalHandler();  // SIGINT is Ctrl-Break
+  // Nothing printed waits in memory while the program waits for the user.
+  console.SetWaitAction([&printer] { printer.WriteOut(); });
+  InstallBreakSignalHandler();  // SIGINT, SIGTERM and SIGHUP are Ctrl-Break
 
   int status = 0;
   try {
@@ -89,7 +92,7 @@ int Run(const tl::Options& options, tl::DisplayKind kind, std::string* failure) 
     // Start values and the main menu, then the commands until Z.
     Initialize(*ws);
     MainLoop(*ws);
-    if (uint16_t code = printer.Flush()) throw RunError{code, TL_HERE};
+    printer.WriteOut();
     status = FinishRun(ws.get(), 0, std::nullopt);
   } catch (const RunError& e) {
     printer.Flush();
@@ -109,6 +112,7 @@ int Run(const tl::Options& options, tl::DisplayKind kind, std::string* failure) 
 }  // namespace
 
 int main(int argc, char** argv) {
+  tl::OpenClosedStandardDescriptors();
   auto parsed = tl::ParseOptions(argc, argv);
   if (auto* message = std::get_if<std::string>(&parsed)) {
     std::cerr << "tessaloom: " << *message << "\nTry 'tessaloom --help' for the options.\n";
@@ -123,7 +127,7 @@ int main(int argc, char** argv) {
     std::cout << "tessaloom " << TESSALOOM_VERSION << "\n";
     return 0;
   }
-  const tl::DisplayKind kind = tl::ChooseDisplay(options.display);
+  tl::DisplayKind kind = tl::ChooseDisplay(options.display);
   std::string failure;
   int status = Run(options, kind, &failure);
   // The display has closed: the failure's line stays below what it showed.

@@ -18,8 +18,10 @@ void WriteAverageFiles(Workspace& ws) {
     variance.Y[k] = s.sumDy2[k];
     covariance.X[k] = s.sumDxDy[k];
   }
-  StoreShape(ws, mean, none, ws.N, 0, ws.Name1 + ".avg");
-  StoreShape(ws, variance, covariance, ws.N, ws.N, ws.Name1 + ".cov");
+  // One result: both files are new, or both stay as they were.
+  const ShapeToStore files[] = {{mean, none, ws.N, 0, ws.Name1 + ".avg"},
+                                {variance, covariance, ws.N, ws.N, ws.Name1 + ".cov"}};
+  StoreShapesTogether(ws, files);
 }
 
 }  // namespace tl

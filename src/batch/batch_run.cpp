@@ -22,6 +22,7 @@
 #include "platform/console.h"
 #include "platform/graph.h"
 #include "platform/keys.h"
+#include "platform/printer.h"
 #include "shapes/shape_file.h"
 #include "shell/format.h"
 #include "shell/workspace.h"
@@ -53,6 +54,7 @@ class Progress {
     if (total_ > 0) con_.Status("");
   }
   void Step() {
+    con_.CheckBreak();  // a long run stops at Ctrl-Break or a signal between two comparisons
     if ((++done_ & kMask) == 0 && total_ > 0) Show();
   }
 
@@ -292,6 +294,9 @@ void RunBatch(Workspace& ws) {
   if (!RangesUsable(ws)) return;
 
   ShapeFileMemoScope memo(ws);  // the files of the run are read once
+  // The table rows go to the printer file in large pieces, not one write
+  // each; they are written out at the end of the run and at every wait.
+  PrinterPort::Gathering gathering(ws.pc.printer);
   PassFits passFits(ws);
   Progress progress(con, PlannedComparisons(ws));
   gProgress = &progress;
@@ -394,6 +399,7 @@ void RunBatch(Workspace& ws) {
     if (c.rangeType == 3 && outer == c.range1.first) KeepFirstModel(ws);
   }
 
+  ws.pc.printer.WriteOut();
   ws.CurrentPen = 8;
   FallingChirp(ws);
   c.pairCount = static_cast<uint16_t>(RangeCount(c.range2));

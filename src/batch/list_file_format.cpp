@@ -29,6 +29,7 @@ bool ParseCount(std::string_view token, long& value) {
 
 ListFileContents ParseListFile(std::string_view text) {
   ListFileContents out;
+  if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);  // a UTF-8 byte-order mark
   if (size_t eof = text.find('\x1a'); eof != std::string_view::npos) text = text.substr(0, eof);
 
   size_t pos = 0;
@@ -60,6 +61,7 @@ ListFileContents ParseListFile(std::string_view text) {
 }
 
 std::string ListFileNotice(const ListFileContents& list) {
+  if (!list.refusal.empty()) return list.refusal;
   long read = static_cast<long>(list.names.size());
   long declared = list.declared;
   if (declared <= read) return {};

@@ -17,15 +17,19 @@ struct ListFileContents {
   // The names read: at most 600, at most the declared count and at most the
   // lines that follow the count. A blank line gives an empty name.
   std::vector<std::string> names;
+  // Set when the file was not read at all (not an ordinary file, or too
+  // large): the one line that says why; there are no names then.
+  std::string refusal;
 };
 
 // Reads the text of a list file. The count is the first token (blanks, tabs
 // and line ends before it are skipped); lines end with LF or CR LF; a Ctrl-Z
-// ends the text, as on DOS.
+// ends the text, as on DOS; a UTF-8 byte-order mark at the start is skipped.
 ListFileContents ParseListFile(std::string_view text);
 
-// What to tell the user when the list is not read as declared (more than
-// 600 names, or fewer lines than the count); empty otherwise.
+// What to tell the user when the list is not read as declared (its
+// refusal, more than 600 names, or fewer lines than the count); empty
+// otherwise.
 std::string ListFileNotice(const ListFileContents& list);
 
 }  // namespace tl

@@ -101,19 +101,32 @@ std::string FirstShape1Name(const Workspace& ws) {
 // The landmark count of a shape file, read ahead of the run.
 int LandmarkCountOf(const std::string& name, int fallback) {
   if (name.empty()) return fallback;
-  std::vector<uint8_t> bytes = ReadFileBytes(DiskName(name), kShapeFileSize + 1, TL_HERE);
+  bool notOrdinary = false;
+  std::vector<uint8_t> bytes = ReadFileBytes(DiskName(name), kShapeFileSize + 1, TL_HERE, nullptr, &notOrdinary);
   ShapeFileContents contents;
-  if (DecodeShapeFile(bytes, contents) != ShapeFileProblem::kNone) return fallback;
+  if (notOrdinary || DecodeShapeFile(bytes, contents) != ShapeFileProblem::kNone) return fallback;
   return contents.count1;
 }
 
 }  // namespace
 
 ListFileContents ReadListFile(Workspace& ws) {
-  std::vector<uint8_t> bytes = ReadFileBytes(DiskName(ws.list.listName), kListFileLimit, TL_HERE);
-  // The list is UTF-8 text like the names on the disk (PC bytes pass as they are).
-  ListFileContents contents =
-      ParseListFile(DecodeUtf8Input(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size())));
+  bool notOrdinary = false;
+  std::vector<uint8_t> bytes =
+      ReadFileBytes(DiskName(ws.list.listName), kListFileLimit + 1, TL_HERE, nullptr, &notOrdinary);
+  ListFileContents contents;
+  if (notOrdinary) {
+    contents.refusal = ws.list.listName + ": not a list file (not an ordinary file)";
+  } else if (bytes.size() > kListFileLimit) {  // never cut short: refused whole
+    contents.refusal = ws.list.listName + ": not read, larger than " +
+                       std::to_string(kListFileLimit) + " bytes";
+  } else {
+    // The list is UTF-8 text like the names on the disk (PC bytes pass as
+    // they are); a byte-order mark is no part of it.
+    std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+    if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
+    contents = ParseListFile(DecodeUtf8Input(text));
+  }
   if (contents.countMalformed) TL_FAIL(kBadNumber);
   const int n = static_cast<int>(contents.names.size());
   for (int i = 1; i <= n; ++i) ws.batch.fnam[i] = contents.names[i - 1];
@@ -219,6 +232,8 @@ void OpenTextOutput(Workspace& ws, std::string_view ext) {
   std::string answer = con.ReadLine(30);
   ws.list.textOutName = TextOutputName(answer, ext);
   con.WriteLine(RightAlign(ws.list.textOutName, 20));
+  // An empty or blank answer names no file (not a hidden ".txt").
+  if (answer.find_first_not_of(" \t") == std::string::npos) TL_FAIL(kPathNotFound);
   ws.textOutput.Create(DiskName(ws.list.textOutName), TL_HERE);
 }
 

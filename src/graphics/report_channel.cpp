@@ -4,10 +4,10 @@
 
 namespace tl {
 
-uint16_t ReportChannel::Output() {
-  uint16_t result = buffer_.empty() ? 0 : port_.Write(buffer_);
+void ReportChannel::Output(Location where) {
+  uint16_t result = buffer_.empty() ? 0 : port_.Write(buffer_, where);
   buffer_.clear();  // characters not sent are dropped
-  return result;
+  if (result) throw RunError{result, port_.FailedAt()};
 }
 
 void ReportChannel::Write(std::string_view bytes, Location where) {
@@ -16,11 +16,9 @@ void ReportChannel::Write(std::string_view bytes, Location where) {
     size_t take = bytes.size() < room ? bytes.size() : room;
     buffer_.append(bytes.substr(0, take));
     bytes.remove_prefix(take);
-    if (buffer_.size() == kBufferSize) {
-      if (uint16_t code = Output()) throw RunError{code, where};
-    }
+    if (buffer_.size() == kBufferSize) Output(where);
   }
-  if (uint16_t code = Output()) throw RunError{code, where};
+  Output(where);
 }
 
 void ReportChannel::WriteLine(std::string_view bytes, Location where) {
@@ -29,8 +27,6 @@ void ReportChannel::WriteLine(std::string_view bytes, Location where) {
   Write(line, where);
 }
 
-void ReportChannel::CloseAndReopen(Location where) {
-  if (uint16_t code = Output()) throw RunError{code, where};
-}
+void ReportChannel::CloseAndReopen(Location where) { Output(where); }
 
 }  // namespace tl

@@ -28,8 +28,9 @@ class ReportChannel {
   size_t Waiting() const { return buffer_.size(); }
 
  private:
-  // Sends the waiting characters; returns 0, 159 or 160.
-  uint16_t Output();
+  // Sends the waiting characters; a failure (159, 160) is thrown at the
+  // write whose characters the printer did not take.
+  void Output(Location where);
 
   PrinterPort& port_;
   std::string buffer_;

@@ -10,6 +10,7 @@
 #include "platform/graph.h"
 #include "platform/keys.h"
 #include "shapes/point_editing.h"
+#include "shapes/real48.h"
 #include "shapes/shape_file.h"
 #include "shell/format.h"
 #include "shell/main_menu.h"
@@ -167,7 +168,19 @@ bool CalibrateShape1(Workspace& ws) {
     ws.pc.console.WriteLine("   Rho is 0 (no fit measured): shape-1 not calibrated, not stored");
     return false;
   }
-  ScaleShape(ws, 1.0 / ws.Rho, 1, ws.NXA, ws.XY, ws.XA);
+  // Every coordinate divided by Rho must stay what a shape file can hold.
+  const double m = 1.0 / ws.Rho;
+  bool fits = std::isfinite(m);
+  for (int i = 1; fits && i <= ws.N && i <= kMaxPoints; ++i)
+    fits = WithinReal48Range(ws.XY.X[i] * m) && WithinReal48Range(ws.XY.Y[i] * m);
+  for (int i = 1; fits && i <= ws.NXA && i <= kMaxPoints; ++i)
+    fits = WithinReal48Range(ws.XA.X[i] * m) && WithinReal48Range(ws.XA.Y[i] * m);
+  if (!fits) {
+    ws.pc.console.WriteLine(
+        "   1/Rho too large for shape-1's values: shape-1 not calibrated, not stored");
+    return false;
+  }
+  ScaleShape(ws, m, 1, ws.NXA, ws.XY, ws.XA);
   StoreShape(ws, ws.XY, ws.XA, ws.N, ws.NXA, ws.Name1);
   return true;
 }

@@ -1,6 +1,7 @@
 #include "platform/break_signal.h"
 
 #include <csignal>
+#include <initializer_list>
 
 namespace tl {
 namespace {
@@ -25,7 +26,9 @@ void InstallBreakSignalHandler() {
   sa.sa_handler = OnInterrupt;
   sigemptyset(&sa.sa_mask);
   sa.sa_flags = 0;  // no SA_RESTART: blocking reads return EINTR
-  sigaction(SIGINT, &sa, nullptr);
+  for (int sig : {SIGINT, SIGTERM, SIGHUP}) sigaction(sig, &sa, nullptr);
+  std::signal(SIGPIPE, SIG_IGN);
+  std::signal(SIGXFSZ, SIG_IGN);
 }
 
 }  // namespace tl

@@ -59,6 +59,7 @@ void Console::Write(std::string_view pcText) {
   for (char c : pcText) screen_.Put(static_cast<uint8_t>(c));
   display_.ConsoleOutput(pcText);
   Changed();
+  CheckOutput();
 }
 
 void Console::WriteLine(std::string_view pcText) {
@@ -68,6 +69,14 @@ void Console::WriteLine(std::string_view pcText) {
   display_.ConsoleOutput(pcText);
   display_.ConsoleOutput("\n");
   Changed();
+  CheckOutput();
+}
+
+void Console::CheckOutput() {
+  if (const int err = display_.OutputFailure()) {
+    const bool full = err == ENOSPC || err == EDQUOT || err == EFBIG;
+    throw RunError{full ? uint16_t{kDiskFull} : uint16_t{kDeviceFault}, TL_HERE};
+  }
 }
 
 void Console::WriteStandardOutput(std::string_view pcText) {
@@ -104,9 +113,15 @@ void Console::CheckBreak() {
 
 // ---- keys and lines --------------------------------------------------------
 
-int Console::NextKey(Where where) {
+void Console::BeforeWait() {
   CheckBreak();
+  if (waitAction_) waitAction_();
   display_.BeforeWait();
+  CheckOutput();
+}
+
+int Console::NextKey(Where where) {
+  BeforeWait();
   int k = display_.ReadKey();
   if (k == Display::kBreak) {
     TakeBreak();
@@ -150,8 +165,7 @@ std::string Console::EditLine(Where where) {
 void Console::FillLine(Where where) {
   if (linePending_) return;
   if (display_.ReadsWholeLines()) {
-    CheckBreak();
-    display_.BeforeWait();
+    BeforeWait();
     std::optional<std::string> got = display_.ReadLine();
     if (BreakRequested()) CheckBreak();
     if (!got) Fail(kReadPastEnd, where);
@@ -221,10 +235,7 @@ double Console::ReadReal(Where where) {
   if (!IsDecimalReal(t)) Fail(kBadNumber, where);
   errno = 0;
   double v = std::strtod(t.c_str(), nullptr);
-  // Beyond the largest six-byte real (by half a unit in the last place or
-  // more) the number cannot be held.
-  static const double kTooLarge = std::ldexp(2.0 - std::ldexp(1.0, -40), 126);
-  if (!std::isfinite(v) || std::fabs(v) >= kTooLarge) Fail(kBadNumber, where);
+  if (!WithinReal48Range(v)) Fail(kBadNumber, where);  // a shape file cannot hold it
   return RoundToReal48(v);
 }
 

@@ -12,6 +12,7 @@
 // the framebuffer (display.Attach(console.Screen(), &framebuffer)).
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <source_location>
 #include <string>
 #include <string_view>
@@ -87,6 +88,10 @@ class Console {
   void Flush() { display_.Flush(); }
   // Signals Ctrl-Break from a signal handler or another thread.
   static void RequestBreak();
+  // Runs before every wait for input (main writes the printer file out
+  // there, so nothing printed waits in memory while the user does); it may
+  // throw a RunError, which ends the run like any failed write.
+  void SetWaitAction(std::function<void()> action) { waitAction_ = std::move(action); }
 
  private:
   void Changed() { display_.Changed(); }
@@ -96,12 +101,15 @@ class Console {
   std::string EditLine(Where where);  // key-by-key line editing with echo
   int NextKey(Where where);           // a key from the display; fails at end of input
   void Echo(std::string_view pcText);  // typed text onto the screen and the display
+  void BeforeWait();                    // break check, wait action, display presents
+  void CheckOutput();                   // a failed console write ends the run (101, 160)
 
   Display& display_;
   TextScreen screen_;
   std::string line_;   // the rest of the current input line
   bool linePending_ = false;
   int toneHz_ = 0;
+  std::function<void()> waitAction_;
 };
 
 }  // namespace tl

@@ -56,6 +56,9 @@ class Display {
   virtual bool StandardOutputIsConsole() const { return false; }
   // Writes out everything held (the end of the run).
   virtual void Flush() {}
+  // The errno of a console write that failed (0: none), for the console to
+  // end the run with.
+  virtual int OutputFailure() const { return 0; }
 };
 
 }  // namespace tl

@@ -62,4 +62,13 @@ std::unique_ptr<Display> CreateDisplay(DisplayKind kind, const DisplayOptions& o
   return nullptr;
 }
 
+std::unique_ptr<Display> OpenDisplay(std::string_view option, const DisplayOptions& options,
+                                     DisplayKind* kind, std::string* error) {
+  *kind = ChooseDisplay(option);
+  std::unique_ptr<Display> display = CreateDisplay(*kind, options, error);
+  if (display || *kind != DisplayKind::kWindow || option == "window") return display;
+  *kind = isatty(0) == 1 ? DisplayKind::kTerminal : DisplayKind::kScript;
+  return CreateDisplay(*kind, options, error);
+}
+
 }  // namespace tl

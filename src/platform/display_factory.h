@@ -22,5 +22,10 @@ DisplayKind ChooseDisplay(std::string_view option);
 // Creates the display; nullptr with `error` set when it cannot be opened.
 std::unique_ptr<Display> CreateDisplay(DisplayKind kind, const DisplayOptions& options,
                                        std::string* error);
+// Chooses and creates the display of `option`. When "auto" chose the
+// window and none can be opened, the run goes on in the terminal (or in
+// script mode when standard input is no terminal); *kind is the kind opened.
+std::unique_ptr<Display> OpenDisplay(std::string_view option, const DisplayOptions& options,
+                                     DisplayKind* kind, std::string* error);
 
 }  // namespace tl

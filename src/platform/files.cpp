@@ -3,9 +3,13 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
+#include <initializer_list>
 #include <optional>
+#include <pthread.h>
+#include <csignal>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <unistd.h>
@@ -161,6 +165,33 @@ int CreateTemp(const std::string& target, std::string* temp) {
   return fd;
 }
 
+// The file a store writes for `dosName`: the name resolved, a symbolic link
+// followed to the file it names (which is replaced; the link stays). Fails
+// with 3 for an empty name (nothing, blanks only, or a folder: a name ending
+// in a separator) and with 5 for what must not be replaced: a read-only
+// file (owner write bit clear, the nearest thing to DOS's read-only
+// attribute, for root as for anyone), a directory, device, pipe or socket.
+std::string StoreTarget(std::string_view dosName, Location where) {
+  std::string path = FromDos(dosName);
+  if (TrimBlanks(path).empty() || path.back() == '/') Fail(kPathNotFound, where, dosName);
+  std::string target = ResolveDosPath(dosName);
+  for (int hops = 0;; ++hops) {
+    struct stat st;
+    if (::lstat(target.c_str(), &st) != 0) return target;  // a new file
+    if (S_ISLNK(st.st_mode)) {
+      if (hops >= 40) Fail(kAccessDenied, where, dosName);  // a loop of links
+      std::vector<char> buf(static_cast<size_t>(st.st_size > 0 ? st.st_size : 255) + 1);
+      ssize_t n = ::readlink(target.c_str(), buf.data(), buf.size());
+      if (n <= 0 || static_cast<size_t>(n) >= buf.size()) Fail(kAccessDenied, where, dosName);
+      std::string link(buf.data(), static_cast<size_t>(n));
+      target = link[0] == '/' ? link : Join(DirectoryPart(target), link);
+      continue;
+    }
+    if (!S_ISREG(st.st_mode) || (st.st_mode & S_IWUSR) == 0) Fail(kAccessDenied, where, dosName);
+    return target;
+  }
+}
+
 uint16_t CodeForTarget(int err, const std::string& target) {
   if (err == EEXIST) return kAccessDenied;
   return DosCodeForErrno(err, target);
@@ -192,6 +223,7 @@ uint16_t DosCodeForErrno(int err, std::string_view path) {
       return kPathNotFound;
     case ENOSPC:
     case EDQUOT:
+    case EFBIG:  // the file-size limit: as full as the disk
       return kDiskFull;
     default:
       return kAccessDenied;
@@ -247,15 +279,20 @@ void NoteWriteTo(int fd) {
 void NoteFileReplaced() { ++Watch().count; }
 
 std::vector<uint8_t> ReadFileBytes(std::string_view dosName, size_t limit, Location where,
-                                   FileIdentity* identity) {
+                                   FileIdentity* identity, bool* notOrdinary) {
+  if (notOrdinary) *notOrdinary = false;
   std::string path = ResolveDosPath(dosName);
-  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  // Without blocking: a pipe or a device is seen for what it is before
+  // anything waits on it.
+  int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
   if (fd < 0) Fail(path.empty() ? uint16_t{kFileNotFound} : DosCodeForErrno(errno, path), where, dosName);
   struct stat st;
   const bool known = ::fstat(fd, &st) == 0;
-  if (known && S_ISDIR(st.st_mode)) {
+  if (!known || !S_ISREG(st.st_mode)) {
     ::close(fd);
-    Fail(kAccessDenied, where, dosName);
+    if (!notOrdinary) Fail(kAccessDenied, where, dosName);
+    *notOrdinary = true;
+    return {};
   }
   if (identity) {
     *identity = known ? FileIdentity{static_cast<uint64_t>(st.st_dev), static_cast<uint64_t>(st.st_ino)}
@@ -300,16 +337,60 @@ void CommitTemp(int fd, bool written, const std::string& temp, const std::string
 
 }  // namespace
 
+void WriteFilesAtomically(std::span<const FileToWrite> files, Location where) {
+  struct Temp {
+    int fd;
+    std::string path, target;
+  };
+  std::vector<Temp> temps;
+  auto dropAll = [&temps] {
+    for (const Temp& t : temps) ::unlink(t.path.c_str());
+  };
+  for (const FileToWrite& f : files) {
+    std::string target;
+    try {
+      target = StoreTarget(f.dosName, where);
+    } catch (const RunError&) {
+      dropAll();
+      throw;
+    }
+    std::string temp;
+    int fd = CreateTemp(target, &temp);
+    if (fd < 0) {
+      const int err = errno;
+      dropAll();
+      Fail(CodeForTarget(err, target), where, f.dosName);
+    }
+    temps.push_back({fd, temp, target});
+    // Any failure to get the bytes onto the disk is a disk write error.
+    bool written = WriteFully(fd, f.bytes.data(), f.bytes.size()) && ::fsync(fd) == 0;
+    if (::close(fd) != 0) written = false;
+    if (!written) {
+      dropAll();
+      Fail(kDiskFull, where, target);
+    }
+  }
+  // All are complete: they take their places together, with the signals
+  // that end a run held off until the last is in place.
+  sigset_t ending, before;
+  sigemptyset(&ending);
+  for (int sig : {SIGINT, SIGTERM, SIGHUP}) sigaddset(&ending, sig);
+  pthread_sigmask(SIG_BLOCK, &ending, &before);
+  NoteFileReplaced();
+  for (size_t i = 0; i < temps.size(); ++i) {
+    if (::rename(temps[i].path.c_str(), temps[i].target.c_str()) != 0) {
+      const int err = errno;
+      for (size_t k = i; k < temps.size(); ++k) ::unlink(temps[k].path.c_str());
+      pthread_sigmask(SIG_SETMASK, &before, nullptr);
+      Fail(DosCodeForErrno(err, temps[i].target), where, temps[i].target);
+    }
+  }
+  pthread_sigmask(SIG_SETMASK, &before, nullptr);
+}
+
 void WriteFileAtomically(std::string_view dosName, std::span<const uint8_t> bytes, Location where) {
-  std::string target = ResolveDosPath(dosName);
-  if (target.empty()) Fail(kPathNotFound, where, dosName);
-  if (IsDirectory(target)) Fail(kAccessDenied, where, dosName);
-  std::string temp;
-  int fd = CreateTemp(target, &temp);
-  if (fd < 0) Fail(CodeForTarget(errno, target), where, dosName);
-  // Any failure to get the bytes onto the disk is a disk write error.
-  bool written = WriteFully(fd, bytes.data(), bytes.size()) && ::fsync(fd) == 0;
-  CommitTemp(fd, written, temp, target, where);
+  const FileToWrite file{dosName, bytes};
+  WriteFilesAtomically(std::span<const FileToWrite>(&file, 1), where);
 }
 
 // ---- TextOutputFile -----------------------------------------------------------
@@ -331,9 +412,7 @@ void TextOutputFile::Discard() {
 
 void TextOutputFile::Create(std::string_view dosName, Location where) {
   Discard();
-  std::string target = ResolveDosPath(dosName);
-  if (target.empty()) Fail(kPathNotFound, where, dosName);
-  if (IsDirectory(target)) Fail(kAccessDenied, where, dosName);
+  std::string target = StoreTarget(dosName, where);
   int fd = CreateTemp(target, &temp_);
   if (fd < 0) Fail(CodeForTarget(errno, target), where, dosName);
   fd_ = fd;
@@ -429,6 +508,45 @@ std::vector<std::string> ListMatchingFiles(std::string_view dosPattern) {
     return a < b;
   });
   return names;
+}
+
+std::optional<std::string> ReadWholeFile(const std::string& path, std::string* error) {
+  auto fail = [&](const std::string& why) -> std::optional<std::string> {
+    if (error) *error = path + ": " + why;
+    return std::nullopt;
+  };
+  int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) return fail(std::strerror(errno));
+  struct stat st;
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    const bool dir = S_ISDIR(st.st_mode);
+    ::close(fd);
+    return fail(dir ? "is a directory" : "not an ordinary file");
+  }
+  std::string text;
+  char buf[65536];
+  for (;;) {
+    ssize_t n = ::read(fd, buf, sizeof buf);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      const int err = errno;
+      ::close(fd);
+      return fail(std::string("read failed: ") + std::strerror(err));
+    }
+    if (n == 0) break;
+    text.append(buf, static_cast<size_t>(n));
+  }
+  ::close(fd);
+  return text;
+}
+
+void OpenClosedStandardDescriptors() {
+  for (int fd = 0; fd <= 2; ++fd) {
+    if (::fcntl(fd, F_GETFD) >= 0 || errno != EBADF) continue;
+    // The lowest free number: this one, as the lower ones are open.
+    int opened = ::open("/dev/null", fd == 0 ? O_RDONLY : O_WRONLY);
+    if (opened >= 0 && opened != fd) ::close(opened);
+  }
 }
 
 uint64_t FreeSpaceBytes() {

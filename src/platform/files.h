@@ -5,6 +5,7 @@
 // are thrown as RunError by the functions that say so.
 #pragma once
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -21,7 +22,7 @@ std::string ResolveDosPath(std::string_view dosName);
 
 // The DOS code of a failed file operation on `path` (the errno of it):
 // ENOENT 2, or 3 when the directory part does not exist; ENOTDIR and
-// ENAMETOOLONG 3; ENOSPC and EDQUOT 101; anything else 5.
+// ENAMETOOLONG 3; ENOSPC, EDQUOT and EFBIG 101; anything else 5.
 uint16_t DosCodeForErrno(int err, std::string_view path);
 // What a failure's DOS code says of a file: "no such file", "no such
 // folder", "access denied", "disk full", ...
@@ -33,10 +34,13 @@ struct FileIdentity {
   bool operator==(const FileIdentity&) const = default;
 };
 
-// Reads at most `limit` bytes of a file. Throws RunError (2, 3 or 5) at `where`.
-// `identity`, when given, receives the identity of the file read.
+// Reads at most `limit` bytes of an ordinary file. Throws RunError (2, 3 or
+// 5) at `where`. `identity`, when given, receives the identity of the file
+// read. The file is opened without blocking: a directory, pipe or device is
+// never waited on; it sets `*notOrdinary` and gives no bytes when the caller
+// asks, else it fails with 5.
 std::vector<uint8_t> ReadFileBytes(std::string_view dosName, size_t limit, Location where,
-                                   FileIdentity* identity = nullptr);
+                                   FileIdentity* identity = nullptr, bool* notOrdinary = nullptr);
 
 // The program's own writes, for what keeps files read earlier in memory: the
 // count moves whenever a write of the program may have changed a watched
@@ -55,8 +59,22 @@ void NoteFileReplaced();
 // Writes a whole file: to a temporary file beside the target, then renamed
 // over it, so a full disk never leaves a file that looks complete and an
 // existing file is replaced only by a complete one. Throws RunError
-// (3, 5, 101) at `where`.
+// (3, 5, 101) at `where`. What a store may replace (here and in
+// TextOutputFile): a symbolic link is followed, and the file it names is
+// replaced; an empty name (blanks only, or ending in a separator) fails
+// with 3; a read-only file (owner write bit clear), a directory, device,
+// pipe or socket is never replaced (5).
 void WriteFileAtomically(std::string_view dosName, std::span<const uint8_t> bytes, Location where);
+// Files that are one result (an average and its covariance): each is
+// written to a temporary file first, and only when all are complete do they
+// replace their targets, one after the other with the signals that end a
+// run held off, so an interruption or a full disk leaves all old files or
+// all new ones.
+struct FileToWrite {
+  std::string_view dosName;
+  std::span<const uint8_t> bytes;
+};
+void WriteFilesAtomically(std::span<const FileToWrite> files, Location where);
 
 // A text output file written whole or not at all: created as a temporary
 // file beside the target; Commit() renames it over the target. Dropping it
@@ -90,6 +108,15 @@ class TextOutputFile {
 std::vector<std::string> ListMatchingFiles(std::string_view dosPattern);
 // True if `name` matches the DOS pattern `pattern` (no directory parts).
 bool DosWildcardMatch(std::string_view pattern, std::string_view name);
+
+// The whole of the ordinary file at the Linux path `path` (the tools'
+// reader): a directory, pipe or device is refused without waiting on it,
+// and any failure leaves `*error` saying it after "PATH: ".
+std::optional<std::string> ReadWholeFile(const std::string& path, std::string* error);
+
+// Opens /dev/null on each of the standard descriptors 0, 1 and 2 that is
+// closed, so that no file opened later takes its number (and its output).
+void OpenClosedStandardDescriptors();
 
 // Free space of the current directory's file system, in bytes.
 uint64_t FreeSpaceBytes();

@@ -56,10 +56,13 @@ void PcTextOutput::Write(std::string_view pcText) {
 }
 
 void PcTextOutput::Emit(std::string_view bytes) {
-  while (!bytes.empty()) {
+  while (!bytes.empty() && failure_ == 0) {
     ssize_t n = ::write(fd_, bytes.data(), bytes.size());
     if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return;  // the reader went away: nothing more can be shown
+    if (n <= 0) {
+      failure_ = n == 0 ? ENOSPC : errno;  // nothing more can be shown
+      return;
+    }
     bytes.remove_prefix(static_cast<size_t>(n));
   }
 }

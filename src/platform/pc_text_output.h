@@ -21,6 +21,9 @@ class PcTextOutput {
   // Writes everything, a held CR included (at the end of the run).
   void Finish();
   int Fd() const { return fd_; }
+  // The errno of the first write that failed (0: none). After a failure
+  // nothing more is written: the reader went away or the disk is full.
+  int Failure() const { return failure_; }
 
  private:
   void Emit(std::string_view bytes);
@@ -28,6 +31,7 @@ class PcTextOutput {
   int fd_;
   std::string buffer_;
   bool pendingCr_ = false;
+  int failure_ = 0;
 };
 
 }  // namespace tl

@@ -41,18 +41,30 @@ bool WriteWhole(const fs::path& path, const std::string& bytes, std::string* why
 
 }  // namespace
 
-std::vector<fs::path> WritePictureFiles(const Framebuffer& fb, const fs::path& png, bool paper, std::string* error) {
+std::vector<fs::path> WritePictureFiles(const Framebuffer& fb, const fs::path& png, bool paper, std::string* error,
+                                        bool* taken) {
   std::vector<fs::path> written;
   std::string why;
-  if (!WriteFramebufferPng(fb, png.string(), &why)) {
+  fs::path svg = png, pdf = png;
+  svg.replace_extension(".svg");
+  pdf.replace_extension(".pdf");
+  if (taken) {
+    // The PNG is placed only where no file is; the vector pictures beside
+    // it must find their names free as well.
+    std::error_code ec;
+    *taken = fb.graphicsMode && (fs::symlink_status(svg, ec).type() != fs::file_type::not_found ||
+                                 fs::symlink_status(pdf, ec).type() != fs::file_type::not_found);
+    if (*taken) {
+      if (error) *error = png.string() + ": the names beside it are taken";
+      return written;
+    }
+  }
+  if (!WriteFramebufferPng(fb, png.string(), &why, taken)) {
     if (error) *error = why;
     return written;
   }
   written.push_back(png);
   if (fb.graphicsMode) {
-    fs::path svg = png, pdf = png;
-    svg.replace_extension(".svg");
-    pdf.replace_extension(".pdf");
     std::string svgWhy;
     if (WriteWhole(svg, SvgPicture(fb, paper), &svgWhy)) written.push_back(svg);
     else why = svg.string() + ": " + svgWhy;

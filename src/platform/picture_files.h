@@ -13,8 +13,10 @@ namespace tl {
 // Writes `png` and, while `fb` is in graphics mode, the SVG and PDF beside
 // it (`paper`: on white, for print). Returns the paths written, the PNG
 // first; *error names what could not be written (else it is cleared).
+// With `taken` given, no existing file is replaced: when the PNG's name or
+// one beside it is taken, nothing is written and *taken is set.
 std::vector<std::filesystem::path> WritePictureFiles(const Framebuffer& fb, const std::filesystem::path& png,
-                                                     bool paper, std::string* error);
+                                                     bool paper, std::string* error, bool* taken = nullptr);
 // "a.png, a.svg and a.pdf".
 std::string NamesOfFiles(const std::vector<std::filesystem::path>& paths);
 

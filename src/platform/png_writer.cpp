@@ -1,6 +1,7 @@
 #include "platform/png_writer.h"
 
 #include <png.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -61,7 +62,9 @@ bool Encode(FILE* file, int w, int h, const std::vector<png_byte>& rows, std::st
 
 }  // namespace
 
-bool WritePng(const std::string& path, int w, int h, const std::vector<uint32_t>& rgb, std::string* error) {
+bool WritePng(const std::string& path, int w, int h, const std::vector<uint32_t>& rgb, std::string* error,
+              bool* taken) {
+  if (taken) *taken = false;
   if (w <= 0 || h <= 0 || rgb.size() != static_cast<size_t>(w) * static_cast<size_t>(h)) {
     SetError(error, path + ": no picture to write");
     return false;
@@ -93,7 +96,21 @@ bool WritePng(const std::string& path, int w, int h, const std::vector<uint32_t>
     why = std::strerror(errno);
     ok = false;
   }
-  if (ok && std::rename(temp.c_str(), path.c_str()) != 0) {
+  if (ok && taken) {
+    // Placed only where no file is: link fails on an existing name. A file
+    // system without links gets the check and the rename instead.
+    struct stat st;
+    if (::link(temp.c_str(), path.c_str()) == 0) {
+      std::remove(temp.c_str());
+    } else if (errno == EEXIST || ::lstat(path.c_str(), &st) == 0) {
+      *taken = true;
+      why = std::strerror(EEXIST);
+      ok = false;
+    } else if (std::rename(temp.c_str(), path.c_str()) != 0) {
+      why = std::strerror(errno);
+      ok = false;
+    }
+  } else if (ok && std::rename(temp.c_str(), path.c_str()) != 0) {
     why = std::strerror(errno);
     ok = false;
   }
@@ -104,8 +121,8 @@ bool WritePng(const std::string& path, int w, int h, const std::vector<uint32_t>
   return ok;
 }
 
-bool WriteFramebufferPng(const Framebuffer& fb, const std::string& path, std::string* error) {
-  return WritePng(path, fb.width, fb.height, fb.ToRgb(), error);
+bool WriteFramebufferPng(const Framebuffer& fb, const std::string& path, std::string* error, bool* taken) {
+  return WritePng(path, fb.width, fb.height, fb.ToRgb(), error, taken);
 }
 
 }  // namespace tl

@@ -11,10 +11,13 @@
 namespace tl {
 
 // Writes a w x h picture of 0xRRGGBB pixels (row-major) as an RGB PNG.
+// With `taken` given, an existing file of that name is never replaced:
+// *taken tells that the name was taken and false is returned.
 // false, with the reason in *error when given, when it cannot be written.
 bool WritePng(const std::string& path, int w, int h, const std::vector<uint32_t>& rgb,
-              std::string* error);
-// Writes the framebuffer as its palette shows it.
-bool WriteFramebufferPng(const Framebuffer& fb, const std::string& path, std::string* error);
+              std::string* error, bool* taken = nullptr);
+// Writes the framebuffer as its palette shows it (`taken` as for WritePng).
+bool WriteFramebufferPng(const Framebuffer& fb, const std::string& path, std::string* error,
+                         bool* taken = nullptr);
 
 }  // namespace tl

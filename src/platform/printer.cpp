@@ -4,12 +4,11 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-#include "platform/errors.h"
 #include "platform/files.h"
 
 namespace tl {
 namespace {
-constexpr size_t kHoldLimit = 64 * 1024;  // bytes held before they are written
+constexpr size_t kHoldLimit = 64 * 1024;  // gathered bytes before they are written
 }
 
 PrinterPort::~PrinterPort() {
@@ -24,14 +23,15 @@ uint16_t PrinterPort::Open() {
   return 0;
 }
 
-uint16_t PrinterPort::Write(std::string_view bytes) {
-  if (fd_ < 0) return kDeviceFault;
+uint16_t PrinterPort::Write(std::string_view bytes, Location where) {
+  if (pending_.empty()) pendingFrom_ = where;
   pending_.append(bytes);
-  return pending_.size() > kHoldLimit ? Flush() : 0;
+  return gathering_ > 0 && pending_.size() <= kHoldLimit ? 0 : Flush();
 }
 
 uint16_t PrinterPort::Flush() {
   if (pending_.empty()) return 0;
+  failedAt_ = pendingFrom_;
   if (fd_ < 0) {
     pending_.clear();
     return kDeviceFault;
@@ -42,7 +42,8 @@ uint16_t PrinterPort::Flush() {
     ssize_t n = ::write(fd_, rest.data(), rest.size());
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) {
-      result = (n == 0 || errno == ENOSPC || errno == EDQUOT) ? kOutOfPaper : kDeviceFault;
+      const bool full = n == 0 || errno == ENOSPC || errno == EDQUOT || errno == EFBIG;
+      result = full ? kOutOfPaper : kDeviceFault;
       break;
     }
     rest.remove_prefix(static_cast<size_t>(n));
@@ -50,6 +51,10 @@ uint16_t PrinterPort::Flush() {
   pending_.clear();  // what the printer did not take is lost, as on paper
   NoteWriteTo(fd_);
   return result;
+}
+
+void PrinterPort::WriteOut() {
+  if (uint16_t code = Flush()) throw RunError{code, failedAt_};
 }
 
 }  // namespace tl

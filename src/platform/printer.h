@@ -1,11 +1,18 @@
 // The printer port LPT1: a file (--printer) opened at start-up, created if
 // missing and appended to. Both printer channels of the program write raw
-// bytes to it in the order written. A write that fails for lack of space is
-// "out of paper" (159), any other failure a device fault (160).
+// bytes to it in the order written, and each write reaches the file at once,
+// so the file always holds everything printed. Inside a batch run the bytes
+// may be gathered (Gathering) and written in larger pieces: at 64 KiB, when
+// gathering ends, and at every Flush (the program flushes before each wait
+// for input and at every ending). A write that fails for lack of space or
+// at the file-size limit is "out of paper" (159), any other failure a device
+// fault (160), a reader of a pipe that went away included.
 #pragma once
 #include <cstdint>
 #include <string>
 #include <string_view>
+
+#include "platform/errors.h"
 
 namespace tl {
 
@@ -18,17 +25,36 @@ class PrinterPort {
 
   // Opens (creates, appends). Returns 0 or the DOS code of the failure.
   uint16_t Open();
-  // Queues bytes; returns 0, 159 or 160. Bytes may be held in memory and
-  // are written at the latest by Flush.
-  uint16_t Write(std::string_view bytes);
-  // Writes what is held; returns 0, 159 or 160.
+  // Writes bytes (or gathers them); returns 0, 159 or 160. `where` is the
+  // program's write statement; FailedAt() names the one whose bytes failed.
+  uint16_t Write(std::string_view bytes, Location where = {});
+  // Writes what is gathered; returns 0, 159 or 160.
   uint16_t Flush();
+  // Flush, with a failure thrown as RunError at the write that failed.
+  void WriteOut();
+  // The write statement whose bytes the last failure could not write.
+  Location FailedAt() const { return failedAt_; }
   const std::string& Path() const { return path_; }
+
+  // While one lives, writes are gathered (they are written at the next
+  // Flush, which the program makes before each wait and at each ending).
+  class Gathering {
+   public:
+    explicit Gathering(PrinterPort& port) : port_(port) { ++port_.gathering_; }
+    ~Gathering() { --port_.gathering_; }
+    Gathering(const Gathering&) = delete;
+    Gathering& operator=(const Gathering&) = delete;
+
+   private:
+    PrinterPort& port_;
+  };
 
  private:
   std::string path_;
   int fd_ = -1;
   std::string pending_;
+  Location pendingFrom_{}, failedAt_{};
+  int gathering_ = 0;
 };
 
 }  // namespace tl

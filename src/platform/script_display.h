@@ -36,6 +36,7 @@ class ScriptDisplay : public DisplayBase {
   void StandardOutput(std::string_view pcText) override { out_.Write(pcText); }
   void Notice(std::string_view text) override;  // a line on standard error
   void Flush() override { out_.Finish(); }
+  int OutputFailure() const override { return out_.Failure(); }
 
  private:
   // Next input byte, or kEndOfInput / kBreak.

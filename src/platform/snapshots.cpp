@@ -37,6 +37,22 @@ std::string PictureName(std::string_view prefix, int number) {
   return std::string(prefix) + digits + ".png";
 }
 
+std::vector<fs::path> WriteNumberedPicture(const fs::path& dir, std::string_view prefix, const PictureWriter& write,
+                                           std::string* error, int* next) {
+  int n = std::max(next ? *next : 1, NextPictureNumber(dir, prefix));
+  for (int tries = 0; tries < 1000 && n > 0; ++tries, ++n) {
+    bool taken = false;
+    std::vector<fs::path> written = write(dir / PictureName(prefix, n), &taken, error);
+    if (!written.empty()) {
+      if (next) *next = n + 1;
+      return written;
+    }
+    if (!taken) return written;
+  }
+  if (error) *error = (dir / PictureName(prefix, n)).string() + ": no free number";
+  return {};
+}
+
 std::optional<Snapshots> Snapshots::InFolder(const fs::path& dir, std::string* error) {
   std::error_code ec;
   fs::create_directories(dir, ec);
@@ -59,7 +75,6 @@ Snapshots Snapshots::ToFile(const fs::path& path) {
   return s;
 }
 
-fs::path Snapshots::NextPath() const { return where_ / PictureName("", next_); }
 
 std::optional<fs::path> Snapshots::AtWait(const Framebuffer* fb, std::string* error) {
   if (error) error->clear();
@@ -68,21 +83,23 @@ std::optional<fs::path> Snapshots::AtWait(const Framebuffer* fb, std::string* er
     return std::nullopt;
   if (lastVersion_ && *lastVersion_ == fb->version) return std::nullopt;
   lastVersion_ = fb->version;
-  fs::path path = where_;
+  std::string why;
   if (mode_ == Mode::kFolder) {
     // The folder may have been removed or filled by someone else meanwhile.
     std::error_code ec;
     fs::create_directories(where_, ec);
-    next_ = std::max(next_, NextPictureNumber(where_, ""));
-    path = NextPath();
+    written_ = WriteNumberedPicture(
+        where_, "",
+        [&](const fs::path& png, bool* taken, std::string* e) { return WritePictureFiles(*fb, png, paper_, e, taken); },
+        &why, &next_);
+  } else {
+    written_ = WritePictureFiles(*fb, where_, paper_, &why);
   }
-  std::string why;
-  written_ = WritePictureFiles(*fb, path, paper_, &why);
   if (!why.empty() && error)
-    *error = written_.empty() ? "snapshot " + path.string() + " not written: " + why : "snapshot not written: " + why;
+    *error = written_.empty() && mode_ == Mode::kFile ? "snapshot " + where_.string() + " not written: " + why
+                                                      : "snapshot not written: " + why;
   if (written_.empty()) return std::nullopt;
-  if (mode_ == Mode::kFolder) ++next_;
-  return path;
+  return written_.front();
 }
 
 bool TakeSnapshotsAtWaits(DisplayBase& display, const std::string& dir, const fs::path& fallback,

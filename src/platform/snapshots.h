@@ -9,6 +9,7 @@
 #pragma once
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -43,8 +44,6 @@ class Snapshots {
   std::optional<std::filesystem::path> AtWait(const Framebuffer* fb, std::string* error);
   const std::vector<std::filesystem::path>& Written() const { return written_; }
 
-  // The path the next numbered picture gets.
-  std::filesystem::path NextPath() const;
 
  private:
   enum class Mode { kOff, kFolder, kFile };
@@ -72,5 +71,18 @@ bool TakeSnapshotsAtWaits(DisplayBase& display, const std::string& dir,
 int NextPictureNumber(const std::filesystem::path& dir, std::string_view prefix);
 // prefix + the number in at least four digits + ".png".
 std::string PictureName(std::string_view prefix, int number);
+// Writes one picture's files for the PNG path `png`, replacing no file:
+// returns the paths written (the PNG first) and sets *taken when the name
+// was taken (see WritePictureFiles).
+using PictureWriter =
+    std::function<std::vector<std::filesystem::path>(const std::filesystem::path& png, bool* taken, std::string* error)>;
+// Writes the picture as the first free PictureName(prefix, n) in `dir`, from
+// n = NextPictureNumber on (or `*next` when larger); an existing file is
+// never replaced, whatever numbers are in the folder. `*next`, when given,
+// becomes the number after the one written. Returns the paths written, the
+// PNG first (empty with `error` set when none could be).
+std::vector<std::filesystem::path> WriteNumberedPicture(const std::filesystem::path& dir, std::string_view prefix,
+                                                        const PictureWriter& write, std::string* error,
+                                                        int* next = nullptr);
 
 }  // namespace tl

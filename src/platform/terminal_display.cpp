@@ -47,7 +47,8 @@ void EnterRaw() {
   g_tty.active = 1;
 }
 
-constexpr int kFatalSignals[] = {SIGTERM, SIGHUP, SIGQUIT, SIGABRT, SIGSEGV, SIGBUS, SIGFPE, SIGILL};
+// SIGTERM and SIGHUP are Ctrl-Break (break_signal.h): the run ends in order.
+constexpr int kFatalSignals[] = {SIGQUIT, SIGABRT, SIGSEGV, SIGBUS, SIGFPE, SIGILL};
 struct sigaction g_oldFatal[sizeof kFatalSignals / sizeof kFatalSignals[0]];
 struct sigaction g_oldWinch, g_oldTstp, g_oldCont;
 

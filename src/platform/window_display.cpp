@@ -102,6 +102,34 @@ class WindowDisplay : public DisplayBase {
   bool paper_ = false;  // the vector pictures of F12 on white
 };
 
+namespace {
+
+// While one lives, standard error goes to /dev/null: what the libraries
+// that SDL loads complain of is not the program's output.
+class QuietStderr {
+ public:
+  QuietStderr() {
+    std::fflush(stderr);
+    saved_ = dup(STDERR_FILENO);
+    const int devNull = open("/dev/null", O_WRONLY | O_CLOEXEC);
+    if (saved_ >= 0 && devNull >= 0) dup2(devNull, STDERR_FILENO);
+    if (devNull >= 0) close(devNull);
+  }
+  ~QuietStderr() {
+    std::fflush(stderr);
+    if (saved_ < 0) return;
+    dup2(saved_, STDERR_FILENO);
+    close(saved_);
+  }
+  QuietStderr(const QuietStderr&) = delete;
+  QuietStderr& operator=(const QuietStderr&) = delete;
+
+ private:
+  int saved_ = -1;
+};
+
+}  // namespace
+
 WindowDisplay::~WindowDisplay() {
   if (stdout_) stdout_->Finish();
   if (audio_) SDL_CloseAudioDevice(audio_);
@@ -122,7 +150,19 @@ bool WindowDisplay::Open(const DisplayOptions& options, std::string* error) {
   // the other displays; SDL would turn it into a quit event.
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
-  if (SDL_Init(SDL_INIT_VIDEO) != 0) return fail("cannot open a window");
+  bool started;
+  {
+    QuietStderr quiet;  // the window systems SDL tries say why they failed; the error says it once
+    started = SDL_Init(SDL_INIT_VIDEO) == 0;
+  }
+  if (!started) return fail("cannot open a window");
+  // Without a window system SDL may settle on a driver that draws nowhere
+  // (offscreen, dummy): the run would wait for keys nobody can type.
+  const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+  if (driver.empty() || driver == "offscreen" || driver == "dummy" || driver == "evdev") {
+    if (error) *error = "cannot open a window: no X server or Wayland compositor is reachable";
+    return false;
+  }
   InstallBreakSignalHandler();
 
   // 4:3, as large as 960 x 720 or nine tenths of the desktop.
@@ -153,10 +193,7 @@ bool WindowDisplay::Open(const DisplayOptions& options, std::string* error) {
 void WindowDisplay::OpenAudio() {
   // Without a sound device the audio libraries that SDL tries in turn write
   // their complaints to standard error; they are not the program's output.
-  std::fflush(stderr);
-  const int savedErr = dup(STDERR_FILENO);
-  const int devNull = open("/dev/null", O_WRONLY | O_CLOEXEC);
-  if (savedErr >= 0 && devNull >= 0) dup2(devNull, STDERR_FILENO);
+  QuietStderr quiet;
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) {
     SDL_AudioSpec want{}, have{};
     want.freq = kSampleRate;
@@ -166,10 +203,6 @@ void WindowDisplay::OpenAudio() {
     audio_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
     if (audio_) SDL_PauseAudioDevice(audio_, 0);
   }
-  std::fflush(stderr);
-  if (savedErr >= 0 && devNull >= 0) dup2(savedErr, STDERR_FILENO);
-  if (savedErr >= 0) close(savedErr);
-  if (devNull >= 0) close(devNull);
 }
 
 // ---- keys --------------------------------------------------------------------
@@ -316,18 +349,22 @@ void WindowDisplay::SaveScreen() {
   shown_.reset();  // the picture of this very moment
   UpdatePicture();
   windowDirty_ = true;
-  const std::string name = PictureName("tessaloom-", NextPictureNumber(".", "tessaloom-"));
   std::string why;
-  if (shown_->graphics) {
-    // A plot: beside the PNG the same picture as SVG and PDF.
-    const std::vector<std::filesystem::path> written = WritePictureFiles(*fb_, name, paper_, &why);
-    if (!written.empty()) Status("screen saved as " + NamesOfFiles(written) + (why.empty() ? "" : "; not written: " + why));
-    else Status("screen not saved: " + why);
-  } else if (WritePng(name, pictureW_, pictureH_, picture_, &why)) {
-    Status("screen saved as " + name);
-  } else {
-    Status("screen not saved: " + why);
-  }
+  // A plot gets the same picture as SVG and PDF beside the PNG; numbered
+  // pictures never replace a file.
+  const bool plot = shown_->graphics;
+  const std::vector<std::filesystem::path> written = WriteNumberedPicture(
+      ".", "tessaloom-",
+      [&](const std::filesystem::path& png, bool* taken, std::string* e) {
+        if (plot) return WritePictureFiles(*fb_, png, paper_, e, taken);
+        if (WritePng(png.string(), pictureW_, pictureH_, picture_, e, taken)) return std::vector{png};
+        return std::vector<std::filesystem::path>{};
+      },
+      &why);
+  std::vector<std::filesystem::path> names;  // in the working directory
+  for (const auto& path : written) names.push_back(path.filename());
+  if (written.empty()) Status("screen not saved: " + why);
+  else Status("screen saved as " + NamesOfFiles(names) + (why.empty() ? "" : "; not written: " + why));
 }
 
 // ---- tones, notices, standard output ----------------------------------------

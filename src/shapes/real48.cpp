@@ -60,4 +60,9 @@ Real48Bytes EncodeReal48(double x) {
 
 double RoundToReal48(double x) { return DecodeReal48(EncodeReal48(x)); }
 
+bool WithinReal48Range(double x) {
+  static const double kTooLarge = std::ldexp(2.0 - std::ldexp(1.0, -40), 126);
+  return std::isfinite(x) && std::fabs(x) < kTooLarge;
+}
+
 }  // namespace tl

@@ -17,5 +17,8 @@ double DecodeReal48(const Real48Bytes& b);
 Real48Bytes EncodeReal48(double x);
 // x rounded to what a Real48 holds: DecodeReal48(EncodeReal48(x)).
 double RoundToReal48(double x);
+// True when x is finite and below the largest Real48 by less than half a
+// unit in its last place: a number that a shape file can hold.
+bool WithinReal48Range(double x);
 
 }  // namespace tl

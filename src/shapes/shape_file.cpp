@@ -20,11 +20,29 @@ constexpr size_t kReadLimit = 64 * 1024;
 
 void StoreShape(Workspace& ws, const PointSet& first, const PointSet& second, int count1,
                 int count2, const std::string& name) {
-  ShapeFileBytes bytes = EncodeShapeFile(first, count1, second, count2);
-  WriteFileAtomically(DiskName(name), bytes, TL_HERE);
-  // A plot may hide the console: the notice says a file was replaced.
-  ws.pc.console.Notice(DiskName(name) + " stored");
-  ws.pc.console.WriteLine("N= " + std::to_string(count1) + "  NN= " + std::to_string(count2));
+  const ShapeToStore shape{first, second, count1, count2, name};
+  StoreShapesTogether(ws, std::span<const ShapeToStore>(&shape, 1));
+}
+
+void StoreShapesTogether(Workspace& ws, std::span<const ShapeToStore> shapes) {
+  std::vector<ShapeFileBytes> images;
+  std::vector<std::string> diskNames;
+  std::vector<FileToWrite> files;
+  images.reserve(shapes.size());
+  diskNames.reserve(shapes.size());
+  for (const ShapeToStore& s : shapes) {
+    images.push_back(EncodeShapeFile(s.first, s.count1, s.second, s.count2));
+    diskNames.push_back(DiskName(s.name));
+  }
+  for (size_t i = 0; i < shapes.size(); ++i) files.push_back({diskNames[i], images[i]});
+  WriteFilesAtomically(files, TL_HERE);
+  // A plot may hide the console: the notice says which files were replaced.
+  std::string stored;
+  for (size_t i = 0; i < diskNames.size(); ++i)
+    stored += (i == 0 ? "" : i + 1 == diskNames.size() ? " and " : ", ") + diskNames[i];
+  ws.pc.console.Notice(stored + " stored");
+  for (const ShapeToStore& s : shapes)
+    ws.pc.console.WriteLine("N= " + std::to_string(s.count1) + "  NN= " + std::to_string(s.count2));
 }
 
 std::string ShapeFileRefusal(const std::string& name, ShapeFileProblem problem, size_t size) {
@@ -40,8 +58,28 @@ std::string ShapeFileRefusal(const std::string& name, ShapeFileProblem problem, 
   return {};
 }
 
+namespace {
+bool ReadShapeInto(Workspace& ws, PointSet& first, PointSet& second, int& count1, int& count2,
+                   const std::string& name);
+}  // namespace
+
 bool RestoreShape(Workspace& ws, PointSet& first, PointSet& second, int& count1, int& count2,
                   const std::string& name) {
+  const bool restored = ReadShapeInto(ws, first, second, count1, count2, name);
+  // Name1 and Name2 follow the outcome: a restored file's name is kept, a
+  // refused one gives way to the name kept before.
+  for (auto [held, kept] : {std::pair{&ws.Name1, &ws.keptName1}, std::pair{&ws.Name2, &ws.keptName2}}) {
+    if (&name != held) continue;
+    if (restored) *kept = *held;
+    else *held = *kept;
+  }
+  return restored;
+}
+
+namespace {
+
+bool ReadShapeInto(Workspace& ws, PointSet& first, PointSet& second, int& count1, int& count2,
+                   const std::string& name) {
   // One count for both lists (the component vectors of a .svd file): both
   // lists are read up to the second count. Such reads are not kept.
   bool shared = &count1 == &count2;
@@ -56,7 +94,12 @@ bool RestoreShape(Workspace& ws, PointSet& first, PointSet& second, int& count1,
     return true;
   }
   FileIdentity file;
-  std::vector<uint8_t> bytes = ReadFileBytes(DiskName(name), kReadLimit, TL_HERE, &file);
+  bool notOrdinary = false;
+  std::vector<uint8_t> bytes = ReadFileBytes(DiskName(name), kReadLimit, TL_HERE, &file, &notOrdinary);
+  if (notOrdinary) {  // a directory, pipe or device
+    ws.pc.console.WriteLine(name + ": not a shape file (not an ordinary file)");
+    return false;
+  }
   ShapeFileContents contents;
   ShapeFileProblem problem =
       shared ? DecodeShapeFileSharedCount(bytes, contents) : DecodeShapeFile(bytes, contents);
@@ -73,6 +116,8 @@ bool RestoreShape(Workspace& ws, PointSet& first, PointSet& second, int& count1,
   count2 = contents.count2;
   return true;
 }
+
+}  // namespace
 
 // ---- ShapeFileMemo ---------------------------------------------------------
 
@@ -104,11 +149,13 @@ const ShapeFileContents* ShapeFileMemo::Load(const std::string& name) {
   if (const ShapeFileContents* kept = Find(name)) return kept;
   FileIdentity file;
   std::vector<uint8_t> bytes;
+  bool notOrdinary = false;
   try {
-    bytes = ReadFileBytes(DiskName(name), kReadLimit, TL_HERE, &file);
+    bytes = ReadFileBytes(DiskName(name), kReadLimit, TL_HERE, &file, &notOrdinary);
   } catch (const RunError&) {
     return nullptr;
   }
+  if (notOrdinary) return nullptr;
   ShapeFileContents contents;
   if (DecodeShapeFile(bytes, contents) != ShapeFileProblem::kNone) return nullptr;
   Keep(name, contents, file);

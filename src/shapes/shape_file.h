@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 #include <unordered_map>
 
@@ -19,6 +20,17 @@ struct PointSet;
 // console. A file that cannot be written ends the run with its DOS code.
 void StoreShape(Workspace& ws, const PointSet& first, const PointSet& second,
                 int count1, int count2, const std::string& name);
+
+// Shape files that are one result (an average and its covariance): all are
+// written, or, when one cannot be, none replaces what was there; each
+// reports "N= .. NN= .." once all are in place.
+struct ShapeToStore {
+  const PointSet& first;
+  const PointSet& second;
+  int count1, count2;
+  std::string name;
+};
+void StoreShapesTogether(Workspace& ws, std::span<const ShapeToStore> shapes);
 
 // Reads the file into the two lists and counts. A missing or unreadable file
 // ends the run with its DOS code. A file that is not a shape file (wrong

@@ -5,7 +5,7 @@
 namespace tl {
 
 void ListingChannel::Write(std::string_view bytes, Location where) {
-  if (uint16_t code = port_.Write(bytes)) throw RunError{code, where};
+  if (uint16_t code = port_.Write(bytes, where)) throw RunError{code, port_.FailedAt()};
 }
 
 }  // namespace tl

@@ -37,12 +37,14 @@ void MainCommand(Workspace& ws, char key) {
     case 'A':
       con.WriteLine("new shape-1 ");
       PromptFileName(ws, ws.Name1);
+      ws.keptName1 = ws.Name1;
       ShapeInput(ws, ws.N, ws.XY);
       ResetTransform(ws);
       break;
     case 'B':
       con.WriteLine("new shape-2 ");
       PromptFileName(ws, ws.Name2);
+      ws.keptName2 = ws.Name2;
       ShapeInput(ws, ws.N, ws.UV);
       ResetTransform(ws);
       break;
@@ -70,7 +72,7 @@ void MainCommand(Workspace& ws, char key) {
       break;
     case 'Y':
       PromptFileName(ws, ws.Name2);
-      // A refused file changes nothing, the Transform included.
+      // A refused file changes nothing, the Transform and the name included.
       if (RestoreShape(ws, ws.UV, ws.UA, ws.N, ws.NUA, ws.Name2)) ResetTransform(ws);
       break;
     case 'm': EditPoints(ws, ws.N, ws.XY); break;

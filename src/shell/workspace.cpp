@@ -34,6 +34,8 @@ void Initialize(Workspace& ws) {
   ws.FitMode = "no type yet";
   ws.Name1 = "dum-1";
   ws.Name2 = "dum-2";
+  ws.keptName1 = ws.Name1;
+  ws.keptName2 = ws.Name2;
   // Aspect ratio and magnification.
   ws.view.Asp = 1.0;
   ws.view.Mag = 12.0;

@@ -38,6 +38,10 @@ struct Workspace {
 
   // Names and command state.
   std::string Name1 = "dum-1", Name2 = "dum-2", SearchImage = "*.*", SvdName;
+  // The names of shape-1 and shape-2 as last restored or typed at A or B: a
+  // refused restore puts Name1 or Name2 back to them, so that no later store
+  // replaces the file that was refused.
+  std::string keptName1 = "dum-1", keptName2 = "dum-2";
   char CommandKey = 0;
   char DefaultCommand = 'A';
   bool DiscriminantMode = false;

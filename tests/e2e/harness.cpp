@@ -50,18 +50,25 @@ Sandbox::~Sandbox() {
 
 RunResult Sandbox::Run(std::string_view input, std::vector<std::string> args,
                        std::chrono::seconds limit) const {
-  return Start(input, std::move(args), limit, nullptr);
+  return Start(input, std::move(args), limit, nullptr, 0);
 }
 
 RunResult Sandbox::RunAndInterrupt(std::string_view input, std::string_view waitFor,
                                    std::vector<std::string> args,
                                    std::chrono::seconds limit) const {
-  std::string wanted(waitFor);
-  return Start(input, std::move(args), limit, &wanted);
+  const Ready ready = [wanted = std::string(waitFor)](const std::string& out) {
+    return out.find(wanted) != std::string::npos;
+  };
+  return Start(input, std::move(args), limit, &ready, SIGINT);
+}
+
+RunResult Sandbox::RunAndSignal(std::string_view input, Ready ready, int signal,
+                                std::vector<std::string> args, std::chrono::seconds limit) const {
+  return Start(input, std::move(args), limit, &ready, signal);
 }
 
 RunResult Sandbox::Start(std::string_view input, std::vector<std::string> args,
-                         std::chrono::seconds limit, const std::string* waitFor) const {
+                         std::chrono::seconds limit, const Ready* waitFor, int signal) const {
   bool namesDisplay = std::any_of(args.begin(), args.end(),
                                   [](const std::string& a) { return a.rfind("--display", 0) == 0; });
   if (!namesDisplay) args.insert(args.begin(), "--display=script");
@@ -108,8 +115,8 @@ RunResult Sandbox::Start(std::string_view input, std::vector<std::string> args,
       r.timedOut = true;
       break;
     }
-    if (waitFor && !interrupted && Slurp(outPath).find(*waitFor) != std::string::npos) {
-      kill(pid, SIGINT);
+    if (waitFor && !interrupted && (*waitFor)(Slurp(outPath))) {
+      kill(pid, signal);
       interrupted = true;
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(5));

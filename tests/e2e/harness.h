@@ -5,6 +5,7 @@
 #pragma once
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -39,6 +40,13 @@ class Sandbox {
                             std::vector<std::string> args = {},
                             std::chrono::seconds limit = std::chrono::seconds(30)) const;
 
+  // Runs the program with `input` on a pipe that stays open; once `ready`
+  // holds (asked with standard output so far, every few milliseconds), sends
+  // `signal`. `ready` may check the files of the working directory.
+  RunResult RunAndSignal(std::string_view input, std::function<bool(const std::string&)> ready,
+                         int signal, std::vector<std::string> args = {},
+                         std::chrono::seconds limit = std::chrono::seconds(30)) const;
+
   // The same, starting in the main loop: the stats menu that opens at
   // start-up is left with Z first.
   RunResult RunMain(std::string_view input, std::vector<std::string> args = {},
@@ -53,8 +61,9 @@ class Sandbox {
   std::vector<std::string> Files() const;  // names in the working directory, sorted
 
  private:
+  using Ready = std::function<bool(const std::string&)>;
   RunResult Start(std::string_view input, std::vector<std::string> args,
-                  std::chrono::seconds limit, const std::string* waitFor) const;
+                  std::chrono::seconds limit, const Ready* ready, int signal) const;
 
   std::filesystem::path root_, work_, io_;
 };

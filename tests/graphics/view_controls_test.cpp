@@ -325,6 +325,26 @@ TEST(CalibrateShape1, RhoZeroChangesAndStoresNothing) {
   EXPECT_EQ(m.display.ConsoleText(), "   Rho is 0 (no fit measured): shape-1 not calibrated, not stored\n");
 }
 
+// Beyond the range of a shape file after the division: refused as Rho 0 is.
+TEST(CalibrateShape1, ARhoThatTakesACoordinateBeyondTheRangeChangesAndStoresNothing) {
+  struct Case {
+    double rho, x, accent;
+  };
+  for (Case c : {Case{1e-30, 1e10, 0}, Case{0.5, 1.5e38, 0}, Case{1e-300, 1, 0}, Case{0.25, 1, 1e38}}) {
+    SCOPED_TRACE(c.rho);
+    test::TestMachine m;
+    Workspace& ws = *m.ws;
+    SetPoints(ws.XY, ws.N, {{c.x, 4}});
+    SetPoints(ws.XA, ws.NXA, {{c.accent, 1}});
+    ws.Name1 = "ONE.SHP";
+    ws.Rho = c.rho;
+    EXPECT_FALSE(CalibrateShape1(ws));
+    EXPECT_EQ(ws.XY.X[1], c.x);
+    EXPECT_FALSE(std::filesystem::exists(m.dir.Path() / "ONE.SHP"));
+    EXPECT_EQ(m.display.ConsoleText(), "   1/Rho too large for shape-1's values: shape-1 not calibrated, not stored\n");
+  }
+}
+
 TEST(AskViewSettings, ReadsAspectMagnificationAndRotation) {
   test::TestMachine m("2 ignored\n30\n0.5\n");
   Workspace& ws = *m.ws;

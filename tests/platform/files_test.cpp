@@ -161,7 +161,7 @@ TEST_F(DosFiles, ReadFailuresCarryDosCodes) {
 TEST(DosCodes, FromErrno) {
   const std::pair<int, uint16_t> cases[] = {
       {ENOENT, 2}, {ENOTDIR, 3}, {EACCES, 5}, {EPERM, 5}, {EISDIR, 5}, {EROFS, 5},
-      {ENOSPC, 101}, {EDQUOT, 101}, {EIO, 5}};
+      {ENOSPC, 101}, {EDQUOT, 101}, {EFBIG, 101}, {EIO, 5}};
   for (auto [err, code] : cases) EXPECT_EQ(DosCodeForErrno(err, "name.dat"), code) << err;
   EXPECT_EQ(DosCodeForErrno(ENOENT, "/no/such/dir/name.dat"), 3);
   EXPECT_EQ(DosCodeForErrno(ENOENT, "/tmp/name.dat"), 2);
@@ -204,6 +204,39 @@ TEST_F(DosFiles, AFailedWriteKeepsTheOldFile) {
   EXPECT_EQ(textCode, kDiskFull);
   EXPECT_EQ(Read(P("keep.dat")), "old contents");
   EXPECT_EQ(Entries(), std::vector<std::string>{"keep.dat"});
+}
+
+// Files written as one result: when one cannot be written, none replaces
+// what was there, and no temporary file is left.
+TEST_F(DosFiles, FilesWrittenTogetherAreAllNewOrAllOld) {
+  Make("a.avg", "old a");
+  Make("a.cov", "old c");
+  const auto small = Bytes("abc"), large = Bytes("new and longer");
+  auto writeBoth = [&](std::span<const uint8_t> second) {
+    const std::string a = P("a.avg"), c = P("a.cov");
+    const FileToWrite files[] = {{a, small}, {c, second}};
+    return Code([&] { WriteFilesAtomically(files, {}); });
+  };
+  struct rlimit old;
+  getrlimit(RLIMIT_FSIZE, &old);
+  struct rlimit limited = old;
+  limited.rlim_cur = 4;  // the first fits, the second does not
+  auto oldHandler = signal(SIGXFSZ, SIG_IGN);
+  setrlimit(RLIMIT_FSIZE, &limited);
+  uint16_t code = writeBoth(large);
+  setrlimit(RLIMIT_FSIZE, &old);
+  signal(SIGXFSZ, oldHandler);
+  EXPECT_EQ(code, kDiskFull);
+  EXPECT_EQ(Read(P("a.avg")), "old a");
+  EXPECT_EQ(Read(P("a.cov")), "old c");
+  chmod(P("a.cov").c_str(), 0444);  // the second may not be replaced
+  EXPECT_EQ(writeBoth(small), kAccessDenied);
+  EXPECT_EQ(Read(P("a.avg")), "old a");
+  chmod(P("a.cov").c_str(), 0644);
+  EXPECT_EQ(writeBoth(small), 0);
+  EXPECT_EQ(Read(P("a.avg")), "abc");
+  EXPECT_EQ(Read(P("a.cov")), "abc");
+  EXPECT_EQ(Entries(), (std::vector<std::string>{"a.avg", "a.cov"}));
 }
 
 TEST_F(DosFiles, AReadOnlyFolderKeepsTheOldFile) {

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "platform/png_writer.h"
 #include "platform/script_display.h"
 #include "platform/text_screen.h"
 #include "support/png_reader.h"
@@ -88,6 +89,37 @@ TEST(Snapshots, NumberingContinuesAfterPicturesAlreadyThere) {
   fb.version = 2;
   EXPECT_EQ(snaps->AtWait(&fb, &error), fs::path("shots/0010.png"));
   EXPECT_EQ(test::ReadWholeFile("shots/0009.png"), "other");
+}
+
+// Numbers the scan cannot see or order (ten digits, a number that overflows,
+// a name taken after the scan) never make a picture replace a file.
+TEST(Snapshots, NumberedPicturesNeverReplaceAFileWhateverTheNumbers) {
+  TempDir tmp;
+  for (const char* name : {"999999999.png", "1000000000.png", "99999999999999999999.png"})
+    std::ofstream(name) << "old";
+  const std::vector<uint32_t> rgb(4, 0xFFFFFF);
+  const PictureWriter png = [&rgb](const std::filesystem::path& path, bool* taken, std::string* error) {
+    if (WritePng(path.string(), 2, 2, rgb, error, taken)) return std::vector{path};
+    return std::vector<std::filesystem::path>{};
+  };
+  std::string error;
+  auto written = WriteNumberedPicture(".", "", png, &error);
+  ASSERT_EQ(written.size(), 1u) << error;
+  EXPECT_EQ(written[0].filename(), "1000000001.png");
+  for (const char* name : {"999999999.png", "1000000000.png", "99999999999999999999.png"})
+    EXPECT_EQ(test::ReadWholeFile(name), "old") << name;
+  // A stale number: the names taken since are passed over.
+  std::ofstream("tessaloom-0001.png") << "old";
+  int next = 1;
+  written = WriteNumberedPicture(".", "tessaloom-", png, &error, &next);
+  ASSERT_EQ(written.size(), 1u) << error;
+  EXPECT_EQ(written[0].filename(), "tessaloom-0002.png");
+  EXPECT_EQ(next, 3);
+  std::ofstream("tessaloom-0003.png") << "old";
+  written = WriteNumberedPicture(".", "tessaloom-", png, &error, &next);
+  ASSERT_EQ(written.size(), 1u) << error;
+  EXPECT_EQ(written[0].filename(), "tessaloom-0004.png");
+  EXPECT_EQ(test::ReadWholeFile("tessaloom-0003.png"), "old");
 }
 
 TEST(Snapshots, PictureNamesAndNumbers) {

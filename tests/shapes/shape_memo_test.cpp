@@ -54,9 +54,12 @@ TEST(ShapeFileMemo, PrinterOutputToAKeptFileDropsIt) {
   Write("LPT1.PRN", ShapeBytes(5));  // the printer's own file, named as a shape
   ShapeFileMemoScope scope(ws);
   EXPECT_EQ(FirstX(ws, "LPT1.PRN"), 6);
-  ws.listing.Write("x", TL_HERE);
-  EXPECT_EQ(FirstX(ws, "LPT1.PRN"), 6);  // still held by the port, not on the disk
-  m.printer.Flush();
+  {
+    PrinterPort::Gathering gathering(m.printer);  // as in a batch run
+    ws.listing.Write("x", TL_HERE);
+    EXPECT_EQ(FirstX(ws, "LPT1.PRN"), 6);  // still held by the port, not on the disk
+    m.printer.Flush();
+  }
   m.display.ClearOutput();
   EXPECT_EQ(FirstX(ws, "LPT1.PRN"), -1);
   EXPECT_EQ(m.display.ConsoleText(), "LPT1.PRN: not a shape file (1537 bytes)\n");

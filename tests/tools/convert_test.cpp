@@ -1,12 +1,15 @@
 // tessaloom-convert: landmark files to shape files and lists and back.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
+#include <cmath>
 #include <cstdio>
 #include <random>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "shapes/point_set.h"
 #include "shapes/real48.h"
 #include "shapes/shape_codec.h"
 #include "tool_run.h"
@@ -331,6 +334,59 @@ TEST(ConvertTool, ExportWritesAccentsAsACurveAndReportsUnreadableFiles) {
   r = Convert(dir, {"export", "data/X.LST", "--to", "x.tps"});
   EXPECT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(ReadAll(dir / "x.tps"), "LM=2\n0.1 0.2\n1e-07 123456.789\nCURVES=1\nPOINTS=1\n5 6\nID=A\n");
+}
+
+// The extremes of a shape file export as numbers that import as the same
+// six bytes: the largest Real48 (which "2e+38" is not: it lies beyond it),
+// the smallest, and a value of every fraction bit.
+TEST(ConvertTool, ExtremeValuesExportAndImportToTheSameBytes) {
+  ScratchDir dir;
+  const double largest = std::ldexp(2.0 - std::ldexp(1.0, -39), 126);
+  const double smallest = std::ldexp(1.0, -128);
+  const double bits = std::ldexp(1.0 + std::ldexp(1.0, -1) + std::ldexp(1.0, -39), 10);
+  PointSet first, none;
+  const double values[] = {largest, -largest, smallest, -smallest, bits, -bits};
+  for (int i = 0; i < 3; ++i) {
+    first.X[i + 1] = values[2 * i];
+    first.Y[i + 1] = values[2 * i + 1];
+  }
+  ShapeFileBytes bytes = EncodeShapeFile(first, 3, none, 0);
+  WriteAll(dir / "X", std::string(bytes.begin(), bytes.end()));
+  WriteAll(dir / "L.LST", "1\nX\n");
+  for (const char* format : {"out.tps", "out.csv"}) {
+    SCOPED_TRACE(format);
+    ScratchDir back;
+    RunResult r = Convert(dir, {"export", "L.LST", "--to", (back / format).string()});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_FALSE(Has(ReadAll(back / format), "2e+38"));
+    r = Convert(back, {"import", format, "--list", "B"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    const std::string list = ReadAll(back / "B.LST");
+    const std::string name = list.substr(2, list.find('\n', 2) - 2);
+    EXPECT_EQ(ReadAll(back / name), ReadAll(dir / "X")) << name;
+  }
+}
+
+// Directories, pipes and unreadable inputs: one line naming the file, status 2.
+TEST(ConvertTool, InputsThatAreNoOrdinaryFiles) {
+  ScratchDir dir;
+  std::filesystem::create_directory(dir / "d.tps");
+  ASSERT_EQ(mkfifo((dir / "p.tps").c_str(), 0644), 0);
+  ASSERT_EQ(mkfifo((dir / "P.LST").c_str(), 0644), 0);
+  struct Case {
+    std::vector<std::string> args;
+    const char* message;
+  };
+  const Case cases[] = {
+      {{"import", "d.tps"}, "tessaloom-convert: d.tps: is a directory\n"},
+      {{"import", "p.tps"}, "tessaloom-convert: p.tps: not an ordinary file\n"},
+      {{"export", "P.LST", "--to", "o.tps"}, "tessaloom-convert: P.LST: not an ordinary file\n"},
+  };
+  for (const Case& c : cases) {
+    RunResult r = Convert(dir, c.args);
+    EXPECT_EQ(r.status, 2) << c.message;
+    EXPECT_EQ(r.err, c.message);
+  }
 }
 
 TEST(ConvertTool, BadUsageAndMissingFiles) {

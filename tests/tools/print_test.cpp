@@ -1,6 +1,7 @@
 // tessaloom-print: the page layout of each family of printer commands
 // against expected dumps, and a whole printer file rendered to a PDF.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <string>
 #include <vector>
@@ -135,6 +136,8 @@ TEST(PrintTool, EmptyPrinterFileGivesOneBlankPage) {
 TEST(PrintTool, BadUsageAndMissingFiles) {
   ScratchDir dir;
   WriteAll(dir / "in.prn", "x");
+  std::filesystem::create_directory(dir / "d.prn");
+  ASSERT_EQ(mkfifo((dir / "p.prn").c_str(), 0644), 0);
   struct Case {
     std::vector<std::string> args;
     const char* message;
@@ -146,13 +149,15 @@ TEST(PrintTool, BadUsageAndMissingFiles) {
       {{"in.prn", "--bogus"}, "unknown option --bogus"},
       {{"missing.prn", "--dump"}, "missing.prn: No such file or directory"},
       {{"in.prn", "--pdf", "no/such/dir/out.pdf"}, "no/such/dir/out.pdf"},
+      {{"d.prn", "--dump"}, "tessaloom-print: d.prn: is a directory\n"},  // never an abort
+      {{"p.prn", "--dump"}, "tessaloom-print: p.prn: not an ordinary file\n"},  // never a wait
   };
   for (const Case& c : cases) {
     RunResult r = dir.Run("tessaloom-print", c.args);
     EXPECT_EQ(r.status, 2) << c.message;
     EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
   }
-  EXPECT_EQ(dir.Files(), std::vector<std::string>{"in.prn"});  // nothing half-written
+  EXPECT_EQ(dir.Files(), (std::vector<std::string>{"d.prn", "in.prn", "p.prn"}));  // nothing half-written
   RunResult help = dir.Run("tessaloom-print", {"--help"});
   EXPECT_EQ(help.status, 0);
   EXPECT_NE(help.out.find("Usage: tessaloom-print PRINTERFILE --pdf OUT.pdf"), std::string::npos);

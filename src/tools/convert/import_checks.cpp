@@ -4,12 +4,12 @@
 #include <string>
 
 #include "shapes/point_set.h"
+#include "shapes/real48.h"
 #include "text_lines.h"
 
 namespace tl {
 namespace {
 
-constexpr double kLargestReal48 = 1.7014118346e38;  // just under 2^127
 
 int LineOf(const Specimen& s, size_t i) {
   return i < s.landmarkLines.size() ? s.landmarkLines[i] : s.line;
@@ -58,12 +58,12 @@ void PrepareSpecimen(Specimen& s, const ImportOptions& options) {
   }
   if (options.applyScale) ApplyScale(s);
   for (size_t i = 0; i < s.landmarks.size(); ++i)
-    if (std::fabs(s.landmarks[i].x) >= kLargestReal48 || std::fabs(s.landmarks[i].y) >= kLargestReal48) {
+    if (!WithinReal48Range(s.landmarks[i].x) || !WithinReal48Range(s.landmarks[i].y)) {
       s.refusals.push_back({LineOf(s, i), "landmark " + std::to_string(i + 1) + " is beyond the range of a shape file"});
       break;
     }
   for (const Point2& p : s.accents)
-    if (std::fabs(p.x) >= kLargestReal48 || std::fabs(p.y) >= kLargestReal48) {
+    if (!WithinReal48Range(p.x) || !WithinReal48Range(p.y)) {
       s.refusals.push_back({s.line, "a curve point is beyond the range of a shape file"});
       break;
     }

@@ -65,22 +65,7 @@ int Failure(const std::string& message) {
 }
 
 std::optional<std::string> ReadText(const std::string& path, std::string& error) {
-  std::error_code ec;
-  if (fs::is_directory(path, ec)) {
-    error = path + ": is a directory";
-    return std::nullopt;
-  }
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    error = path + ": " + std::strerror(errno);
-    return std::nullopt;
-  }
-  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (in.bad()) {
-    error = path + ": read failed";
-    return std::nullopt;
-  }
-  return text;
+  return tl::ReadWholeFile(path, &error);
 }
 
 std::string DosCodeText(uint16_t code) {
@@ -288,7 +273,7 @@ int Export(const Options& o) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
+int Main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
   for (const auto& a : args)
     if (a == "--help" || a == "-h") {
@@ -331,4 +316,15 @@ int main(int argc, char** argv) {
   }
   if (o.to.empty()) return UsageError("export needs --to FILE.tps or --to FILE.csv");
   return Export(o);
+}
+
+// The last resort: whatever escapes is reported in one line, status 2.
+int main(int argc, char** argv) {
+  try {
+    return Main(argc, argv);
+  } catch (const std::exception& e) {
+    return Failure(std::string("unexpected failure: ") + e.what());
+  } catch (...) {
+    return Failure("unexpected failure");
+  }
 }

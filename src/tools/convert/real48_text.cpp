@@ -14,7 +14,10 @@ std::string Real48Text(double value) {
   char buf[64];
   for (int digits = 1; digits <= 17; ++digits) {
     std::snprintf(buf, sizeof buf, "%.*e", digits - 1, target);
-    if (RoundToReal48(std::strtod(buf, nullptr)) == target) break;
+    // The text must read back to the value and lie within the range that
+    // a reader accepts ("2e+38" rounds to the largest real but is beyond it).
+    const double back = std::strtod(buf, nullptr);
+    if (RoundToReal48(back) == target && WithinReal48Range(back)) break;
   }
   // buf is "-d.ddde+XX": spell it out without the exponent where that is short.
   std::string s = buf;

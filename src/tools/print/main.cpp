@@ -8,10 +8,12 @@
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "page_model.h"
+#include "platform/files.h"
 #include "pdf_renderer.h"
 #include "printer_interpreter.h"
 
@@ -52,7 +54,7 @@ std::string WritePdf(const std::vector<tl::PrintedPage>& pages, const std::strin
 
 }  // namespace
 
-int main(int argc, char** argv) {
+int Main(int argc, char** argv) {
   std::string input, pdf;
   bool dump = false;
   for (int i = 1; i < argc; ++i) {
@@ -81,16 +83,13 @@ int main(int argc, char** argv) {
   if (input.empty()) return UsageError("no printer file named");
   if (pdf.empty() && !dump) return UsageError("say where the pages go: --pdf OUT.pdf or --dump");
 
-  std::ifstream file(input, std::ios::binary);
-  if (!file) {
-    std::fprintf(stderr, "tessaloom-print: %s: %s\n", input.c_str(), std::strerror(errno));
+  std::string error;
+  std::optional<std::string> text = tl::ReadWholeFile(input, &error);
+  if (!text) {
+    std::fprintf(stderr, "tessaloom-print: %s\n", error.c_str());
     return 2;
   }
-  std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-  if (file.bad()) {
-    std::fprintf(stderr, "tessaloom-print: %s: read failed\n", input.c_str());
-    return 2;
-  }
+  const std::vector<uint8_t> bytes(text->begin(), text->end());
 
   tl::PrinterOutput out = tl::InterpretPrinterStream(bytes);
   for (const std::string& note : out.notes) std::fprintf(stderr, "%s: %s\n", input.c_str(), note.c_str());
@@ -103,4 +102,16 @@ int main(int argc, char** argv) {
     }
   }
   return 0;
+}
+
+// The last resort: whatever escapes is reported in one line, status 2.
+int main(int argc, char** argv) {
+  try {
+    return Main(argc, argv);
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "tessaloom-print: unexpected failure: %s\n", e.what());
+  } catch (...) {
+    std::fprintf(stderr, "tessaloom-print: unexpected failure\n");
+  }
+  return 2;
 }
