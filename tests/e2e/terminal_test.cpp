@@ -44,8 +44,12 @@ class Terminal : public ::testing::Test {
     fs::remove(dir_ / "status", ec);
     std::string cmd = "cd " + dir_.string() + " && TERM=xterm-256color " TESSALOOM_BIN
                       " --display=terminal " + args + "; echo $? > status";
-    std::system(("tmux -L " + session_ + " new-session -d -x " + std::to_string(width) + " -y " +
-                 std::to_string(height) + " -s " + session_ + " '" + cmd + "'").c_str());
+    // A server whose last session has just ended may still be shutting
+    // down and refuse the new session: then it is asked again.
+    const std::string start = "tmux -L " + session_ + " new-session -d -x " + std::to_string(width) + " -y " +
+                              std::to_string(height) + " -s " + session_ + " '" + cmd + "'";
+    for (int attempt = 0; attempt < 20 && std::system(start.c_str()) != 0; ++attempt)
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
   }
   void CopyDemo(std::initializer_list<const char*> names = {}) {
     const fs::path demo = fs::path(TESSALOOM_SOURCE_DIR) / "examples" / "demo";
