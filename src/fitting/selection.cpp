@@ -351,14 +351,18 @@ double SelectKthWide(const double* in, int n, int k) { return SelectKthScalar(in
 
 double SelectKth(const double* in, int n, int k) { return SelectKthWide(in, n, k); }
 
-Bracketed SelectKthBracketed(const double* in, int n, int k, double lo, double hi) {
-#ifdef TL_WIDE_SELECTION
-  if (HaveWideSelection()) return WideBracketed(in, n, k, lo, hi);
-#endif
+Bracketed SelectKthBracketedScalar(const double* in, int n, int k, double lo, double hi) {
   double between[kMaxSelect];
   Tally t;
   TallyValues(in, 0, n, lo, hi, between, t);
   return Decide(t, n, k, between, SelectKthScalar);
+}
+
+Bracketed SelectKthBracketed(const double* in, int n, int k, double lo, double hi) {
+#ifdef TL_WIDE_SELECTION
+  if (HaveWideSelection()) return WideBracketed(in, n, k, lo, hi);
+#endif
+  return SelectKthBracketedScalar(in, n, k, lo, hi);
 }
 
 }  // namespace tl

@@ -29,6 +29,7 @@ struct Bracketed {
   double value = 0;
 };
 Bracketed SelectKthBracketed(const double* in, int n, int k, double lo, double hi);
+Bracketed SelectKthBracketedScalar(const double* in, int n, int k, double lo, double hi);
 
 // Sorts v[0..15] ascending with a fixed network of 60 compare-exchanges.
 void SortSixteen(double* v);
