@@ -4,7 +4,8 @@
 set -eu
 packages=(g++ cmake make pkg-config libgtest-dev libgmock-dev libbenchmark-dev
           libsdl2-dev libpng-dev console-data libcairo2-dev fonts-dejavu-core
-          clang libclang-rt-dev clang-16 libclang-rt-16-dev xvfb xauth xdotool imagemagick tmux poppler-utils time)
+          clang libclang-rt-dev clang-16 libclang-rt-16-dev xvfb xauth xdotool imagemagick tmux poppler-utils time
+          python3-numpy)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")

@@ -58,6 +58,15 @@ TEST_P(EverySelection, FindsTheKthSmallestForEverySizeAndRank) {
   }
 }
 
+TEST_P(EverySelection, SelectsFromEveryZeroOneInputOfSixteen) {
+  for (int bits = 0; bits < (1 << 16); ++bits) {
+    double v[16];
+    for (int i = 0; i < 16; ++i) v[i] = (bits >> i) & 1;
+    const int zeros = 16 - __builtin_popcount(bits);
+    for (int k = 0; k < 16; ++k) ASSERT_EQ(GetParam().first(v, 16, k), k < zeros ? 0 : 1) << bits;
+  }
+}
+
 TEST_P(EverySelection, BracketsTheKthSmallest) {
   std::mt19937_64 rng(17);
   for (int trial = 0; trial < 1000; ++trial) {
