@@ -265,29 +265,44 @@ constexpr CompressTable kCompress = MakeCompressTable();
 #undef TL_WIDE
 #undef TL_UNROLL
 
-// The bracketing pass four values at a time (the values between gathered
-// by a permutation from kCompress, writing up to 3 values past them), the
-// last n % 4 as TallyValues does.
+// The bracketing pass four values at a time: first the counts alone (most
+// rows end there; the last n % 4 values as TallyValues does), then, when
+// the k-th lies between the bounds, the values between are gathered by a
+// permutation from kCompress (writing up to 3 values past them).
 [[gnu::target("avx2")]] Bracketed WideBracketed(const double* in, int n, int k, double lo,
                                                 double hi) {
   const __m256d low = _mm256_set1_pd(lo), high = _mm256_set1_pd(hi);
-  double between[kMaxSelect + 4];
-  Tally t;
-  int i = 0;
-  for (; i + 4 <= n; i += 4) {
+  const int whole = n & ~3;
+  __m256i below4 = _mm256_setzero_si256(), above4 = _mm256_setzero_si256();
+  for (int i = 0; i < whole; i += 4) {  // a true comparison is -1 in its lane
     const __m256d x = _mm256_loadu_pd(in + i);
-    const int isBelow = _mm256_movemask_pd(_mm256_cmp_pd(x, low, _CMP_LT_OQ));
-    const int isAbove = _mm256_movemask_pd(_mm256_cmp_pd(x, high, _CMP_GT_OQ));
-    const int isBetween = ~(isBelow | isAbove) & 15;
-    const __m256i index =
-        _mm256_load_si256(reinterpret_cast<const __m256i*>(kCompress.index[isBetween]));
-    _mm256_storeu_pd(between + t.between,
-                     _mm256_castps_pd(_mm256_permutevar8x32_ps(_mm256_castpd_ps(x), index)));
-    t.below += __builtin_popcount(isBelow);
-    t.above += __builtin_popcount(isAbove);
-    t.between += __builtin_popcount(isBetween);
+    below4 = _mm256_sub_epi64(below4, _mm256_castpd_si256(_mm256_cmp_pd(x, low, _CMP_LT_OQ)));
+    above4 = _mm256_sub_epi64(above4, _mm256_castpd_si256(_mm256_cmp_pd(x, high, _CMP_GT_OQ)));
   }
-  TallyValues(in, i, n, lo, hi, between, t);
+  alignas(32) long long lanes[2][4];
+  _mm256_store_si256(reinterpret_cast<__m256i*>(lanes[0]), below4);
+  _mm256_store_si256(reinterpret_cast<__m256i*>(lanes[1]), above4);
+  Tally t;
+  t.below = static_cast<int>(lanes[0][0] + lanes[0][1] + lanes[0][2] + lanes[0][3]);
+  t.above = static_cast<int>(lanes[1][0] + lanes[1][1] + lanes[1][2] + lanes[1][3]);
+  double last[4];  // the values between among the last n % 4
+  TallyValues(in, whole, n, lo, hi, last, t);
+  double between[kMaxSelect + 4];
+  if (k >= t.below && k < n - t.above) {
+    const int lastBetween = t.between;
+    t.between = 0;
+    for (int i = 0; i < whole; i += 4) {
+      const __m256d x = _mm256_loadu_pd(in + i);
+      const int isBetween = _mm256_movemask_pd(
+          _mm256_and_pd(_mm256_cmp_pd(x, low, _CMP_GE_OQ), _mm256_cmp_pd(x, high, _CMP_LE_OQ)));
+      const __m256i index =
+          _mm256_load_si256(reinterpret_cast<const __m256i*>(kCompress.index[isBetween]));
+      _mm256_storeu_pd(between + t.between,
+                       _mm256_castps_pd(_mm256_permutevar8x32_ps(_mm256_castpd_ps(x), index)));
+      t.between += __builtin_popcount(isBetween);
+    }
+    for (int j = 0; j < lastBetween; ++j) between[t.between++] = last[j];
+  }
   return Decide(t, n, k, between, WideSelect);
 }
 
