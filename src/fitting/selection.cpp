@@ -120,8 +120,9 @@ inline Bracketed Decide(const Tally& t, int n, int k, const double* between,
 // it takes the same steps whatever the data. A network of min/max
 // compare-exchanges that sorts every input is used for each step: the
 // 4-, 8- and 16-input networks sort the lanes, and the bitonic merger sorts
-// every sequence that rises and then falls. So the value returned is the
-// k-th smallest exactly, as any selection by comparisons finds it.
+// every sequence that rises and then falls; the k-th of the last two sorted
+// lists is taken by the split rule of KthOfTwo. So the value returned is
+// the k-th smallest exactly, as any selection by comparisons finds it.
 #define TL_WIDE [[gnu::target("avx2"), gnu::always_inline]] inline
 // The loops over registers unrolled, so the registers stay registers.
 #define TL_UNROLL _Pragma("GCC unroll 64")
