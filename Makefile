@@ -75,16 +75,13 @@ fuzz: fuzz-build
 	  fuzz/run.sh $$t $$n fuzz $(FUZZ_SECONDS) || exit 1; \
 	done
 
-# The fit micro-benchmarks, then whole batch runs of the printed table: 150
-# and 600 files of 60 landmarks (memory must not grow with the run), and
-# numpy's time for the same fits when python3-numpy is installed, and the R
-# package's tl_batch beside an R loop of procOPA (bench/r_batch.R).
+# The benchmark table (bench/batch_run.sh): the two fits alone and the batch
+# commands over 600 files of 60 landmarks, on one processor and on all,
+# with peak memory and numpy's time for the same arithmetic. All of the
+# micro-benchmarks: build/tessaloom_bench. Then the R package's tl_batch
+# beside an R loop of procOPA (bench/r_batch.R).
 bench: all
-	@if [ -x $(BUILD)/tessaloom_bench ]; then $(BUILD)/tessaloom_bench; else echo "no tessaloom_bench (libbenchmark-dev missing)"; fi
-	BUILD=$(BUILD) bench/batch_run.sh 150 60
 	BUILD=$(BUILD) bench/batch_run.sh 600 60
-	@if /usr/bin/python3 -c 'import numpy' 2>/dev/null; then /usr/bin/python3 bench/numpy_fits.py $(BUILD)/bench-batch/600x60; \
-	else echo "numpy is not installed (apt-get install python3-numpy): its figures are quoted in bench/README.md"; fi
 	@$(MAKE) --no-print-directory r > $(BUILD)/r-install.log
 	R_LIBS=$(RLIB) Rscript --vanilla bench/r_batch.R $(BUILD)/bench-batch/600x60
 

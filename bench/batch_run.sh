@@ -1,21 +1,20 @@
 #!/bin/sh
-# End-to-end batch benchmark: the printed table of a list of shape files,
-# every file against every file (range type 1), in the script display with
-# the table going to a printer file, by least squares and by repeated
-# medians. Prints the time per comparison and in all, the CPU time and the
-# peak memory, and checks the printer file and the console output against the
-# ones recorded from the build before the batch was tuned (bench/reference.md5).
+# The benchmark table: one row per batch command and fit mode, each run of
+# the whole program over a list of shape files (every file against every
+# file, range type 1, script display, printer to a file), and the two fits
+# alone (Google Benchmark, build/tessaloom_bench). Columns: the time on one
+# processor (taskset -c $CORE), on all of them, per comparison (one
+# processor), the peak memory (/usr/bin/time), numpy's time for the same
+# arithmetic (bench/numpy_fits.py, when python3-numpy is installed), and
+# whether the outputs are those recorded in bench/reference.md5.
 #
 #   bench/batch_run.sh [FILES [LANDMARKS]]      (defaults 600 and 60)
 #
-# Each mode runs REPEAT times (default 3) and the fastest run is shown (the
-# others differ by what else the machine is doing); every run's outputs are
-# checked.
-#
 # Environment: BUILD (default build), BENCH_DIR (default $BUILD/bench-batch),
-# MODES (default "L R"), REPEAT, KEEP=1 keeps the last printer file and
-# console output of each mode, RECORD=1 writes their checksums to
-# $BENCH_DIR/.../reference.md5 (to record a new reference).
+# ROWS (the rows to run, default all, by name: "B-L B-R ..."), CORE (the
+# processor of the one-processor runs, default the last), REPEAT (runs of
+# each, the fastest shown, default 1), KEEP=1 keeps each row's last outputs,
+# RECORD=1 appends their checksums to $WORK/reference.md5.
 set -eu
 
 FILES=${1:-600}
@@ -23,10 +22,13 @@ LANDMARKS=${2:-60}
 BUILD=${BUILD:-build}
 BIN=$(cd "$BUILD" && pwd)/tessaloom
 CONVERT=$(cd "$BUILD" && pwd)/tessaloom-convert
+MICRO=$(cd "$BUILD" && pwd)/tessaloom_bench
 HERE=$(cd "$(dirname "$0")" && pwd)
 WORK=${BENCH_DIR:-$BUILD/bench-batch}/${FILES}x${LANDMARKS}
-MODES=${MODES:-L R}
-REPEAT=${REPEAT:-3}
+CORE=${CORE:-$(($(nproc) - 1))}
+REPEAT=${REPEAT:-1}
+ROWS=${ROWS:-}
+COMPARISONS=$((FILES * FILES))
 
 [ -x "$BIN" ] && [ -x "$CONVERT" ] || { echo "build first: $BIN, $CONVERT" >&2; exit 2; }
 mkdir -p "$WORK"
@@ -57,57 +59,112 @@ if [ ! -f "$WORK/BENCH.LST" ]; then
   (cd "$WORK" && "$CONVERT" import shapes.csv --list BENCH --force >/dev/null)
 fi
 
+wanted() { [ -z "$ROWS" ] || case " $ROWS " in *" $1 "*) return 0 ;; *) return 1 ;; esac; }
+now() { date +%s.%N; }
 # What may differ between machines: the free space on the stats screen.
 steady() { sed 's/[0-9]* k-bytes free/# k-bytes free/' "$1"; }
 
-now() { date +%s.%N; }
+# numpy's seconds for the arithmetic of the rows: every file against every
+# file by least squares (alone, or with the transform applied and the
+# residual metrics), and one repeated-median fit.
+lsq_alone=- lsq_metrics=- rm_fit=-
+if /usr/bin/python3 -c 'import numpy' 2>/dev/null; then
+  eval "$(/usr/bin/python3 "$HERE/numpy_fits.py" --machine "$WORK" | awk '{ print $1 "=" $2 }')"
+fi
+numpy_seconds() {
+  case $1 in
+    lsq_alone | lsq_metrics)
+      eval "t=\$$1"
+      [ "$t" = - ] && echo - || awk -v t="$t" 'BEGIN { printf "%.3f", t }' ;;
+    rm) [ "$rm_fit" = - ] && echo - || awk -v t="$rm_fit" -v n="$COMPARISONS" 'BEGIN { printf "%.3f", t * n }' ;;
+    *) echo - ;;
+  esac
+}
 
 status=0
-comparisons=$((FILES * FILES))
-printf '%s files of %s landmarks, %s comparisons\n' "$FILES" "$LANDMARKS" "$comparisons"
-printf '%-14s %10s %14s %10s %10s  %s\n' "fit" "total s" "per compar." "CPU s" "peak MiB" "outputs ($REPEAT runs)"
-for mode in $MODES; do
-  case $mode in
-    L) label="least squares" ;;
-    R) label="rep. medians" ;;
-    *) echo "unknown mode $mode" >&2; exit 2 ;;
-  esac
-  printf '%s\nB\nBENCH\n1\n1 %s\r1\n1 %s\rZ\nZ\n' "$mode" "$FILES" "$FILES" > "$WORK/keys-$mode"
-  want=$(awk -v k="${FILES}x${LANDMARKS}-$mode" '$1 == k { print $2, $3 }' "$HERE/reference.md5" 2>/dev/null || true)
-  best=""
-  verdict="not recorded"
-  run=1
+printf '%s files of %s landmarks, %s comparisons; one processor: %s of %s\n' \
+  "$FILES" "$LANDMARKS" "$COMPARISONS" "$CORE" "$(nproc)"
+printf '%-36s %9s %9s %12s %9s %9s  %s\n' "command, fit" "1 proc s" "all s" "per compar." "peak MiB" "numpy s" "outputs"
+line() {  # label one-s all-s per-us MiB numpy verdict
+  awk -v l="$1" -v o="$2" -v a="$3" -v p="$4" -v m="$5" -v y="$6" -v v="$7" 'BEGIN {
+    printf "%-36s %9s %9s %9s us %9s %9s  %s\n", l, o, a, p, m, y, v }'
+}
+
+# A fit alone: Google Benchmark's time per fit at LANDMARKS landmarks, on
+# one processor; "1 proc s" is that time for every file against every file.
+fit() {  # name label benchmark numpy
+  wanted "$1" || return 0
+  if [ ! -x "$MICRO" ]; then line "$2" - - - - - "no tessaloom_bench (libbenchmark-dev)"; return 0; fi
+  ns=$(taskset -c "$CORE" "$MICRO" --benchmark_filter="^$3/$LANDMARKS\$" --benchmark_repetitions=5 \
+    --benchmark_format=json 2>/dev/null | /usr/bin/python3 -c '
+import json, sys
+runs = [b for b in json.load(sys.stdin)["benchmarks"] if b.get("run_type") == "iteration"]
+scale = {"ns": 1, "us": 1e3, "ms": 1e6}
+print(min(b["real_time"] * scale[b["time_unit"]] for b in runs))')
+  line "$2" "$(awk -v t="$ns" -v n="$COMPARISONS" 'BEGIN { printf "%.3f", t * n / 1e9 }')" - \
+    "$(awk -v t="$ns" 'BEGIN { printf "%.3f", t / 1e3 }')" - "$(numpy_seconds "$4")" "fastest of 5"
+}
+
+# One batch command: the fit-mode key, then the command's keys with @ for
+# the range 1..FILES; the run ends with Z Z. OUT names the text file the
+# command writes (as OUTFILE.txt; its checksum follows the printer file's;
+# the average files G writes are removed after the row), REF the
+# checksums' key in bench/reference.md5.
+run_once() {  # keys-file where: sets elapsed, rss
+  rm -f "$WORK/TABLE.PRN" "$WORK/OUTFILE.txt"
+  start=$(now)
+  (cd "$WORK" && $2 /usr/bin/time -f '%M' -o time.txt "$BIN" --display=script \
+    --printer=TABLE.PRN --clock=2024-01-02T03:04:05 < "$1" > console.txt)
+  end=$(now)
+  elapsed=$(awk -v s="$start" -v e="$end" 'BEGIN { printf "%.3f", e - s }')
+  rss=$(tail -1 "$WORK/time.txt")
+}
+faster() { awk -v a="$1" -v b="$2" 'BEGIN { exit !(b == "" || a < b) }'; }
+batch() {  # name label mode keys out ref numpy
+  wanted "$1" || return 0
+  keys="$WORK/keys-$1"
+  printf '%s\n%b' "$3" "$(echo "$4" | sed "s/@/1 $FILES/g")" > "$keys"
+  [ -n "$5" ] && printf 'OUTFILE\n' >> "$keys"
+  printf 'Z\nZ\n' >> "$keys"
+  want=$(awk -v k="${FILES}x${LANDMARKS}-$6" '$1 == k { print $2, $3 }' "$HERE/reference.md5")
+  verdict="not recorded" one="" all="" peak=0 run=1
   while [ "$run" -le "$REPEAT" ]; do
-    rm -f "$WORK/TABLE.PRN"
-    start=$(now)
-    if [ -x /usr/bin/time ]; then
-      (cd "$WORK" && /usr/bin/time -f '%U %S %M' -o "time-$mode" "$BIN" --display=script \
-        --printer=TABLE.PRN --clock=2024-01-02T03:04:05 < "keys-$mode" > "console-$mode.txt")
-    else
-      (cd "$WORK" && "$BIN" --display=script --printer=TABLE.PRN --clock=2024-01-02T03:04:05 \
-        < "keys-$mode" > "console-$mode.txt")
-      echo "- - 0" > "$WORK/time-$mode"
-    fi
-    end=$(now)
-    read -r user sys rss < "$WORK/time-$mode"
-    table=$(md5sum < "$WORK/TABLE.PRN" | cut -d' ' -f1)
-    console=$(steady "$WORK/console-$mode.txt" | md5sum | cut -d' ' -f1)
-    if [ -n "$want" ]; then
-      if [ "$want" = "$table $console" ]; then
-        [ "$verdict" = "DIFFERENT" ] || verdict="same as recorded"
-      else
-        verdict="DIFFERENT"
-        status=1
+    for where in one all; do
+      if [ $where = one ]; then run_once "$keys" "taskset -c $CORE"; else run_once "$keys" ""; fi
+      if [ $where = one ]; then faster "$elapsed" "$one" && one=$elapsed; else faster "$elapsed" "$all" && all=$elapsed; fi
+      [ "$rss" -gt "$peak" ] && peak=$rss
+      out=$(cat "$WORK/TABLE.PRN" "$WORK/OUTFILE.txt" 2>/dev/null | md5sum | cut -d' ' -f1)
+      console=$(steady "$WORK/console.txt" | md5sum | cut -d' ' -f1)
+      if [ -n "$want" ]; then
+        if [ "$want" = "$out $console" ]; then
+          [ "$verdict" = DIFFERENT ] || verdict="same as recorded"
+        else
+          verdict=DIFFERENT
+          status=1
+        fi
       fi
-    fi
-    line=$(awk -v s="$start" -v e="$end" -v u="$user" -v y="$sys" -v m="$rss" \
-      'BEGIN { printf "%.6f %s %s", e - s, (u == "-") ? "-" : sprintf("%.2f", u + y), m }')
-    if [ -z "$best" ] || awk -v a="${line%% *}" -v b="${best%% *}" 'BEGIN { exit !(a < b) }'; then best=$line; fi
+    done
     run=$((run + 1))
   done
-  echo "$best" | awk -v l="$label" -v n="$comparisons" -v v="$verdict" \
-    '{ printf "%-14s %10.3f %11.3f us %10s %10.1f  %s\n", l, $1, $1 / n * 1e6, $2, $3 / 1024, v }'
-  [ "${RECORD:-}" = 1 ] && echo "${FILES}x${LANDMARKS}-$mode $table $console" >> "$WORK/reference.md5"
-  if [ "${KEEP:-}" = 1 ]; then mv "$WORK/TABLE.PRN" "$WORK/table-$mode.prn"; else rm -f "$WORK/TABLE.PRN" "$WORK/console-$mode.txt"; fi
-done
+  [ "${RECORD:-}" = 1 ] && echo "${FILES}x${LANDMARKS}-$6 $out $console" >> "$WORK/reference.md5"
+  if [ "${KEEP:-}" = 1 ]; then
+    mv "$WORK/console.txt" "$WORK/console-$1.txt"
+    [ -f "$WORK/TABLE.PRN" ] && mv "$WORK/TABLE.PRN" "$WORK/printer-$1.prn"
+    [ -f "$WORK/OUTFILE.txt" ] && mv "$WORK/OUTFILE.txt" "$WORK/out-$1.txt"
+  fi
+  rm -f "$WORK/TABLE.PRN" "$WORK/OUTFILE.txt" "$WORK/console.txt" "$WORK"/*.avg "$WORK"/*.cov
+  line "$2" "$one" "$all" "$(awk -v t="$one" -v n="$COMPARISONS" 'BEGIN { printf "%.3f", t / n * 1e6 }')" \
+    "$(awk -v m="$peak" 'BEGIN { printf "%.1f", m / 1024 }')" "$(numpy_seconds "$7")" "$verdict"
+}
+
+# The rows: name, label, then what the row runs and numpy's counterpart.
+fit   fit-L "least-squares fit alone"             BM_LeastSquaresFit lsq_alone
+fit   fit-R "repeated-median fit alone"           BM_RobustFit       rm
+batch B-L   "B printed table, least squares"      L 'B\nBENCH\n1\n@\r1\n@\r' "" L    lsq_metrics
+batch B-R   "B printed table, repeated medians"   R 'B\nBENCH\n1\n@\r1\n@\r' "" R    rm
+batch g-L   "g plot with dots, least squares"     L 'g\nBENCH\n1\n@\r1\n@\r' "" gL   lsq_metrics
+batch b-L   "b fitted shapes, least squares"      L 'b\nBENCH\n1\n@\r'       out bL lsq_metrics
+batch c-L   "c Av-Rel-Length, least squares"      L 'c\nBENCH\n1\n@\r'       out cL lsq_metrics
+batch d-R   "d RMS-rel-length, repeated medians"  R 'd\nBENCH\n1\n@\r'       out dR rm
+batch G-L   "G averages, least squares"           L 'G\nBENCH\n1\n@\r1\n@\r' "" GL   -
 exit $status

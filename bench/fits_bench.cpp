@@ -8,6 +8,7 @@
 
 #include "fitting/residual_report.h"
 #include "fitting/robust_fit.h"
+#include "fitting/selection.h"
 
 namespace {
 
@@ -65,6 +66,25 @@ void BM_RobustFitUnrelated(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_RobustFitUnrelated)->Arg(60)->Unit(benchmark::kMicrosecond);
+
+// The middle one of n random values, the robust fit's step, by the selection
+// the processor uses and by the plain one.
+template <double (*select)(const double*, int, int)>
+void BM_SelectMiddle(benchmark::State& state) {
+  const int n = static_cast<int>(state.range(0));
+  std::mt19937_64 rng(3);
+  std::normal_distribution<double> value;
+  double v[kVariants][tl::kMaxSelect];
+  for (auto& row : v)
+    for (double& x : row) x = value(rng);
+  int k = 0;
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(select(v[k], n, n / 2));
+    k = (k + 1) % kVariants;
+  }
+}
+BENCHMARK(BM_SelectMiddle<tl::SelectKth>)->Arg(12)->Arg(24)->Arg(59);
+BENCHMARK(BM_SelectMiddle<tl::SelectKthScalar>)->Arg(59);
 
 void BM_ResidualTableRow(benchmark::State& state) {
   const int n = static_cast<int>(state.range(0));

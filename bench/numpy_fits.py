@@ -1,7 +1,11 @@
 #!/usr/bin/env python3
 """numpy's time for the arithmetic of the batch's fits, for comparison.
 
-    python3 bench/numpy_fits.py DIR        (DIR holds BENCH.LST and its shape files)
+    python3 bench/numpy_fits.py [--machine] DIR   (DIR holds BENCH.LST and its shape files)
+
+--machine prints three lines for bench/batch_run.sh instead: "lsq_alone S",
+"lsq_metrics S" (seconds for every file against every file) and "rm_fit S"
+(seconds per repeated-median fit).
 
 Least squares: every file fitted onto every file, one pass per shape-1 with
 all shape-2 files as one array, so numpy works at its best: the closed form
@@ -84,25 +88,36 @@ def robust_fit(x, y, u, v):
 
 
 def main():
-    folder = sys.argv[1] if len(sys.argv) > 1 else "."
+    args = sys.argv[1:]
+    machine = "--machine" in args
+    args = [a for a in args if a != "--machine"]
+    folder = args[0] if args else "."
     lines = open(f"{folder}/BENCH.LST").read().split("\n")
     names = [l[:15].strip() for l in lines[1 : 1 + int(lines[0].split()[0])]]
     shapes = [read_shape(f"{folder}/{name}") for name in names]
     X = np.array([s[0] for s in shapes])
     Y = np.array([s[1] for s in shapes])
     files, n = X.shape
-    print(f"numpy {np.__version__}, {files} files of {n} landmarks")
-    for residuals, what in ((False, "the fits alone"), (True, "fits and residual metrics")):
+    if not machine:
+        print(f"numpy {np.__version__}, {files} files of {n} landmarks")
+    for residuals, what, key in ((False, "the fits alone", "lsq_alone"),
+                                 (True, "fits and residual metrics", "lsq_metrics")):
         seconds = least_squares_all(X, Y, residuals)
-        print(f"least squares, {files * files} fits, {what}: {seconds:.3f} s "
-              f"({seconds / (files * files) * 1e6:.2f} us per fit)")
+        if machine:
+            print(key, f"{seconds:.6f}")
+        else:
+            print(f"least squares, {files * files} fits, {what}: {seconds:.3f} s "
+                  f"({seconds / (files * files) * 1e6:.2f} us per fit)")
     fits = min(files, 300)
     start = time.perf_counter()
     for j in range(fits):
         robust_fit(X[0], Y[0], X[j], Y[j])
     per = (time.perf_counter() - start) / fits
-    print(f"repeated medians, one fit at a time: {per * 1e6:.0f} us per fit "
-          f"({per * files * files:.0f} s for {files * files} fits)")
+    if machine:
+        print("rm_fit", f"{per:.9f}")
+    else:
+        print(f"repeated medians, one fit at a time: {per * 1e6:.0f} us per fit "
+              f"({per * files * files:.0f} s for {files * files} fits)")
 
 
 if __name__ == "__main__":

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <optional>
 #include <vector>
 
 #include "fitting/selection.h"
@@ -81,8 +82,8 @@ enum class PairKind { kRatio, kAngle };
 constexpr int kStride = kMaxPoints;
 
 template <PairKind kind>
-bool PairTable(const double* X, const double* Y, const double* F, const double* G, int n,
-               double (*table)[kStride]) {
+[[gnu::always_inline]] inline bool PairTableBody(const double* X, const double* Y, const double* F,
+                                                 const double* G, int n, double (*table)[kStride]) {
   constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
   constexpr double kLargest = std::numeric_limits<double>::max();
   int invalid = 0;
@@ -110,15 +111,31 @@ bool PairTable(const double* X, const double* Y, const double* F, const double* 
       }
       row[j - 1] = valid ? q : kNaN;
     }
-    // Counted here rather than above, where a count would keep the compiler
-    // from vectorizing.
-    for (int j = i + 1; j < n; ++j) {
-      const double q = row[j - 1];
-      table[j][i] = q;
-      invalid += q != q;
-    }
+    // Counted in a loop of its own, where the count does not keep the
+    // compiler from vectorizing; then copied to the other half.
+    for (int j = i; j < n - 1; ++j) invalid += row[j] != row[j];
+    for (int j = i + 1; j < n; ++j) table[j][i] = row[j - 1];
   }
   return invalid > 0;
+}
+
+// The same loops compiled for the 256-bit vector unit where the processor
+// has one: the same operations on four pairs at a time, so the same bits.
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+template <PairKind kind>
+[[gnu::target("avx2")]] bool PairTableWide(const double* X, const double* Y, const double* F,
+                                           const double* G, int n, double (*table)[kStride]) {
+  return PairTableBody<kind>(X, Y, F, G, n, table);
+}
+#endif
+
+template <PairKind kind>
+bool PairTable(const double* X, const double* Y, const double* F, const double* G, int n,
+               double (*table)[kStride]) {
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+  if (HaveWideSelection()) return PairTableWide<kind>(X, Y, F, G, n, table);
+#endif
+  return PairTableBody<kind>(X, Y, F, G, n, table);
 }
 
 // The median of each landmark's row of `table`, leaving out the NaN entries;
@@ -143,6 +160,66 @@ int RowMedians(double (*table)[kStride], int n, bool compact, F f, double* media
   return rows;
 }
 
+// The median of the row medians when every row holds n - 1 values, n - 1
+// odd: each row median is then f of the row's middle quotient, and f is
+// non-decreasing, so the median of the row medians is the mean of f over
+// the two middle quotients among the rows' middle quotients. Most rows are
+// far from those two; a counting pass shows that without selecting.
+// The bounds are taken from the exact middles of 16 rows spread over the
+// table: rows whose middle lies below the lower bound or above the upper
+// one are only counted, the others selected (among the few values between
+// the bounds, SelectKthBracketed). When the two middle quotients are not
+// among those between the bounds, or one is a zero (whose sign the
+// selection sort decides), there is no answer here and every row is
+// selected as RowMedians does.
+template <class F>
+std::optional<double> BracketedMedianOfRowMedians(double (*table)[kStride], int n, F f) {
+  const int count = n - 1, k = count / 2;
+  constexpr int kSample = 16;
+  double sample[kSample], sorted[kSample];
+  for (int s = 0; s < kSample; ++s) sorted[s] = sample[s] = SelectKth(table[s * n / kSample], count, k);
+  SortSixteen(sorted);
+  const double lo = sorted[4], hi = sorted[11];
+  double between[kMaxPoints];
+  int below = 0, nBetween = 0;
+  for (int i = 0, s = 0; i < n; ++i) {
+    double middle;
+    if (s < kSample && i == s * n / kSample) {
+      middle = sample[s++];
+      if (middle < lo) {
+        ++below;
+        continue;
+      }
+      if (middle > hi) continue;
+    } else {
+      const Bracketed b = SelectKthBracketed(table[i], count, k, lo, hi);
+      below += b.side < 0;
+      if (b.side != 0) continue;
+      middle = b.value;
+    }
+    between[nBetween++] = middle;
+  }
+  const int upper = n / 2;  // 0-based position of the upper middle of n rows
+  if (below > upper - 1 || upper - below >= nBetween) return std::nullopt;
+  const double qLo = SelectKth(between, nBetween, upper - 1 - below);
+  const double qHi = SelectKth(between, nBetween, upper - below);
+  if (qLo == 0 || qHi == 0) return std::nullopt;
+  return (f(qLo) + f(qHi)) / 2;
+}
+
+// The median of the row medians of `table` (RowMedians, then MedianOf), or
+// nothing when every row is empty.
+template <class F>
+std::optional<double> MedianOfRowMedians(double (*table)[kStride], int n, bool compact, F f) {
+  if (!compact && n % 2 == 0 && n >= 32) {
+    if (const std::optional<double> m = BracketedMedianOfRowMedians(table, n, f)) return m;
+  }
+  double medians[kMaxPoints], scratch[kMaxPoints];
+  const int rows = RowMedians(table, n, compact, f, medians);
+  if (rows == 0) return std::nullopt;
+  return MedianOf(medians, rows, scratch, Identity);
+}
+
 }  // namespace
 
 double Median(const double* values, int n) {
@@ -164,16 +241,16 @@ RobustCorrection EstimateCorrection(const PointSet& xy, const PointSet& fit, int
 
   // One table serves both kinds in turn: it stays in the first-level cache.
   double table[kMaxPoints][kStride];
-  double medians[kMaxPoints], scratch[kMaxPoints];
+  double scratch[kMaxPoints];
   bool compact = PairTable<PairKind::kRatio>(X, Y, F, G, n, table);
-  int rows = RowMedians(table, n, compact, SquareRoot, medians);
-  if (rows == 0) return r;
-  const double rho = MedianOf(medians, rows, scratch, Identity);
+  const std::optional<double> ratio = MedianOfRowMedians(table, n, compact, SquareRoot);
+  if (!ratio) return r;
+  const double rho = *ratio;
 
   compact = PairTable<PairKind::kAngle>(X, Y, F, G, n, table);
-  rows = RowMedians(table, n, compact, ArcTangent, medians);
-  if (rows == 0) return r;
-  const double angle = MedianOf(medians, rows, scratch, Identity);
+  const std::optional<double> turn = MedianOfRowMedians(table, n, compact, ArcTangent);
+  if (!turn) return r;
+  const double angle = *turn;
 
   const double c = rho * std::cos(angle), s = rho * std::sin(angle);
   double rx[kMaxPoints], ry[kMaxPoints];

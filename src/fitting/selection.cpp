@@ -1,11 +1,19 @@
 #include "fitting/selection.h"
 
 #include <algorithm>
+#include <iterator>
 #include <limits>
+
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#include <immintrin.h>
+#define TL_WIDE_SELECTION 1
+#endif
 
 namespace tl {
 
 namespace {
+
+constexpr double kInfinity = std::numeric_limits<double>::infinity();
 
 // A sorting network for 16 inputs in 10 layers.
 constexpr int kNetwork[60][2] = {
@@ -34,7 +42,7 @@ template <int I = 0>
 // Up to 16 values: padded with +infinity and sorted, no branch on the data.
 inline double SmallSelect(const double* in, int n, int k) {
   double v[16];
-  for (int i = 0; i < 16; ++i) v[i] = i < n ? in[i] : std::numeric_limits<double>::infinity();
+  for (int i = 0; i < 16; ++i) v[i] = i < n ? in[i] : kInfinity;
   Network(v);
   return v[k];
 }
@@ -73,11 +81,241 @@ double QuickSelect(const double* in, int n, int k, double* below, double* above)
   }
 }
 
+// One bracketing pass counts the values below lo and above hi and gathers
+// those between, in order, to `between`; the k-th is then below, above, or
+// the (k - below)-th of those between.
+struct Tally {
+  int below = 0, above = 0, between = 0;
+};
+
+// The pass over in[from..n-1], without a branch.
+inline void TallyValues(const double* in, int from, int n, double lo, double hi, double* between,
+                        Tally& t) {
+  for (int i = from; i < n; ++i) {
+    const double x = in[i];
+    between[t.between] = x;
+    t.below += x < lo;
+    t.above += x > hi;
+    t.between += (x >= lo) & (x <= hi);
+  }
+}
+
+inline Bracketed Decide(const Tally& t, int n, int k, const double* between,
+                        double (*select)(const double*, int, int)) {
+  Bracketed b;
+  if (k < t.below) {
+    b.side = -1;
+  } else if (k >= n - t.above) {
+    b.side = 1;
+  } else {
+    b.value = select(between, t.between, k - t.below);
+  }
+  return b;
+}
+
+#ifdef TL_WIDE_SELECTION
+
+// The wide selection sorts the values (padded with +infinity to 16, 32 or
+// 64) in 4, 8 or 16 four-lane registers with comparator networks alone, so
+// it takes the same steps whatever the data. A network of min/max
+// compare-exchanges that sorts every input is used for each step: the
+// 4-, 8- and 16-input networks sort the lanes, and the bitonic merger sorts
+// every sequence that rises and then falls; the k-th of the last two sorted
+// lists is taken by the split rule of KthOfTwo. So the value returned is
+// the k-th smallest exactly, as any selection by comparisons finds it.
+#define TL_WIDE [[gnu::target("avx2"), gnu::always_inline]] inline
+// The loops over registers unrolled, so the registers stay registers.
+#define TL_UNROLL _Pragma("GCC unroll 64")
+
+constexpr int kNetwork4[5][2] = {{0, 1}, {2, 3}, {0, 2}, {1, 3}, {1, 2}};
+constexpr int kNetwork8[19][2] = {{0, 2}, {1, 3}, {4, 6}, {5, 7}, {0, 4}, {1, 5}, {2, 6},
+                                  {3, 7}, {0, 1}, {2, 3}, {4, 5}, {6, 7}, {2, 4}, {3, 5},
+                                  {1, 4}, {3, 6}, {1, 2}, {3, 4}, {5, 6}};
+
+TL_WIDE void CompareExchange(__m256d& a, __m256d& b) {
+  const __m256d lo = _mm256_min_pd(a, b);
+  b = _mm256_max_pd(a, b);
+  a = lo;
+}
+
+// A network on each lane: lane l of r[0..] becomes sorted.
+template <const auto& kNet, size_t I = 0>
+TL_WIDE void LaneNetwork(__m256d* r) {
+  if constexpr (I < std::size(kNet)) {
+    CompareExchange(r[kNet[I][0]], r[kNet[I][1]]);
+    LaneNetwork<kNet, I + 1>(r);
+  }
+}
+
+// Transposes the 4 x 4 block r[0..3]: afterwards r[l] holds lane l of the
+// four registers before, in register order.
+TL_WIDE void Transpose(__m256d* r) {
+  const __m256d t0 = _mm256_unpacklo_pd(r[0], r[1]), t1 = _mm256_unpackhi_pd(r[0], r[1]);
+  const __m256d t2 = _mm256_unpacklo_pd(r[2], r[3]), t3 = _mm256_unpackhi_pd(r[2], r[3]);
+  r[0] = _mm256_permute2f128_pd(t0, t2, 0x20);
+  r[1] = _mm256_permute2f128_pd(t1, t3, 0x20);
+  r[2] = _mm256_permute2f128_pd(t0, t2, 0x31);
+  r[3] = _mm256_permute2f128_pd(t1, t3, 0x31);
+}
+
+// Merges the ascending runs a[0..R-1] and b[0..R-1] (4R values each) into
+// the ascending out[0..2R-1]: a followed by b reversed rises and then falls,
+// and the bitonic merger sorts it (compare-exchanges at distances 4R, ...,
+// 2, 1, the smaller value to the lower position).
+template <int R>
+TL_WIDE void MergeRuns(const __m256d* a, const __m256d* b, __m256d* out) {
+  TL_UNROLL for (int i = 0; i < R; ++i) {
+    out[i] = a[i];
+    out[2 * R - 1 - i] = _mm256_permute4x64_pd(b[i], 0x1B);  // lanes reversed
+  }
+  TL_UNROLL for (int d = R; d >= 1; d /= 2)  // whole registers apart
+    TL_UNROLL for (int i = 0; i < 2 * R; ++i)
+      if ((i & d) == 0) CompareExchange(out[i], out[i + d]);
+  TL_UNROLL for (int i = 0; i < 2 * R; ++i) {  // within each register
+    __m256d x = out[i];
+    __m256d y = _mm256_permute2f128_pd(x, x, 1);  // distance 2: halves swapped
+    x = _mm256_blend_pd(_mm256_min_pd(x, y), _mm256_max_pd(x, y), 0b1100);
+    y = _mm256_permute_pd(x, 0b0101);  // distance 1: neighbours swapped
+    out[i] = _mm256_blend_pd(_mm256_min_pd(x, y), _mm256_max_pd(x, y), 0b1010);
+  }
+}
+
+// Sorts the lanes of r[0..R-1] (R = 4, 8, 16), giving four ascending
+// columns; transposing the 4 x 4 blocks makes column l the run r[l],
+// r[4 + l], ...; then the runs are merged pairwise into p and q, the
+// ascending first and second halves' values.
+template <int R>
+TL_WIDE void SortHalves(__m256d* r, __m256d* p, __m256d* q) {
+  if constexpr (R == 4) LaneNetwork<kNetwork4>(r);
+  if constexpr (R == 8) LaneNetwork<kNetwork8>(r);
+  if constexpr (R == 16) LaneNetwork<kNetwork>(r);
+  TL_UNROLL for (int b = 0; b < R; b += 4) Transpose(r + b);
+  __m256d run[4][R / 4];
+  TL_UNROLL for (int l = 0; l < 4; ++l)
+    TL_UNROLL for (int j = 0; j < R / 4; ++j) run[l][j] = r[4 * j + l];
+  MergeRuns<R / 4>(run[0], run[1], p);
+  MergeRuns<R / 4>(run[2], run[3], q);
+}
+
+// The k-th smallest of two ascending lists P and Q of 2R values each.
+// Taking i values from P and k + 1 - i from Q gives k + 1 values whose
+// largest is at least the k-th smallest, and exactly it for the split that
+// takes the k + 1 smallest; so it is the least such largest over all
+// splits. With P'[i] = P[i - 1] (-infinity for i = 0) and Q'[i] = Q[k - i]
+// (-infinity for k - i = -1), splits that are not possible +infinity, that
+// is the minimum over i of max(P'[i], Q'[i]), four splits to a register.
+template <int R>
+TL_WIDE double KthOfTwo(const __m256d* p, const __m256d* q, int k) {
+  constexpr int kHalf = 2 * R;  // values in each list
+  const __m256d inf = _mm256_set1_pd(kInfinity);
+  // pv[i] = P'[i]; qr[2 kHalf - 1 - k + i] = Q'[i].
+  alignas(32) double pv[kHalf + 8], qr[3 * kHalf + 4];
+  pv[0] = -kInfinity;
+  TL_UNROLL for (int i = 0; i < R / 2; ++i) _mm256_storeu_pd(pv + 1 + 4 * i, p[i]);
+  _mm256_storeu_pd(pv + kHalf + 1, inf);
+  TL_UNROLL for (int i = 0; i < kHalf / 4; ++i) _mm256_store_pd(qr + 4 * i, inf);
+  TL_UNROLL for (int i = 0; i < R / 2; ++i)
+    _mm256_store_pd(qr + kHalf + 4 * i, _mm256_permute4x64_pd(q[R / 2 - 1 - i], 0x1B));
+  TL_UNROLL for (int i = 2 * kHalf; i < 3 * kHalf + 4; i += 4) _mm256_store_pd(qr + i, inf);
+  qr[2 * kHalf] = -kInfinity;
+  __m256d best = inf;
+  TL_UNROLL for (int i = 0; i <= kHalf; i += 4)
+    best = _mm256_min_pd(best, _mm256_max_pd(_mm256_load_pd(pv + i),
+                                             _mm256_loadu_pd(qr + 2 * kHalf - 1 - k + i)));
+  const __m128d half = _mm_min_pd(_mm256_castpd256_pd128(best), _mm256_extractf128_pd(best, 1));
+  return _mm_cvtsd_f64(_mm_min_sd(half, _mm_unpackhi_pd(half, half)));
+}
+
+template <int R>
+TL_WIDE double SortedPick(const double* in, int n, int k) {
+  alignas(32) double v[4 * R];
+  for (int i = 0; i < 4 * R; ++i) v[i] = i < n ? in[i] : kInfinity;
+  __m256d r[R], p[R / 2], q[R / 2];
+  TL_UNROLL for (int i = 0; i < R; ++i) r[i] = _mm256_load_pd(v + 4 * i);
+  SortHalves<R>(r, p, q);
+  return KthOfTwo<R>(p, q, k);
+}
+
+[[gnu::target("avx2")]] double WideSelect(const double* in, int n, int k) {
+  if (n <= 16) return SortedPick<4>(in, n, k);
+  if (n <= 32) return SortedPick<8>(in, n, k);
+  return SortedPick<16>(in, n, k);
+}
+
+// For each 4-bit mask, the 32-bit lane indices that move the doubles whose
+// bits are set to the front, in order.
+struct CompressTable {
+  alignas(32) int index[16][8];
+};
+constexpr CompressTable MakeCompressTable() {
+  CompressTable t{};
+  for (int mask = 0; mask < 16; ++mask) {
+    int o = 0;
+    for (int d = 0; d < 4; ++d) {
+      if ((mask >> d) & 1) {
+        t.index[mask][2 * o] = 2 * d;
+        t.index[mask][2 * o + 1] = 2 * d + 1;
+        ++o;
+      }
+    }
+  }
+  return t;
+}
+constexpr CompressTable kCompress = MakeCompressTable();
+
+#undef TL_WIDE
+#undef TL_UNROLL
+
+// The bracketing pass four values at a time: first the counts alone (most
+// rows end there; the last n % 4 values as TallyValues does), then, when
+// the k-th lies between the bounds, the values between are gathered by a
+// permutation from kCompress (writing up to 3 values past them).
+[[gnu::target("avx2")]] Bracketed WideBracketed(const double* in, int n, int k, double lo,
+                                                double hi) {
+  const __m256d low = _mm256_set1_pd(lo), high = _mm256_set1_pd(hi);
+  const int whole = n & ~3;
+  __m256i below4 = _mm256_setzero_si256(), above4 = _mm256_setzero_si256();
+  for (int i = 0; i < whole; i += 4) {  // a true comparison is -1 in its lane
+    const __m256d x = _mm256_loadu_pd(in + i);
+    below4 = _mm256_sub_epi64(below4, _mm256_castpd_si256(_mm256_cmp_pd(x, low, _CMP_LT_OQ)));
+    above4 = _mm256_sub_epi64(above4, _mm256_castpd_si256(_mm256_cmp_pd(x, high, _CMP_GT_OQ)));
+  }
+  alignas(32) long long lanes[2][4];
+  _mm256_store_si256(reinterpret_cast<__m256i*>(lanes[0]), below4);
+  _mm256_store_si256(reinterpret_cast<__m256i*>(lanes[1]), above4);
+  Tally t;
+  t.below = static_cast<int>(lanes[0][0] + lanes[0][1] + lanes[0][2] + lanes[0][3]);
+  t.above = static_cast<int>(lanes[1][0] + lanes[1][1] + lanes[1][2] + lanes[1][3]);
+  double last[4];  // the values between among the last n % 4
+  TallyValues(in, whole, n, lo, hi, last, t);
+  double between[kMaxSelect + 4];
+  if (k >= t.below && k < n - t.above) {
+    const int lastBetween = t.between;
+    t.between = 0;
+    for (int i = 0; i < whole; i += 4) {
+      const __m256d x = _mm256_loadu_pd(in + i);
+      const int isBetween = _mm256_movemask_pd(
+          _mm256_and_pd(_mm256_cmp_pd(x, low, _CMP_GE_OQ), _mm256_cmp_pd(x, high, _CMP_LE_OQ)));
+      const __m256i index =
+          _mm256_load_si256(reinterpret_cast<const __m256i*>(kCompress.index[isBetween]));
+      _mm256_storeu_pd(between + t.between,
+                       _mm256_castps_pd(_mm256_permutevar8x32_ps(_mm256_castpd_ps(x), index)));
+      t.between += __builtin_popcount(isBetween);
+    }
+    for (int j = 0; j < lastBetween; ++j) between[t.between++] = last[j];
+  }
+  return Decide(t, n, k, between, WideSelect);
+}
+
+bool DetectWide() { return __builtin_cpu_supports("avx2"); }
+
+#endif  // TL_WIDE_SELECTION
+
 }  // namespace
 
 void SortSixteen(double* v) { Network(v); }
 
-double SelectKth(const double* in, int n, int k) {
+double SelectKthScalar(const double* in, int n, int k) {
   if (n <= 16) return SmallSelect(in, n, k);
   // Two pivots from a sorted sample of 15, two sample ranks either side of
   // where the k-th value should fall. One pass counts the values below and
@@ -86,18 +324,17 @@ double SelectKth(const double* in, int n, int k) {
   double s[16];
   const int step = ((n - 1) << 16) / 14;  // sample positions in 16.16 fixed point
   for (int t = 0; t < 15; ++t) s[t] = in[(t * step) >> 16];
-  s[15] = std::numeric_limits<double>::infinity();
+  s[15] = kInfinity;
   Network(s);
   const int r = (k * 14 + (n - 1) / 2) / (n - 1);
   const double lowPivot = s[std::max(r - 2, 0)], highPivot = s[std::min(r + 2, 14)];
   double part[kMaxSelect], below[kMaxSelect], above[kMaxSelect];
-  int nl = 0, nb = 0, nh = 0;
+  int nl = 0, nb = 0;
   for (int i = 0; i < n; ++i) {
     const double x = in[i];
     part[nb] = x;
     const int isLow = x < lowPivot, isHigh = x > highPivot;
     nl += isLow;
-    nh += isHigh;
     nb += 1 - isLow - isHigh;
   }
   if (k >= nl && k < nl + nb) return QuickSelect(part, nb, k - nl, below, above);
@@ -112,6 +349,35 @@ double SelectKth(const double* in, int n, int k) {
     m += inLow ? x < pivot : x > pivot;
   }
   return QuickSelect(part, m, inLow ? k : k - nl - nb, below, above);
+}
+
+#ifdef TL_WIDE_SELECTION
+bool HaveWideSelection() {
+  static const bool have = DetectWide();
+  return have;
+}
+double SelectKthWide(const double* in, int n, int k) {
+  return HaveWideSelection() ? WideSelect(in, n, k) : SelectKthScalar(in, n, k);
+}
+#else
+bool HaveWideSelection() { return false; }
+double SelectKthWide(const double* in, int n, int k) { return SelectKthScalar(in, n, k); }
+#endif
+
+double SelectKth(const double* in, int n, int k) { return SelectKthWide(in, n, k); }
+
+Bracketed SelectKthBracketedScalar(const double* in, int n, int k, double lo, double hi) {
+  double between[kMaxSelect];
+  Tally t;
+  TallyValues(in, 0, n, lo, hi, between, t);
+  return Decide(t, n, k, between, SelectKthScalar);
+}
+
+Bracketed SelectKthBracketed(const double* in, int n, int k, double lo, double hi) {
+#ifdef TL_WIDE_SELECTION
+  if (HaveWideSelection()) return WideBracketed(in, n, k, lo, hi);
+#endif
+  return SelectKthBracketedScalar(in, n, k, lo, hi);
 }
 
 }  // namespace tl

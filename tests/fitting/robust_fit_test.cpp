@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <cstdint>
@@ -189,6 +190,59 @@ TEST(RobustFit, CorrectionAgreesToTheBitWithTheReference) {
   EXPECT_GT(seen.undefinedAngle, 0);
   EXPECT_GT(seen.zeroMedian, 0);
   EXPECT_GT(seen.noCorrection, 0);
+}
+
+TEST(RobustFit, CorrectionAgreesToTheBitOnFullTables) {
+  // An even number of landmarks and no pair on an axis line: every row of
+  // the pair tables is full, and the medians far from the middle are only
+  // counted. Ties, zero ratios, equal rows and zero angles of either sign
+  // must still give the reference's bits.
+  std::mt19937_64 rng(4321);
+  std::uniform_real_distribution<double> real(-100, 100), noise(-1, 1);
+  Coverage seen;
+  for (int trial = 0; trial < 1500; ++trial) {
+    const int n = trial % 3 == 0 ? 60 : 32 + 2 * static_cast<int>(rng() % 15);
+    PointSet xy, fit;
+    const int kind = trial % 7;
+    // Distinct fitted coordinates keep every pair off the axis lines.
+    std::vector<int> px(n), py(n);
+    for (int i = 0; i < n; ++i) px[i] = py[i] = i;
+    std::shuffle(px.begin(), px.end(), rng);
+    std::shuffle(py.begin(), py.end(), rng);
+    for (int i = 1; i <= n; ++i) {
+      switch (kind) {
+        case 0:  // general positions
+          xy.X[i] = real(rng), xy.Y[i] = real(rng), fit.X[i] = real(rng), fit.Y[i] = real(rng);
+          break;
+        case 1:  // a noisy similarity image with a few landmarks far off
+          xy.X[i] = real(rng), xy.Y[i] = real(rng);
+          fit.X[i] = xy.X[i] + noise(rng) + (i % 9 == 0 ? 40 : 0);
+          fit.Y[i] = xy.Y[i] + noise(rng);
+          break;
+        case 2:  // shape-1 on a small grid: equal quotients, zero ratios
+          xy.X[i] = static_cast<double>(rng() % 3), xy.Y[i] = static_cast<double>(rng() % 3);
+          fit.X[i] = px[i - 1], fit.Y[i] = py[i - 1];
+          break;
+        case 3:  // an exact copy: every angle +0
+        case 4:  // mirrored through the origin: every angle -0
+          xy.X[i] = px[i - 1] - 20.0, xy.Y[i] = py[i - 1] + 0.5;
+          fit.X[i] = kind == 3 ? xy.X[i] : -xy.X[i];
+          fit.Y[i] = kind == 3 ? xy.Y[i] : -xy.Y[i];
+          break;
+        case 5:  // on one line, in another order: zero angles of both signs
+          xy.X[i] = px[i - 1], xy.Y[i] = 2.0 * px[i - 1];
+          fit.X[i] = py[i - 1], fit.Y[i] = 2.0 * py[i - 1];
+          break;
+        default:  // scaled exactly by 2: every ratio the same
+          fit.X[i] = px[i - 1], fit.Y[i] = py[i - 1];
+          xy.X[i] = 2 * fit.X[i], xy.Y[i] = 2 * fit.Y[i];
+      }
+    }
+    ExpectSameCorrection(EstimateCorrection(xy, fit, n), ReferenceCorrection(xy, fit, n, seen),
+                         "trial " + std::to_string(trial));
+    if (HasFatalFailure()) return;
+  }
+  EXPECT_GT(seen.zeroMedian, 0);
 }
 
 TEST(RobustFit, WholeFitAgreesToTheBitOnRandomShapes) {

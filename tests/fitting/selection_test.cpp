@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <limits>
 #include <random>
 #include <vector>
 
@@ -19,23 +20,79 @@ TEST(Selection, NetworkSortsEveryZeroOneInput) {
   }
 }
 
-TEST(Selection, FindsTheKthSmallestForEverySizeAndRank) {
-  std::mt19937_64 rng(16);
+// Random rows of every length: distinct values, few values (many ties),
+// sorted, reversed, and values with zeros of both signs and infinities.
+std::vector<double> RandomRow(std::mt19937_64& rng, int trial) {
+  const int n = 1 + trial % kMaxSelect;
   std::uniform_real_distribution<double> real(-10, 10);
-  for (int trial = 0; trial < 400; ++trial) {
-    const int n = 1 + trial % kMaxSelect;
-    std::vector<double> v(n);
-    const int kind = trial % 4;  // distinct values, few values, sorted, reversed
-    for (double& x : v) x = kind == 1 ? static_cast<double>(rng() % 3) : real(rng);
-    if (kind == 2) std::sort(v.begin(), v.end());
-    if (kind == 3) std::sort(v.rbegin(), v.rend());
+  const double inf = std::numeric_limits<double>::infinity();
+  const double special[] = {0.0, -0.0, 1.0, -1.0, inf, -inf, 2.5};
+  std::vector<double> v(n);
+  const int kind = trial % 5;
+  for (double& x : v) {
+    x = kind == 1 ? static_cast<double>(rng() % 3) : kind == 4 ? special[rng() % 7] : real(rng);
+  }
+  if (kind == 2) std::sort(v.begin(), v.end());
+  if (kind == 3) std::sort(v.rbegin(), v.rend());
+  return v;
+}
+
+using SelectFn = double (*)(const double*, int, int);
+using BracketFn = Bracketed (*)(const double*, int, int, double, double);
+
+// Both the selection this processor uses and the plain one (the same when
+// the processor has no wide vector unit).
+class EverySelection : public testing::TestWithParam<std::pair<SelectFn, BracketFn>> {};
+
+TEST_P(EverySelection, FindsTheKthSmallestForEverySizeAndRank) {
+  std::mt19937_64 rng(16);
+  for (int trial = 0; trial < 1000; ++trial) {
+    std::vector<double> v = RandomRow(rng, trial);
+    const int n = static_cast<int>(v.size());
     std::vector<double> sorted = v;
     std::sort(sorted.begin(), sorted.end());
     const std::vector<double> before = v;
-    for (int k = 0; k < n; ++k) ASSERT_EQ(SelectKth(v.data(), n, k), sorted[k]) << n << " " << k;
+    for (int k = 0; k < n; ++k)
+      ASSERT_EQ(GetParam().first(v.data(), n, k), sorted[k]) << trial << " " << n << " " << k;
     ASSERT_EQ(v, before);
   }
 }
+
+TEST_P(EverySelection, SelectsFromEveryZeroOneInputOfSixteen) {
+  for (int bits = 0; bits < (1 << 16); ++bits) {
+    double v[16];
+    for (int i = 0; i < 16; ++i) v[i] = (bits >> i) & 1;
+    const int zeros = 16 - __builtin_popcount(bits);
+    for (int k = 0; k < 16; ++k) ASSERT_EQ(GetParam().first(v, 16, k), k < zeros ? 0 : 1) << bits;
+  }
+}
+
+TEST_P(EverySelection, BracketsTheKthSmallest) {
+  std::mt19937_64 rng(17);
+  for (int trial = 0; trial < 1000; ++trial) {
+    std::vector<double> v = RandomRow(rng, trial);
+    const int n = static_cast<int>(v.size());
+    std::vector<double> sorted = v;
+    std::sort(sorted.begin(), sorted.end());
+    // Bounds that are values of the row (so equal to some) or between them.
+    double lo = sorted[rng() % n], hi = sorted[rng() % n];
+    if (trial % 3 == 0) lo -= 0.5;
+    if (lo > hi) std::swap(lo, hi);
+    for (int k = 0; k < n; ++k) {
+      const Bracketed b = GetParam().second(v.data(), n, k, lo, hi);
+      const int side = sorted[k] < lo ? -1 : sorted[k] > hi ? 1 : 0;
+      ASSERT_EQ(b.side, side) << trial << " " << k;
+      if (side == 0) {
+        ASSERT_EQ(b.value, sorted[k]) << trial << " " << k;
+      }
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Selection, EverySelection,
+                         testing::Values(std::make_pair(SelectFn{SelectKth}, BracketFn{SelectKthBracketed}),
+                                         std::make_pair(SelectFn{SelectKthScalar},
+                                                        BracketFn{SelectKthBracketedScalar})));
 
 }  // namespace
 }  // namespace tl
