@@ -20,8 +20,11 @@ class Display {
 
   virtual ~Display() = default;
 
-  // Called once at start-up with the models to present.
-  virtual void Attach(const TextScreen& screen, const Framebuffer* fb) {}
+  // Called once at start-up, before anything is drawn, with the models to
+  // present. The display also settles whether the framebuffer keeps its
+  // record of drawing operations: only a display that can save a picture
+  // of the plot needs it (DisplayBase).
+  virtual void Attach(const TextScreen& screen, Framebuffer* fb) {}
 
   // Next key code: 0..255, an extended key as 0 and then its scan code on
   // the next call; kEndOfInput or kBreak. Blocks.

@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "platform/display.h"
+#include "platform/framebuffer.h"
 
 namespace tl {
 
@@ -12,14 +13,24 @@ class DisplayBase : public Display {
  public:
   using WaitHook = std::function<void(const Framebuffer* fb)>;
 
-  void Attach(const TextScreen& screen, const Framebuffer* fb) override {
+  // The framebuffer's record of drawing operations is kept only when this
+  // display may save a picture of the plot: the vector pictures are drawn
+  // again from it and nothing else reads it.
+  void Attach(const TextScreen& screen, Framebuffer* fb) override {
     screen_ = &screen;
     fb_ = fb;
+    if (fb) fb->record.Keep(SavesPictures());
   }
   // Runs at every BeforeWait, after the display has presented the screen.
+  // Set before Attach (where snapshots are taken, the record must be kept
+  // from the first drawing on).
   void SetWaitHook(WaitHook hook) { waitHook_ = std::move(hook); }
 
  protected:
+  // Whether a picture of the plot can be saved during the run: by the wait
+  // hook (snapshots), and by whatever else the display offers.
+  virtual bool SavesPictures() const { return static_cast<bool>(waitHook_); }
+
   void RunWaitHook() {
     if (waitHook_) waitHook_(fb_);
   }

@@ -11,10 +11,26 @@ void DrawRecord::Reset(int w, int h) {
   cellsAcross_ = (width_ >> kCellShift) + 1;
   ops_.clear();
   dropped_ = 0;
+  if (!kept_) return;
   cells_.assign(static_cast<size_t>(cellsAcross_) * ((height_ >> kCellShift) + 1), {});
   pixelSeq_.clear();  // made at the first pixel
   pixelColour_.clear();
   livePixels_ = 0;
+}
+
+void DrawRecord::Keep(bool on) {
+  if (on == kept_) return;
+  kept_ = on;
+  if (!on) {
+    // Nothing is kept, and the storage goes too.
+    std::vector<DrawOp>().swap(ops_);
+    std::vector<std::vector<uint32_t>>().swap(cells_);
+    std::vector<uint64_t>().swap(pixelSeq_);
+    std::vector<uint8_t>().swap(pixelColour_);
+    dropped_ = livePixels_ = 0;
+  } else {
+    Reset(width_, height_);
+  }
 }
 
 void DrawRecord::MakePixelLayer() {
@@ -47,7 +63,7 @@ bool SameDrawing(const DrawOp& a, const DrawOp& b) {
 }  // namespace
 
 void DrawRecord::Add(DrawOp op) {
-  if (op.mark.Empty() || cells_.empty()) return;
+  if (!kept_ || op.mark.Empty() || cells_.empty()) return;
   std::vector<uint32_t>& cell = cells_[CellOf(op.mark.x1, op.mark.y1)];
   // The same drawn again lately in this cell (a symbol or label redrawn):
   // the earlier one is drawn over whole.
@@ -65,7 +81,7 @@ void DrawRecord::Add(DrawOp op) {
 }
 
 void DrawRecord::Fill(const DrawBox& box, uint8_t colour) {
-  if (box.Empty() || cells_.empty()) return;
+  if (!kept_ || box.Empty() || cells_.empty()) return;
   // Background over nothing drawn draws nothing.
   if (colour == 0 && ops_.size() == dropped_ && livePixels_ == 0) return;
   const int x1 = std::max(box.x1, 0), y1 = std::max(box.y1, 0);

@@ -8,6 +8,9 @@
 // redraws its labels and dots, and keeping it costs a batch run little:
 // pixels are kept as a layer of the page (colour and when set), the
 // operations a clear may cover are found through a grid of the screen.
+// Where no picture of the page can ever be saved (a script run without
+// snapshots) the record is switched off before anything is drawn, and
+// then costs nothing.
 #pragma once
 #include <cstddef>
 #include <cstdint>
@@ -45,6 +48,13 @@ class DrawRecord {
   // A page of w x h pixels, nothing drawn.
   void Reset(int w, int h);
   void Clear() { Reset(width_, height_); }
+  // Whether operations are kept (on at the start). Switched off, the record
+  // drops what it holds and ignores what is drawn until switched on again;
+  // it is whole again once the page is cleared (Reset, or a fill of the
+  // whole page) after that, so it is switched off only where no picture of
+  // the page is ever made.
+  void Keep(bool on);
+  bool Kept() const { return kept_; }
   // The operations still visible, in the order drawn; a pixel is a filled
   // rectangle of one pixel.
   std::vector<DrawOp> Ops() const;
@@ -52,7 +62,7 @@ class DrawRecord {
   void Add(DrawOp op);
   // One pixel, drawn over an earlier one there.
   void Pixel(int x, int y, uint8_t colour) {
-    if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
+    if (!kept_ || x < 0 || y < 0 || x >= width_ || y >= height_) return;
     if (pixelSeq_.empty()) MakePixelLayer();
     const size_t at = static_cast<size_t>(y) * width_ + x;
     livePixels_ += pixelSeq_[at] == 0;
@@ -69,6 +79,7 @@ class DrawRecord {
   void Drop(size_t i);
   void Compact();
 
+  bool kept_ = true;
   int width_ = 0, height_ = 0, cellsAcross_ = 1;
   uint64_t seq_ = 0;
   std::vector<DrawOp> ops_;  // with the dropped ones until compacted

@@ -176,6 +176,7 @@ int Saturate(int64_t v) {
 
 // The operation's mark is `touched` within the clip rectangle.
 void Graph::Record(DrawOp op, const Rect& touched) {
+  if (!fb_.record.Kept()) return;
   const Rect clip = ClipRect();
   op.clip = DrawBox{Saturate(clip.x1), Saturate(clip.y1), Saturate(clip.x2), Saturate(clip.y2)};
   op.mark = DrawBox{Saturate(std::max(touched.x1, clip.x1)), Saturate(std::max(touched.y1, clip.y1)),

@@ -74,7 +74,7 @@ void Graph::DrawText(int64_t x, int64_t y, std::string_view text) {
     firstDrawn = std::min(firstDrawn, k);
     lastDrawn = k;
   }
-  if (firstDrawn > lastDrawn) return;
+  if (firstDrawn > lastDrawn || !fb_.record.Kept()) return;
   // The characters drawn are one run of the text (the clip rectangle is
   // convex); the record keeps that run and its box.
   DrawOp op;

@@ -28,7 +28,7 @@ class JournalDisplay : public Display {
   JournalDisplay(std::unique_ptr<Display> inner, int journalFd, std::vector<int> replay);
   ~JournalDisplay() override;
 
-  void Attach(const TextScreen& screen, const Framebuffer* fb) override { inner_->Attach(screen, fb); }
+  void Attach(const TextScreen& screen, Framebuffer* fb) override { inner_->Attach(screen, fb); }
   int ReadKey() override;
   bool ReadsWholeLines() const override { return inner_->ReadsWholeLines(); }
   std::optional<std::string> ReadLine() override { return inner_->ReadLine(); }

@@ -203,7 +203,7 @@ void TerminalDisplay::WriteAll(std::string_view bytes) {
   }
 }
 
-void TerminalDisplay::Attach(const TextScreen& screen, const Framebuffer* fb) {
+void TerminalDisplay::Attach(const TextScreen& screen, Framebuffer* fb) {
   DisplayBase::Attach(screen, fb);
   shownVersion_ = ~0ull;
   Present();

@@ -38,7 +38,7 @@ class TerminalDisplay : public DisplayBase {
                                                  std::string* error);
   ~TerminalDisplay() override;
 
-  void Attach(const TextScreen& screen, const Framebuffer* fb) override;
+  void Attach(const TextScreen& screen, Framebuffer* fb) override;
   int ReadKey() override;
   void Changed() override;
   void BeforeWait() override;

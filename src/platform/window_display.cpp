@@ -56,6 +56,9 @@ class WindowDisplay : public DisplayBase {
   bool StandardOutputIsConsole() const override { return !stdout_; }
   void Flush() override;
 
+ protected:
+  bool SavesPictures() const override { return true; }  // F12, at any time
+
  private:
   // Takes the window's events: keys into keys_, closing as Ctrl-Break.
   void ProcessEvents();

@@ -1,15 +1,66 @@
 #include "shell/format.h"
 
 #include <algorithm>
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
 
 namespace tl {
+namespace {
+
+constexpr uint64_t kPow10[] = {1,      10,      100,      1000,      10000,
+                               100000, 1000000, 10000000, 100000000, 1000000000};
+
+// Fixed notation of a finite x with |x| < 1e9 and at most nine decimals,
+// written backwards ending at `end`; returns its first character. x is
+// m * 2^-s exactly (m the 53-bit significand), so x * 10^d is the exact
+// 128-bit product m * 10^d shifted right by s: its quotient q and the
+// remainder against a half give the nearest integer, ties to even, as
+// printf rounds the exact value. q < 10^18 fits 64 bits.
+char* FixedSmall(double x, int decimals, char* end) {
+  const uint64_t bits = std::bit_cast<uint64_t>(x);
+  const int biased = static_cast<int>((bits >> 52) & 0x7FF);
+  const uint64_t fraction = bits & ((uint64_t{1} << 52) - 1);
+  const uint64_t m = biased ? fraction | (uint64_t{1} << 52) : fraction;
+  const int shift = 1075 - std::max(biased, 1);  // x = m * 2^-shift; > 22 below 1e9
+  uint64_t q = 0;
+  if (shift < 100) {  // else x * 10^d < 2^83 * 2^-100: below a half, q = 0
+    const unsigned __int128 p = static_cast<unsigned __int128>(m) * kPow10[decimals];
+    q = static_cast<uint64_t>(p >> shift);
+    const unsigned __int128 rest = p & ((static_cast<unsigned __int128>(1) << shift) - 1);
+    const unsigned __int128 half = static_cast<unsigned __int128>(1) << (shift - 1);
+    q += rest > half || (rest == half && (q & 1));
+  }
+  char* p = end;
+  for (int k = 0; k < decimals; ++k) {
+    *--p = static_cast<char>('0' + q % 10);
+    q /= 10;
+  }
+  if (decimals > 0) *--p = '.';
+  do {
+    *--p = static_cast<char>('0' + q % 10);
+    q /= 10;
+  } while (q);
+  if (bits >> 63) *--p = '-';  // printf keeps the sign of a zero and of what rounds to one
+  return p;
+}
+
+}  // namespace
 
 void AppendFixed(std::string& out, double x, int width, int decimals) {
   char buf[400];
   if (!std::isfinite(x)) x = 0.0;  // never print NaN or infinities
+  if (width >= 0 && width < 64 && decimals >= 0 && decimals <= 9 && std::fabs(x) < 1e9) {
+    // Batch tables print three numbers per comparison: the exact rounding
+    // in integers, without a general conversion.
+    char* const end = buf + sizeof buf;
+    const char* first = FixedSmall(x, decimals, end);
+    const size_t n = static_cast<size_t>(end - first);
+    if (n < static_cast<size_t>(width)) out.append(static_cast<size_t>(width) - n, ' ');
+    out.append(first, n);
+    return;
+  }
   if (width >= 0 && width < 64 && decimals >= 0 && decimals <= 40) {
     // The shortest exact decimal rounded as printf rounds it (to nearest,
     // ties to even), at a fraction of printf's cost: batch tables print

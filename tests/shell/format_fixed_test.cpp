@@ -61,6 +61,35 @@ TEST(FixedNotation, AgreesWithPrintfOnRandomValues) {
   }
 }
 
+TEST(FixedNotation, AgreesWithPrintfAroundDecimalTiesBelowOneBillion) {
+  // The integer rounding covers |x| < 1e9 with up to nine decimals: the
+  // doubles next to every decimal half-way point k.5 / 10^d (and the point
+  // itself where it is exact), across magnitudes, and both ends of the range.
+  std::mt19937_64 rng(777);
+  std::string mine;
+  auto check = [&](double x, int decimals) {
+    for (double v : {x, -x}) {
+      mine.clear();
+      AppendFixed(mine, v, 12, decimals);
+      ASSERT_EQ(mine, Printf(v, 12, decimals)) << std::hexfloat << v << " decimals " << decimals;
+    }
+  };
+  for (int k = 0; k < 200000; ++k) {
+    const int decimals = k % 10;
+    const double scale = std::pow(10.0, decimals);
+    const double magnitude = std::pow(10.0, static_cast<int>(rng() % 10));  // 1 .. 1e9
+    const double whole = std::floor(std::ldexp(static_cast<double>(rng() >> 11), -53) * magnitude * scale);
+    const double tie = (whole + 0.5) / scale;
+    if (!(tie < 1e9)) continue;
+    check(tie, decimals);
+    check(std::nextafter(tie, 0.0), decimals);
+    check(std::nextafter(tie, 1e10), decimals);
+  }
+  for (double x : {999999999.99999994, 999999999.5, 1e9, std::nextafter(1e9, 0.0), 5e-324, 2.2250738585072014e-308,
+                   0.0049999999999999992, 0.005, 0.0050000000000000001})
+    for (int decimals = 0; decimals <= 10; ++decimals) check(x, decimals);
+}
+
 TEST(FixedNotation, NonFiniteValuesPrintAsZero) {
   EXPECT_EQ(Fixed(std::numeric_limits<double>::quiet_NaN(), 8, 3), "   0.000");
   EXPECT_EQ(Fixed(-std::numeric_limits<double>::infinity(), 6, 1), "   0.0");
