@@ -84,10 +84,11 @@ numpy_seconds() {
 status=0
 printf '%s files of %s landmarks, %s comparisons; one processor: %s of %s\n' \
   "$FILES" "$LANDMARKS" "$COMPARISONS" "$CORE" "$(nproc)"
-printf '%-36s %9s %9s %12s %9s %9s  %s\n' "command, fit" "1 proc s" "all s" "per compar." "peak MiB" "numpy s" "outputs"
-line() {  # label one-s all-s per-us MiB numpy verdict
-  awk -v l="$1" -v o="$2" -v a="$3" -v p="$4" -v m="$5" -v y="$6" -v v="$7" 'BEGIN {
-    printf "%-36s %9s %9s %9s us %9s %9s  %s\n", l, o, a, p, m, y, v }'
+printf '%-36s %9s %9s %12s %9s %9s %9s %9s  %s\n' "command, fit" "1 proc s" "all s" "per compar." "peak MiB" \
+  "numpy s" "text MB" "dd s" "outputs"
+line() {  # label one-s all-s per-us MiB numpy verdict [text-MB dd-s]
+  awk -v l="$1" -v o="$2" -v a="$3" -v p="$4" -v m="$5" -v y="$6" -v v="$7" -v t="${8:--}" -v d="${9:--}" 'BEGIN {
+    printf "%-36s %9s %9s %9s us %9s %9s %9s %9s  %s\n", l, o, a, p, m, y, t, d, v }'
 }
 
 # A fit alone: Google Benchmark's time per fit at LANDMARKS landmarks, on
@@ -106,34 +107,58 @@ print(min(b["real_time"] * scale[b["time_unit"]] for b in runs))')
 }
 
 # One batch command: the fit-mode key, then the command's keys with @ for
-# the range 1..FILES; the run ends with Z Z. OUT names the text file the
-# command writes (as OUTFILE.txt; its checksum follows the printer file's;
-# the average files G writes are removed after the row), REF the
-# checksums' key in bench/reference.md5.
+# the range 1..FILES; the run ends with Z Z. OUT is "out" when the command
+# writes a text file (as OUTFILE.txt; its checksum follows the printer
+# file's, and dd writes as many bytes beside it, on the same processor:
+# the bound of writing the text), "avg" when the average and covariance
+# files it writes count among its outputs (checksummed in name order; the
+# average files are removed after every row), REF the checksums' key in
+# bench/reference.md5, COUNT the comparisons when not FILES x FILES.
 run_once() {  # keys-file where: sets elapsed, rss
   rm -f "$WORK/TABLE.PRN" "$WORK/OUTFILE.txt"
   start=$(now)
   (cd "$WORK" && $2 /usr/bin/time -f '%M' -o time.txt "$BIN" --display=script \
-    --printer=TABLE.PRN --clock=2024-01-02T03:04:05 < "$1" > console.txt)
+    --printer=TABLE.PRN --clock=2024-01-02T03:04:05 < "$1" > console.txt 2> notices.txt)
   end=$(now)
   elapsed=$(awk -v s="$start" -v e="$end" 'BEGIN { printf "%.3f", e - s }')
   rss=$(tail -1 "$WORK/time.txt")
 }
 faster() { awk -v a="$1" -v b="$2" 'BEGIN { exit !(b == "" || a < b) }'; }
-batch() {  # name label mode keys out ref numpy
+# dd writing BYTES to a file in $WORK on the benchmark's processor, 64 KiB a
+# write: sets dd (the fastest of REPEAT).
+dd_same() {
+  dd="" r=1
+  while [ "$r" -le "$REPEAT" ]; do
+    start=$(now)
+    taskset -c "$CORE" dd if=/dev/zero of="$WORK/dd.out" bs=65536 count=$((($1 + 65535) / 65536)) 2>/dev/null
+    end=$(now)
+    t=$(awk -v s="$start" -v e="$end" 'BEGIN { printf "%.3f", e - s }')
+    faster "$t" "$dd" && dd=$t
+    r=$((r + 1))
+  done
+  rm -f "$WORK/dd.out"
+}
+batch() {  # name label mode keys out ref numpy [count]
   wanted "$1" || return 0
   keys="$WORK/keys-$1"
+  count=${8:-$COMPARISONS}
   printf '%s\n%b' "$3" "$(echo "$4" | sed "s/@/1 $FILES/g")" > "$keys"
-  [ -n "$5" ] && printf 'OUTFILE\n' >> "$keys"
+  [ "$5" = out ] && printf 'OUTFILE\n' >> "$keys"
   printf 'Z\nZ\n' >> "$keys"
   want=$(awk -v k="${FILES}x${LANDMARKS}-$6" '$1 == k { print $2, $3 }' "$HERE/reference.md5")
-  verdict="not recorded" one="" all="" peak=0 run=1
+  verdict="not recorded" one="" all="" peak=0 run=1 bytes=0
   while [ "$run" -le "$REPEAT" ]; do
     for where in one all; do
       if [ $where = one ]; then run_once "$keys" "taskset -c $CORE"; else run_once "$keys" ""; fi
       if [ $where = one ]; then faster "$elapsed" "$one" && one=$elapsed; else faster "$elapsed" "$all" && all=$elapsed; fi
       [ "$rss" -gt "$peak" ] && peak=$rss
-      out=$(cat "$WORK/TABLE.PRN" "$WORK/OUTFILE.txt" 2>/dev/null | md5sum | cut -d' ' -f1)
+      if [ "$5" = avg ]; then
+        out=$(cd "$WORK" && cat TABLE.PRN $(ls *.avg *.cov 2>/dev/null | LC_ALL=C sort) 2>/dev/null | md5sum | cut -d' ' -f1)
+      else
+        out=$(cat "$WORK/TABLE.PRN" "$WORK/OUTFILE.txt" 2>/dev/null | md5sum | cut -d' ' -f1)
+      fi
+      [ -f "$WORK/OUTFILE.txt" ] && bytes=$(wc -c < "$WORK/OUTFILE.txt")
+      rm -f "$WORK"/*.avg "$WORK"/*.cov
       console=$(steady "$WORK/console.txt" | md5sum | cut -d' ' -f1)
       if [ -n "$want" ]; then
         if [ "$want" = "$out $console" ]; then
@@ -152,10 +177,29 @@ batch() {  # name label mode keys out ref numpy
     [ -f "$WORK/TABLE.PRN" ] && mv "$WORK/TABLE.PRN" "$WORK/printer-$1.prn"
     [ -f "$WORK/OUTFILE.txt" ] && mv "$WORK/OUTFILE.txt" "$WORK/out-$1.txt"
   fi
-  rm -f "$WORK/TABLE.PRN" "$WORK/OUTFILE.txt" "$WORK/console.txt" "$WORK"/*.avg "$WORK"/*.cov
-  line "$2" "$one" "$all" "$(awk -v t="$one" -v n="$COMPARISONS" 'BEGIN { printf "%.3f", t / n * 1e6 }')" \
-    "$(awk -v m="$peak" 'BEGIN { printf "%.1f", m / 1024 }')" "$(numpy_seconds "$7")" "$verdict"
+  rm -f "$WORK/TABLE.PRN" "$WORK/OUTFILE.txt" "$WORK/console.txt"
+  text=- dd=-
+  if [ "$bytes" -gt 0 ]; then
+    text=$(awk -v b="$bytes" 'BEGIN { printf "%.1f", b / 1e6 }')
+    dd_same "$bytes"
+  fi
+  line "$2" "$one" "$all" "$(awk -v t="$one" -v n="$count" 'BEGIN { printf "%.3f", t / n * 1e6 }')" \
+    "$(awk -v m="$peak" 'BEGIN { printf "%.1f", m / 1024 }')" "$(numpy_seconds "$7")" "$verdict" "$text" "$dd"
 }
+
+# The keys of e: range-1 the groups 1..13, range-2 the whole list, and 13
+# groups of as many files each as the list allows (the last takes the
+# rest), each with its first file as the reference.
+GROUPS_E=$(awk -v F="$FILES" 'BEGIN {
+  n = F < 13 ? F : 13; printf "1 %d\\r1 %d\\r%d\\n", n, F, n
+  for (g = 1; g <= n; ++g) {
+    b = int((g - 1) * F / n) + 1; e = g == n ? F : int(g * F / n)
+    printf "%d %d %d\\r", b, e, b
+  }
+}')
+E_GROUPS=$((FILES < 13 ? FILES : 13))
+# The component vectors of s: the landmarks of the list's first file.
+[ -f "$WORK/BENCH.svd" ] || cp "$WORK/B0001" "$WORK/BENCH.svd"
 
 # The rows: name, label, then what the row runs and numpy's counterpart.
 fit   fit-L "least-squares fit alone"             BM_LeastSquaresFit lsq_alone
@@ -166,5 +210,10 @@ batch g-L   "g plot with dots, least squares"     L 'g\nBENCH\n1\n@\r1\n@\r' "" 
 batch b-L   "b fitted shapes, least squares"      L 'b\nBENCH\n1\n@\r'       out bL lsq_metrics
 batch c-L   "c Av-Rel-Length, least squares"      L 'c\nBENCH\n1\n@\r'       out cL lsq_metrics
 batch d-R   "d RMS-rel-length, repeated medians"  R 'd\nBENCH\n1\n@\r'       out dR rm
+batch c-R   "c Av-Rel-Length, repeated medians"   R 'c\nBENCH\n1\n@\r'       out cR rm
+batch d-L   "d RMS-rel-length, least squares"     L 'd\nBENCH\n1\n@\r'       out dL lsq_metrics
 batch G-L   "G averages, least squares"           L 'G\nBENCH\n1\n@\r1\n@\r' "" GL   -
+batch O-L   "O bootstrap 1000 draws, least sq."   L 'O\nBENCH\n1\n@\r1\n@\r' avg OL  - $((FILES * 1000))
+batch s-L   "s SVD scores, least squares"         L 's\nBENCH\n1\n@\r1\n@\rBENCH.svd\r' "" sL -
+batch e-L   "e discrimination, 13 groups, l. sq." L "e\nBENCH\n$GROUPS_E" "" eL - $((FILES * E_GROUPS))
 exit $status

@@ -49,10 +49,9 @@ class DrawRecord {
   void Reset(int w, int h);
   void Clear() { Reset(width_, height_); }
   // Whether operations are kept (on at the start). Switched off, the record
-  // drops what it holds and ignores what is drawn until switched on again;
-  // it is whole again once the page is cleared (Reset, or a fill of the
-  // whole page) after that, so it is switched off only where no picture of
-  // the page is ever made.
+  // drops what it holds and ignores what is drawn; switched on again, it
+  // starts from an empty page and misses what the page already shows. So
+  // it is switched off only where no picture of the page is ever made.
   void Keep(bool on);
   bool Kept() const { return kept_; }
   // The operations still visible, in the order drawn; a pixel is a filled

@@ -170,6 +170,23 @@ TEST(Snapshots, OneFileIsReplacedAndAFailedWriteIsReportedOnce) {
   EXPECT_EQ(off.AtWait(&fb, &error), std::nullopt);
 }
 
+TEST(Snapshots, OnlyADisplayThatMaySaveAPictureKeepsTheDrawingRecord) {
+  std::FILE* in = std::tmpfile();
+  std::FILE* out = std::tmpfile();
+  TextScreen screen;
+  Framebuffer fb = Plot(1);
+  ScriptDisplay plain(fileno(in), fileno(out));
+  plain.Attach(screen, &fb);
+  EXPECT_FALSE(fb.record.Kept()) << "a script run without snapshots saves no picture";
+  ScriptDisplay snapping(fileno(in), fileno(out));
+  std::string error;
+  ASSERT_TRUE(TakeSnapshotsAtWaits(snapping, "", "tessaloom-screen.png", false, false, &error));
+  snapping.Attach(screen, &fb);
+  EXPECT_TRUE(fb.record.Kept());
+  std::fclose(in);
+  std::fclose(out);
+}
+
 TEST(Snapshots, DisplaysTakeThemWhenTheProgramWaits) {
   TempDir tmp;
   std::FILE* in = std::tmpfile();

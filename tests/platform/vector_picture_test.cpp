@@ -140,6 +140,16 @@ void DrawScene(Graph& g) {
   g.SetViewPort(0, 0, g.GetMaxX(), g.GetMaxY(), true);
 }
 
+TEST(DrawRecord, SwitchedOffItKeepsNothingAndThePixelsAreTheSame) {
+  Graph kept = Opened(AdapterKind::kVga), bare = Opened(AdapterKind::kVga);
+  bare.framebuffer().record.Keep(false);
+  DrawScene(kept);
+  DrawScene(bare);
+  EXPECT_EQ(bare.framebuffer().pixels, kept.framebuffer().pixels);
+  EXPECT_TRUE(bare.framebuffer().record.Ops().empty());
+  EXPECT_FALSE(kept.framebuffer().record.Ops().empty());
+}
+
 TEST(VectorPictures, SvgDrawsTheScreensPictureAndPdfHoldsItsText) {
   for (AdapterKind kind : {AdapterKind::kVga, AdapterKind::kEga, AdapterKind::kCga, AdapterKind::kHerc}) {
     SCOPED_TRACE(static_cast<int>(kind));
