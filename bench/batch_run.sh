@@ -125,12 +125,13 @@ run_once() {  # keys-file where: sets elapsed, rss
 }
 faster() { awk -v a="$1" -v b="$2" 'BEGIN { exit !(b == "" || a < b) }'; }
 # dd writing BYTES to a file in $WORK on the benchmark's processor, 64 KiB a
-# write: sets dd (the fastest of REPEAT).
+# write, then fsync as the program does before it renames a text output in
+# place: sets dd (the fastest of REPEAT).
 dd_same() {
   dd="" r=1
   while [ "$r" -le "$REPEAT" ]; do
     start=$(now)
-    taskset -c "$CORE" dd if=/dev/zero of="$WORK/dd.out" bs=65536 count=$((($1 + 65535) / 65536)) 2>/dev/null
+    taskset -c "$CORE" dd if=/dev/zero of="$WORK/dd.out" bs=65536 count=$((($1 + 65535) / 65536)) conv=fsync 2>/dev/null
     end=$(now)
     t=$(awk -v s="$start" -v e="$end" 'BEGIN { printf "%.3f", e - s }')
     faster "$t" "$dd" && dd=$t

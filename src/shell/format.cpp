@@ -1,16 +1,28 @@
 #include "shell/format.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 
 namespace tl {
 namespace {
 
 constexpr uint64_t kPow10[] = {1,      10,      100,      1000,      10000,
                                100000, 1000000, 10000000, 100000000, 1000000000};
+
+// "00" .. "99": digits are written two at a time.
+constexpr auto kTwoDigits = [] {
+  std::array<char, 200> t{};
+  for (int k = 0; k < 100; ++k) {
+    t[2 * k] = static_cast<char>('0' + k / 10);
+    t[2 * k + 1] = static_cast<char>('0' + k % 10);
+  }
+  return t;
+}();
 
 // Fixed notation of a finite x with |x| < 1e9 and at most nine decimals,
 // written backwards ending at `end`; returns its first character. x is
@@ -33,15 +45,26 @@ char* FixedSmall(double x, int decimals, char* end) {
     q += rest > half || (rest == half && (q & 1));
   }
   char* p = end;
-  for (int k = 0; k < decimals; ++k) {
+  int left = decimals;  // the decimals, then the whole part
+  for (; left >= 2; left -= 2, q /= 100) {
+    p -= 2;
+    std::memcpy(p, &kTwoDigits[2 * (q % 100)], 2);
+  }
+  if (left) {
     *--p = static_cast<char>('0' + q % 10);
     q /= 10;
   }
   if (decimals > 0) *--p = '.';
-  do {
-    *--p = static_cast<char>('0' + q % 10);
-    q /= 10;
-  } while (q);
+  for (; q >= 100; q /= 100) {
+    p -= 2;
+    std::memcpy(p, &kTwoDigits[2 * (q % 100)], 2);
+  }
+  if (q >= 10) {
+    p -= 2;
+    std::memcpy(p, &kTwoDigits[2 * q], 2);
+  } else {
+    *--p = static_cast<char>('0' + q);
+  }
   if (bits >> 63) *--p = '-';  // printf keeps the sign of a zero and of what rounds to one
   return p;
 }
@@ -54,11 +77,12 @@ void AppendFixed(std::string& out, double x, int width, int decimals) {
   if (width >= 0 && width < 64 && decimals >= 0 && decimals <= 9 && std::fabs(x) < 1e9) {
     // Batch tables print three numbers per comparison: the exact rounding
     // in integers, without a general conversion.
+    // The blanks go before it in the buffer: one append.
     char* const end = buf + sizeof buf;
-    const char* first = FixedSmall(x, decimals, end);
-    const size_t n = static_cast<size_t>(end - first);
-    if (n < static_cast<size_t>(width)) out.append(static_cast<size_t>(width) - n, ' ');
-    out.append(first, n);
+    char* first = FixedSmall(x, decimals, end);
+    char* const padded = std::min(first, end - width);
+    std::memset(padded, ' ', static_cast<size_t>(first - padded));
+    out.append(padded, end);
     return;
   }
   if (width >= 0 && width < 64 && decimals >= 0 && decimals <= 40) {
