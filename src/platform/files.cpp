@@ -8,6 +8,7 @@
 #include <fcntl.h>
 #include <initializer_list>
 #include <optional>
+#include <unordered_set>
 #include <pthread.h>
 #include <csignal>
 #include <sys/stat.h>
@@ -243,9 +244,17 @@ std::string ResolveDosPath(std::string_view dosName) {
 
 namespace {
 
+struct IdentityHash {
+  size_t operator()(const FileIdentity& id) const {
+    return std::hash<uint64_t>()(id.inode * 0x9E3779B97F4A7C15ull ^ id.device);
+  }
+};
+
 struct WriteWatch {
   uint64_t count = 0;
-  std::vector<FileIdentity> watched;  // a batch run's files: a few hundred
+  // A batch run's files, up to several hundred, each looked up at every
+  // file kept and every write to an open file.
+  std::unordered_set<FileIdentity, IdentityHash> watched;
 };
 
 WriteWatch& Watch() {
@@ -257,10 +266,7 @@ WriteWatch& Watch() {
 
 uint64_t OwnWriteCount() { return Watch().count; }
 
-void WatchForWrites(const FileIdentity& id) {
-  auto& w = Watch().watched;
-  if (std::find(w.begin(), w.end(), id) == w.end()) w.push_back(id);
-}
+void WatchForWrites(const FileIdentity& id) { Watch().watched.insert(id); }
 
 void UnwatchAll() { Watch().watched.clear(); }
 
@@ -273,7 +279,7 @@ void NoteWriteTo(int fd) {
     return;
   }
   const FileIdentity id{static_cast<uint64_t>(st.st_dev), static_cast<uint64_t>(st.st_ino)};
-  if (std::find(w.watched.begin(), w.watched.end(), id) != w.watched.end()) ++w.count;
+  if (w.watched.contains(id)) ++w.count;
 }
 
 void NoteFileReplaced() { ++Watch().count; }
@@ -281,10 +287,17 @@ void NoteFileReplaced() { ++Watch().count; }
 std::vector<uint8_t> ReadFileBytes(std::string_view dosName, size_t limit, Location where,
                                    FileIdentity* identity, bool* notOrdinary) {
   if (notOrdinary) *notOrdinary = false;
-  std::string path = ResolveDosPath(dosName);
   // Without blocking: a pipe or a device is seen for what it is before
   // anything waits on it.
-  int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  constexpr int kFlags = O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
+  // The name as given first: where it opens, it is what ResolveDosPath
+  // would find, without the look-up's own system call.
+  std::string path = FromDos(dosName);
+  int fd = path.empty() ? -1 : ::open(path.c_str(), kFlags);
+  if (fd < 0 && (path.empty() || errno == ENOENT || errno == ENOTDIR)) {
+    path = ResolveDosPath(dosName);
+    fd = ::open(path.c_str(), kFlags);
+  }
   if (fd < 0) Fail(path.empty() ? uint16_t{kFileNotFound} : DosCodeForErrno(errno, path), where, dosName);
   struct stat st;
   const bool known = ::fstat(fd, &st) == 0;
@@ -310,6 +323,9 @@ std::vector<uint8_t> ReadFileBytes(std::string_view dosName, size_t limit, Locat
     }
     if (n == 0) break;
     bytes.insert(bytes.end(), buf, buf + n);
+    // A short read that brings the file to the size it had when opened is
+    // its end: no further read to see it.
+    if (static_cast<size_t>(n) < want && bytes.size() == static_cast<uint64_t>(st.st_size)) break;
   }
   ::close(fd);
   return bytes;
