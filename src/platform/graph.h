@@ -135,12 +135,24 @@ class Graph {
   };
   void EnterMode(const GraphModeInfo& mode);
   void SetDefaults();
-  Rect ClipRect() const;
+  // The viewport while clipping is on, else the screen. Inline with Plot:
+  // the dots of the batch plots set tens of millions of pixels.
+  Rect ClipRect() const {
+    if (vp_.clip) return Rect{vp_.x1, vp_.y1, vp_.x2, vp_.y2};
+    return Rect{0, 0, GetMaxX(), GetMaxY()};
+  }
   uint8_t Ink(int colour) const { return fb_.colours == 2 ? (colour != 0) : colour & 15; }
   // Absolute coordinates from viewport ones.
   int64_t AbsX(int64_t x) const { return vp_.x1 + x; }
   int64_t AbsY(int64_t y) const { return vp_.y1 + y; }
-  void Plot(int64_t x, int64_t y, uint8_t ink, const Rect& clip);
+  void Plot(int64_t x, int64_t y, uint8_t ink, const Rect& clip) {
+    if (x < clip.x1 || x > clip.x2 || y < clip.y1 || y > clip.y2) return;
+    uint8_t& p = fb_.pixels[static_cast<size_t>(y) * fb_.width + static_cast<size_t>(x)];
+    if (p != ink) {
+      p = ink;
+      dirty_ = true;
+    }
+  }
   void DrawLine(int64_t x0, int64_t y0, int64_t x1, int64_t y1);
   void FillRect(int64_t x1, int64_t y1, int64_t x2, int64_t y2, uint8_t ink);
   void DrawText(int64_t x, int64_t y, std::string_view text);

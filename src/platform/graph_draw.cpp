@@ -8,20 +8,6 @@
 
 namespace tl {
 
-Graph::Rect Graph::ClipRect() const {
-  if (vp_.clip) return Rect{vp_.x1, vp_.y1, vp_.x2, vp_.y2};
-  return Rect{0, 0, GetMaxX(), GetMaxY()};
-}
-
-void Graph::Plot(int64_t x, int64_t y, uint8_t ink, const Rect& clip) {
-  if (x < clip.x1 || x > clip.x2 || y < clip.y1 || y > clip.y2) return;
-  uint8_t& p = fb_.pixels[static_cast<size_t>(y) * fb_.width + static_cast<size_t>(x)];
-  if (p != ink) {
-    p = ink;
-    dirty_ = true;
-  }
-}
-
 // Pixel i of a line from (x0, y0) to (x1, y1) (i = 0..n, n the longer of
 // the two distances) lies at step i along the major axis and at i * minor / n
 // rounded to nearest along the minor one. Only the steps whose major

@@ -132,10 +132,4 @@ std::string Floating(double x) {
 
 double RoundHalfAway(double x) { return std::round(x); }
 
-int16_t RoundToInt16(double x) {
-  if (!std::isfinite(x)) return 0;
-  double r = std::round(x);
-  return static_cast<int16_t>(std::clamp(r, -32768.0, 32767.0));
-}
-
 }  // namespace tl

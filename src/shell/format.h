@@ -2,6 +2,7 @@
 // fixed notation in a field, integers in a field, right-aligned texts, the
 // 17-column floating-point form, and rounding of halves away from zero.
 #pragma once
+#include <cmath>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -21,7 +22,16 @@ std::string RightAlign(std::string_view s, int width);
 std::string Floating(double x);
 // Rounds halves away from zero (2.5 -> 3, -2.5 -> -3).
 double RoundHalfAway(double x);
-// RoundHalfAway clamped into the 16-bit signed range.
-int16_t RoundToInt16(double x);
+// RoundHalfAway clamped into the 16-bit signed range (NaN: 0). Inline:
+// the batch plots map every fitted point through it. Below 2^31 in size,
+// x minus its truncation is exact, so comparing it with a half rounds as
+// std::round does.
+inline int16_t RoundToInt16(double x) {
+  if (!(x > -2147483648.0 && x < 2147483648.0)) return !std::isfinite(x) ? 0 : x > 0 ? 32767 : -32768;
+  const int64_t whole = static_cast<int64_t>(x);  // towards zero
+  const double rest = x - static_cast<double>(whole);
+  const int64_t r = whole + (rest >= 0.5) - (rest <= -0.5);
+  return static_cast<int16_t>(r < -32768 ? -32768 : r > 32767 ? 32767 : r);
+}
 
 }  // namespace tl

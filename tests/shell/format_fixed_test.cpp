@@ -1,8 +1,10 @@
 // Fixed notation must come out exactly as printf's "%*.*f" writes it, digit
 // for digit and blank for blank: reports printed before and after the fast
-// formatting are compared byte for byte.
+// formatting are compared byte for byte. So must the rounding of plot
+// coordinates, against std::round and a clamp.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <cstdint>
@@ -10,6 +12,7 @@
 #include <limits>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "shell/format.h"
 
@@ -88,6 +91,26 @@ TEST(FixedNotation, AgreesWithPrintfAroundDecimalTiesBelowOneBillion) {
   for (double x : {999999999.99999994, 999999999.5, 1e9, std::nextafter(1e9, 0.0), 5e-324, 2.2250738585072014e-308,
                    0.0049999999999999992, 0.005, 0.0050000000000000001})
     for (int decimals = 0; decimals <= 10; ++decimals) check(x, decimals);
+}
+
+TEST(RoundToInt16, AgreesWithRoundingAndClampingOnHalvesExtremesAndRandomValues) {
+  auto reference = [](double x) -> int16_t {
+    if (!std::isfinite(x)) return 0;
+    return static_cast<int16_t>(std::clamp(std::round(x), -32768.0, 32767.0));
+  };
+  std::vector<double> cases = {0.0, -0.0, 0.5, -0.5, 1.5, -1.5, 2.5, 0.49999999999999994, -0.49999999999999994,
+                               32766.5, 32767.5, -32768.5, -32767.5, 1e300, -1e300, 2147483647.5, -2147483648.5,
+                               2147483648.0, -2147483648.0, 4503599627370497.0, std::numeric_limits<double>::denorm_min(),
+                               std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity(),
+                               -std::numeric_limits<double>::infinity()};
+  std::mt19937_64 rng(99);
+  std::uniform_real_distribution<double> wide(-70000, 70000);
+  for (int k = 0; k < 200000; ++k) {
+    cases.push_back(wide(rng));
+    cases.push_back(std::ldexp(static_cast<double>(static_cast<int64_t>(rng() % 400001) - 200000), -(k % 4)));
+    cases.push_back(std::bit_cast<double>(rng()));
+  }
+  for (double x : cases) ASSERT_EQ(RoundToInt16(x), reference(x)) << std::hexfloat << x;
 }
 
 TEST(FixedNotation, NonFiniteValuesPrintAsZero) {
