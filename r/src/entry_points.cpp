@@ -84,8 +84,9 @@ PairFit FitPair(const PointSet& a, const PointSet& b, int k, bool robust) {
   if (p.problem != tl::FitProblem::kNone) return p;
   p.transform = f.transform;
   tl::ApplyTransform(p.transform, b, k, p.fitted);
-  std::string noListing;  // command key 0: the report writes nothing
-  p.metrics = tl::ResidualReport(0, {}, {}, a, p.fitted, k, p.transform, noListing);
+  tl::ResidualMeasurement m;
+  tl::MeasureResiduals(a, p.fitted, k, p.transform, m);
+  p.metrics = m.metrics;
   return p;
 }
 

@@ -17,9 +17,10 @@ static std::string& LineScratch() {
 }
 
 void PrintBatchHeader(Workspace& ws) {
-  // The fit the rows are made with: before the first fit FitMode still reads
-  // "no type yet", and the comparisons fit by least squares.
-  const std::string_view mode = ws.FitMode == "Robust fit" ? "Robust fit" : "Least Sq";
+  // The fit the rows are made with: before the first fit there is no fit
+  // type yet, and the comparisons fit by least squares.
+  const std::string_view mode =
+      FitTypeText(ws.FitMode == FitType::kRobust ? FitType::kRobust : FitType::kLeastSquares);
   ws.listing.Write(BatchHeaderText(mode, ws.list.listName, ws.pc.clock.Now()), TL_HERE);
 }
 

@@ -164,7 +164,7 @@ void PlotColumnPair(Workspace& ws, int type) {
     } else {
       CopyPlotColumns(ws, ws.batch.vrms, ws.batch.vrmsFirst);
     }
-    ws.LineBuffer = Cat({ws.FitMode, type == 5 ? ": Avg-RLs " : ": Rms-RLs ", ws.Name1, " vs ",
+    ws.LineBuffer = Cat({FitTypeText(ws.FitMode), type == 5 ? ": Avg-RLs " : ": Rms-RLs ", ws.Name1, " vs ",
                          ws.firstModelName, "  ", TimeText(ws), " ", DateText(ws)});
   }
   if (ws.LineBuffer.size() > 79) ws.LineBuffer.resize(79);
@@ -185,7 +185,7 @@ void PlotColumnPair(Workspace& ws, int type) {
 void DrawDiscrimCaption(Workspace& ws, int first, int second) {
   Graph& graph = ws.pc.graph;
   graph.SetTextJustify(kLeftText, kCenterText);
-  graph.OutTextXY(5, 5, Cat({ws.FitMode, " on ", ws.list.listName}));
+  graph.OutTextXY(5, 5, Cat({FitTypeText(ws.FitMode), " on ", ws.list.listName}));
   graph.OutTextXY(470, 5, Cat({" at ", TimeText(ws), " - ", DateText(ws)}));
   graph.SetTextJustify(kCenterText, kCenterText);
   auto refName = [&](int g) {

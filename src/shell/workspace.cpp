@@ -31,7 +31,7 @@ void Initialize(Workspace& ws) {
   ws.CurrentPen = 2;
   ws.pens.BackColour = 8;
   // No fit mode yet and placeholder shape names.
-  ws.FitMode = "no type yet";
+  ws.FitMode = FitType::kNone;
   ws.Name1 = "dum-1";
   ws.Name2 = "dum-2";
   ws.keptName1 = ws.Name1;

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "batch/batch_tables.h"
+#include "fitting/fit_type.h"
 #include "fitting/transform.h"
 #include "graphics/report_channel.h"
 #include "graphics/view_state.h"
@@ -33,7 +34,7 @@ struct Workspace {
 
   // The fit.
   Transform transform;  // maps UV, UA onto FitUV, FitUA
-  std::string FitMode = "no type yet";
+  FitType FitMode = FitType::kNone;
   double AvRelLength = 0, RmsRelLength = 0, Rho = 0;
 
   // Names and command state.

@@ -158,7 +158,7 @@ TEST_F(BatchPlots, Type4CrossHairLegendAndCaption) {
 }
 
 TEST_F(BatchPlots, Types5And6TwoModels) {
-  ws.FitMode = "Least Sq";
+  ws.FitMode = FitType::kLeastSquares;
   ws.Name1 = "M2";
   ws.firstModelName = "M1";
   ASSERT_TRUE(BatchPlotKey(ws, key::kCtrlF3));

@@ -20,7 +20,7 @@ TEST(Workspace, InitializeSetsTheStartValuesAndKeepsTheData) {
   ws.Rho = 0.5;
   ws.CommandKey = 'q';
   ws.SvdName = "a.svd";
-  ws.FitMode = "Robust fit";
+  ws.FitMode = FitType::kRobust;
   ws.Name1 = "x";
   ws.view = ViewState{1, 2, 3, 4, 5};
   ws.GroupPlot = true;
@@ -47,7 +47,7 @@ TEST(Workspace, InitializeSetsTheStartValuesAndKeepsTheData) {
   EXPECT_EQ(ws.view.Asp, 1.0);
   EXPECT_EQ(ws.view.Mag, 12.0);
   EXPECT_DOUBLE_EQ(ws.view.dRot, std::numbers::pi / 32);
-  EXPECT_EQ(ws.FitMode, "no type yet");
+  EXPECT_EQ(ws.FitMode, FitType::kNone);
   EXPECT_EQ(ws.Name1, "dum-1");
   EXPECT_EQ(ws.Name2, "dum-2");
   EXPECT_EQ(ws.SearchImage, "*.*");
