@@ -38,7 +38,7 @@ void WriteMatrixLine(Workspace& ws, int column) {
 
 void CloseTextOutput(Workspace& ws) {
   if (!ws.textOutput.IsOpen()) return;
-  ws.textOutput.Write(ClosingLine(ws.CommandKey == 'b', ws.N), TL_HERE);
+  ws.textOutput.Write(ClosingLine(CommandOf(ws.CommandKey) == Command::kPairText, ws.N), TL_HERE);
   ws.textOutput.Commit(TL_HERE);
   ws.pc.console.Notice(DiskName(ws.list.textOutName) + " stored");
 }

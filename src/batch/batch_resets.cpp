@@ -19,7 +19,7 @@ void SetGroupDefaults(Workspace& ws) {
 }
 
 void ResetSvdColumns(Workspace& ws) {
-  ws.DefaultCommand = 'H';
+  ws.DefaultCommand = Command::kBatchPlot;
   for (int i = 1; i <= 60; ++i) {
     ws.batch.id[i] = i;
     ws.batch.rho[i] = 1.0;

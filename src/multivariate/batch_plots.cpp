@@ -157,7 +157,7 @@ void PlotColumnPair(Workspace& ws, int type) {
     DrawCaption(ws);
     CopyPlotColumns(ws, ws.batch.vrms, ws.batch.vavg);
     ws.LineBuffer =
-        Cat({ws.CommandKey == 's' ? "SVD-1 vs SVD-2: " : "discriminant function on: ", ws.Name1});
+        Cat({CommandOf(ws.CommandKey) == Command::kSvdScores ? "SVD-1 vs SVD-2: " : "discriminant function on: ", ws.Name1});
   } else {
     if (type == 5) {
       CopyPlotColumns(ws, ws.batch.vavg, ws.batch.vavgFirst);
@@ -260,7 +260,7 @@ void PlotProfiles(Workspace& ws, int first, int second, int type) {
 
 void Replay(Workspace& ws, int plotType, bool scale, const ByListNumber<double>* p = nullptr,
             const ByListNumber<double>* q = nullptr) {
-  ws.DefaultCommand = 'H';
+  ws.DefaultCommand = Command::kBatchPlot;
   ws.cursor.plotType = static_cast<uint16_t>(plotType);
   if (scale) ScaleToColumns(ws, *p, *q);
   ReplotDefault(ws);

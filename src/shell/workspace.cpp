@@ -61,7 +61,7 @@ void Initialize(Workspace& ws) {
   // The toggle clears GroupPlot; its effect on DefaultCommand is
   // overwritten.
   ToggleDefault(ws);
-  ws.DefaultCommand = 'A';
+  ws.DefaultCommand = Command::kPairPlot;
   // The batch plot that the stats menu redraws.
   ws.cursor.plotType = 1;
   ShowMainMenu(ws);
@@ -69,16 +69,17 @@ void Initialize(Workspace& ws) {
 
 void ToggleDefault(Workspace& ws) {
   ws.GroupPlot = false;
-  ws.DefaultCommand = ws.DefaultCommand == 'A' ? 'g' : 'A';
+  ws.DefaultCommand =
+      ws.DefaultCommand == Command::kPairPlot ? Command::kGroupPlot : Command::kPairPlot;
 }
 
 void DiscriminantOn(Workspace& ws) {
-  ws.DefaultCommand = 'e';
+  ws.DefaultCommand = Command::kDiscriminant;
   ws.DiscriminantMode = true;
 }
 
 void DiscriminantOff(Workspace& ws) {
-  ws.DefaultCommand = 'O';
+  ws.DefaultCommand = Command::kBootstrap;
   ws.DiscriminantMode = false;
 }
 

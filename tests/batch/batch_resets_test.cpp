@@ -27,7 +27,7 @@ TEST(BatchResets, SvdColumnsTouchOnlyTheFirstSixty) {
   Workspace& ws = *m.ws;
   for (int i = 1; i <= kMaxListFiles; ++i) ws.batch.vavg[i] = ws.batch.id[i] = ws.batch.rho[i] = 7;
   ResetSvdColumns(ws);
-  EXPECT_EQ(ws.DefaultCommand, 'H');
+  EXPECT_EQ(ws.DefaultCommand, Command::kBatchPlot);
   EXPECT_EQ(ws.batch.id[60], 60);
   EXPECT_EQ(ws.batch.rho[1], 1.0);
   EXPECT_EQ(ws.batch.vavg[60], 0);

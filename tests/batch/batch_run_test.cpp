@@ -281,7 +281,7 @@ TEST(BatchRun, BootstrapOverOneFileDrawsItEveryTime) {
   EXPECT_EQ(m.ws->sums.batchCount, 1000);
   EXPECT_EQ(m.ws->Name2, "F3.SHP");
   EXPECT_NEAR(m.ws->sums.sumAv2, 0, 1e-6);  // every draw alike
-  EXPECT_EQ(m.ws->DefaultCommand, 'O');
+  EXPECT_EQ(m.ws->DefaultCommand, Command::kBootstrap);
   EXPECT_TRUE(std::filesystem::exists("F1.SHP.avg"));
 }
 
@@ -337,7 +337,7 @@ TEST(BatchRun, SvdScoresAreProjections) {
   WriteBytes("V.SVD", std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
   ASSERT_TRUE(BatchCommand(*m.ws, 's'));
   Workspace& ws = *m.ws;
-  EXPECT_EQ(ws.DefaultCommand, 'H');
+  EXPECT_EQ(ws.DefaultCommand, Command::kBatchPlot);
   EXPECT_EQ(ws.cursor.plotType, 4);
   // Against shape-1 = F2 (the last pass), F2 fits exactly: the sums of its x and y.
   double sx = 0, sy = 0;
@@ -377,7 +377,7 @@ TEST(BatchRun, DiscriminationRunsToItsPlot) {
   ASSERT_TRUE(BatchCommand(*m.ws, 'e'));
   Workspace& ws = *m.ws;
   EXPECT_TRUE(ws.DiscriminantMode);
-  EXPECT_EQ(ws.DefaultCommand, 'H');
+  EXPECT_EQ(ws.DefaultCommand, Command::kBatchPlot);
   EXPECT_EQ(ws.cursor.plotType, 7);
   EXPECT_TRUE(ws.GraphShown);
 }
@@ -402,7 +402,7 @@ TEST(BatchRun, PairKeysStepOverRangeTwo) {
   WriteFourShapes();
   Workspace& ws = *m.ws;
   ASSERT_TRUE(BatchCommand(ws, 'G'));
-  ws.DefaultCommand = 'A';
+  ws.DefaultCommand = Command::kPairPlot;
   EXPECT_EQ(ws.cursor.pairOffset, 2);
   ASSERT_TRUE(BatchSwitchKey(ws, key::kCtrlPgUp));
   EXPECT_EQ(ws.cursor.pairOffset, 0);
@@ -410,7 +410,7 @@ TEST(BatchRun, PairKeysStepOverRangeTwo) {
   EXPECT_EQ(ws.pendingKey, key::kEnter);  // the plot A is left pending
   ASSERT_TRUE(BatchSwitchKey(ws, key::kCtrlPgDn));
   EXPECT_EQ(ws.Name2, "F4.SHP");
-  ws.DefaultCommand = 'g';
+  ws.DefaultCommand = Command::kGroupPlot;
   ASSERT_TRUE(BatchSwitchKey(ws, key::kCtrlHome));  // only with A or a
   EXPECT_EQ(ws.Name2, "F4.SHP");
 }
@@ -428,7 +428,7 @@ TEST(BatchRun, SwitchKeys) {
   EXPECT_NE(ws.cursor.sePlot, before.sePlot);
   EXPECT_FALSE(BatchSwitchKey(ws, key::kF5));
   // Alt-F twice restores all four switches.
-  ws.DefaultCommand = 'A';
+  ws.DefaultCommand = Command::kPairPlot;
   BatchCursor mid = ws.cursor;
   bool groupPlot = ws.GroupPlot;
   BatchSwitchKey(ws, key::kAltF);

@@ -163,7 +163,7 @@ TEST_F(BatchPlots, Types5And6TwoModels) {
   ws.firstModelName = "M1";
   ASSERT_TRUE(BatchPlotKey(ws, key::kCtrlF3));
   EXPECT_EQ(ws.cursor.plotType, 5);
-  EXPECT_EQ(ws.DefaultCommand, 'H');
+  EXPECT_EQ(ws.DefaultCommand, Command::kBatchPlot);
   EXPECT_EQ(ws.LineBuffer, "Least Sq: Avg-RLs M2 vs M1  14:5:9 3/7/1994");
   EXPECT_EQ(ws.batch.plotY[4], ws.batch.vavgFirst[4]);
   Pixel f4 = Mapped(ws, ws.batch.vavg[4], ws.batch.vavgFirst[4]);
@@ -313,7 +313,7 @@ TEST_F(BatchPlots, CtrlF7TogglesTypes1And2) {
   EXPECT_EQ(ws.cursor.plotType, 3);
   BatchPlotKey(ws, key::kCtrlF9);
   EXPECT_EQ(ws.cursor.plotType, 4);
-  EXPECT_EQ(ws.DefaultCommand, 'H');
+  EXPECT_EQ(ws.DefaultCommand, Command::kBatchPlot);
 }
 
 }  // namespace

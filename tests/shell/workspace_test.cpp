@@ -25,7 +25,7 @@ TEST(Workspace, InitializeSetsTheStartValuesAndKeepsTheData) {
   ws.view = ViewState{1, 2, 3, 4, 5};
   ws.GroupPlot = true;
   ws.DiscriminantMode = true;
-  ws.DefaultCommand = 'e';
+  ws.DefaultCommand = Command::kDiscriminant;
   ws.HPlotFactor = 2;
   ws.SearchImage = "*.svd";
   ws.pendingKey = 'x';
@@ -57,7 +57,7 @@ TEST(Workspace, InitializeSetsTheStartValuesAndKeepsTheData) {
   EXPECT_EQ(ws.HPlotFactor, 1);
   EXPECT_FALSE(ws.GroupPlot);
   EXPECT_FALSE(ws.DiscriminantMode);
-  EXPECT_EQ(ws.DefaultCommand, 'A');
+  EXPECT_EQ(ws.DefaultCommand, Command::kPairPlot);
   EXPECT_EQ(ws.pendingKey, 'a');
   EXPECT_FALSE(ws.GraphShown);
   EXPECT_TRUE(ws.cursor.autoCenter);
@@ -79,10 +79,10 @@ TEST(Workspace, InitializeSetsTheStartValuesAndKeepsTheData) {
 TEST(Workspace, ToggleDefault) {
   test::TestMachine m;
   for (auto [before, after] : {std::pair{'A', 'g'}, {'g', 'A'}, {'e', 'A'}, {'O', 'A'}, {'H', 'A'}}) {
-    m.ws->DefaultCommand = before;
+    m.ws->DefaultCommand = CommandOf(before);
     m.ws->GroupPlot = true;
     ToggleDefault(*m.ws);
-    EXPECT_EQ(m.ws->DefaultCommand, after) << before;
+    EXPECT_EQ(KeyOf(m.ws->DefaultCommand), after) << before;
     EXPECT_FALSE(m.ws->GroupPlot);
   }
 }
@@ -90,10 +90,10 @@ TEST(Workspace, ToggleDefault) {
 TEST(Workspace, DiscriminantOnAndOff) {
   test::TestMachine m;
   DiscriminantOn(*m.ws);
-  EXPECT_EQ(m.ws->DefaultCommand, 'e');
+  EXPECT_EQ(m.ws->DefaultCommand, Command::kDiscriminant);
   EXPECT_TRUE(m.ws->DiscriminantMode);
   DiscriminantOff(*m.ws);
-  EXPECT_EQ(m.ws->DefaultCommand, 'O');
+  EXPECT_EQ(m.ws->DefaultCommand, Command::kBootstrap);
   EXPECT_FALSE(m.ws->DiscriminantMode);
 }
 
