@@ -140,22 +140,21 @@ void Accumulate(Workspace& ws) {
   AccumulateShape(ws.sums, ws.FitUV, ws.N, ws.XY, ws.AvRelLength, ws.RmsRelLength, ws.Rho);
 }
 
-void Finish(Workspace& ws) { FinishStatistics(ws.sums, ws.N, ws.XY); }
+BatchStatistics Finish(const Workspace& ws) { return FinishStatistics(ws.sums, ws.N, ws.XY); }
 
 // The batch caption after a whole-batch set: the means become the metrics,
 // the deviations and the count are written.
-void BatchCaption(Workspace& ws) {
+void BatchCaption(Workspace& ws, const BatchStatistics& s) {
   Graph& gr = ws.pc.graph;
-  BatchSums& s = ws.sums;
   gr.SetColor(ws.pens.PenCircle);
   gr.SetTextJustify(kLeftText, kCenterText);
-  ws.Rho = s.sumRho;
-  ws.AvRelLength = s.sumAv;
-  ws.RmsRelLength = s.sumRms;
-  std::string text = "\xE5\xE9=" + Fixed(s.sumRho2, 5, 2) + " \xE5-Av=" + Fixed(s.sumAv2, 7, 3) +
-                     "  \xE5-rms=" + Fixed(s.sumRms2, 7, 3);
+  ws.Rho = s.rho.mean;
+  ws.AvRelLength = s.av.mean;
+  ws.RmsRelLength = s.rms.mean;
+  std::string text = "\xE5\xE9=" + Fixed(s.rho.deviation, 5, 2) + " \xE5-Av=" + Fixed(s.av.deviation, 7, 3) +
+                     "  \xE5-rms=" + Fixed(s.rms.deviation, 7, 3);
   gr.OutTextXY(352, 15, text);
-  gr.OutTextXY(250, 15, "n= " + Int(s.batchCount, 3));
+  gr.OutTextXY(250, 15, "n= " + Int(ws.sums.batchCount, 3));
 }
 
 // Command g with GroupPlot: each group's members fitted onto shape-1, with
@@ -186,18 +185,11 @@ void GroupPass(Workspace& ws) {
       ws.batch.fileGroup[i] = static_cast<uint8_t>(c.currentGroup);
     }
     if (ws.sums.batchCount > 1) {
-      Finish(ws);
+      const BatchStatistics stats = Finish(ws);
       if (sw) {
-        if (sw->symb) {
-          PointSet mean;
-          for (int k = 1; k <= kMaxPoints; ++k) {
-            mean.X[k] = ws.sums.sumDx[k];
-            mean.Y[k] = ws.sums.sumDy[k];
-          }
-          PlotPointSet(ws, ws.N, j - 1, mean);
-        }
-        if (sw->pAx && ws.sums.batchCount > 2) DrawPrincipalAxes(ws);
-        if (sw->elip && ws.sums.batchCount > 2) DrawEllipses(ws, j);
+        if (sw->symb) PlotPointSet(ws, ws.N, j - 1, MeanShape(stats));
+        if (sw->pAx && ws.sums.batchCount > 2) DrawPrincipalAxes(ws, stats);
+        if (sw->elip && ws.sums.batchCount > 2) DrawEllipses(ws, stats, j);
       }
     } else if (sw && sw->symb) {
       PlotPointSet(ws, ws.N, j - 1, ws.FitUV);
@@ -337,13 +329,13 @@ void FinishAverages(Workspace& ws, Command cmd, int outer) {
   BatchCursor& c = ws.cursor;
   if (!(ws.sums.batchCount > 1 || ws.GroupPlot)) return;
   if (ws.sums.batchCount > 1 && cmd != Command::kDiscriminant) {
-    Finish(ws);
-    if (TraitsOf(cmd).writesAverageFiles) WriteAverageFiles(ws);
+    const BatchStatistics stats = Finish(ws);
+    if (TraitsOf(cmd).writesAverageFiles) WriteAverageFiles(ws, stats);
     if (cmd == Command::kGroupPlot) {
-      if (c.batchAxes) DrawPrincipalAxes(ws);
-      if (c.batchEllipse) DrawEllipses(ws, 14);
+      if (c.batchAxes) DrawPrincipalAxes(ws, stats);
+      if (c.batchEllipse) DrawEllipses(ws, stats, 14);
     }
-    BatchCaption(ws);
+    BatchCaption(ws, stats);
   }
   if (ws.GroupPlot && cmd == Command::kGroupPlot) {
     GroupPass(ws);

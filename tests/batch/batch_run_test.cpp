@@ -13,6 +13,7 @@
 #include "batch/batch_commands.h"
 #include "batch/batch_run.h"
 #include "batch/list_files.h"
+#include "multivariate/group_stats.h"
 #include "platform/keys.h"
 #include "shapes/shape_codec.h"
 #include "support/test_machine.h"
@@ -232,10 +233,11 @@ TEST(BatchRun, AverageFilesOfG) {
   EXPECT_EQ(avg.count2, 0);
   ASSERT_EQ(cov.count1, 4);
   EXPECT_EQ(cov.count2, 4);
+  const BatchStatistics stats = FinishStatistics(m.ws->sums, m.ws->N, m.ws->XY);
   for (int k = 1; k <= 4; ++k) {
-    EXPECT_NEAR(avg.first.X[k], m.ws->sums.sumDx[k], 1e-9);
-    EXPECT_NEAR(cov.first.Y[k], m.ws->sums.sumDy2[k], 1e-9);
-    EXPECT_NEAR(cov.second.X[k], m.ws->sums.sumDxDy[k], 1e-9);
+    EXPECT_NEAR(avg.first.X[k], stats.landmarks[k].mx, 1e-9);
+    EXPECT_NEAR(cov.first.Y[k], stats.landmarks[k].vy, 1e-9);
+    EXPECT_NEAR(cov.second.X[k], stats.landmarks[k].c, 1e-9);
     EXPECT_EQ(cov.second.Y[k], 0);
     EXPECT_EQ(avg.second.X[k], 0);
   }
@@ -280,7 +282,7 @@ TEST(BatchRun, BootstrapOverOneFileDrawsItEveryTime) {
   ASSERT_TRUE(BatchCommand(*m.ws, 'O'));
   EXPECT_EQ(m.ws->sums.batchCount, 1000);
   EXPECT_EQ(m.ws->Name2, "F3.SHP");
-  EXPECT_NEAR(m.ws->sums.sumAv2, 0, 1e-6);  // every draw alike
+  EXPECT_NEAR(FinishStatistics(m.ws->sums, m.ws->N, m.ws->XY).av.deviation, 0, 1e-6);  // every draw alike
   EXPECT_EQ(m.ws->DefaultCommand, Command::kBootstrap);
   EXPECT_TRUE(std::filesystem::exists("F1.SHP.avg"));
 }
