@@ -32,7 +32,7 @@ void WritePairLine(Workspace& ws, double m1, double m2) {
 
 void WriteMatrixLine(Workspace& ws, int column) {
   std::string& line = LineScratch();
-  AppendMatrixLine(line, column == 0 ? ws.batch.vavg : ws.batch.vrms, ws.cursor.range2);
+  AppendMatrixLine(line, column == 0 ? ws.batch.metrics.first : ws.batch.metrics.second, ws.cursor.range2);
   ws.textOutput.Write(line, TL_HERE);
 }
 

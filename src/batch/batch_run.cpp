@@ -132,8 +132,7 @@ void StoreResults(Workspace& ws, int i) {
   BatchTable& t = ws.batch;
   t.id[i] = i;
   t.rho[i] = ws.Rho;
-  t.vavg[i] = ws.AvRelLength;
-  t.vrms[i] = ws.RmsRelLength;
+  t.StoreMetrics(i, ws.AvRelLength, ws.RmsRelLength);
 }
 
 void Accumulate(Workspace& ws) {
@@ -181,7 +180,7 @@ void GroupPass(Workspace& ws) {
       Accumulate(ws);
       if (sw && sw->dot) PlotPointSet(ws, ws.N, 13, ws.FitUV);
       StoreResults(ws, i);
-      ws.batch.Score(c.currentGroup, i) = ws.batch.vavg[i];
+      ws.batch.Score(c.currentGroup, i) = ws.batch.metrics.first[i];
       ws.batch.fileGroup[i] = static_cast<uint8_t>(c.currentGroup);
     }
     if (ws.sums.batchCount > 1) {
@@ -242,8 +241,7 @@ void StoreSvdScores(Workspace& ws, int i) {
   }
   ws.batch.id[i] = i;
   ws.batch.rho[i] = ws.Rho;
-  ws.batch.vavg[i] = s1;
-  ws.batch.vrms[i] = s2;
+  ws.batch.StoreSvdScores(i, s1, s2);
 }
 
 // Restores shape-1 of the pass; false when its file is skipped.
@@ -370,7 +368,7 @@ void PlotScores(Workspace& ws, Command cmd) {
     ClassifyFiles(ws);
   } else {
     c.plotType = 4;
-    ScaleToColumns(ws, ws.batch.vrms, ws.batch.vavg);
+    ScaleToColumns(ws, ws.batch.SecondResults(), ws.batch.FirstResults());
   }
   PlotBatch(ws, 1, ws.groups.groupsDefined, c.plotType);
 }
@@ -434,7 +432,7 @@ void RunBatch(Workspace& ws) {
     }
     // A matrix has one entry per range-2 file: a skipped pair shows 0.
     if (traits.writesMatrix)
-      for (int i = c.range2.first; i <= c.range2.last; ++i) t.vavg[i] = t.vrms[i] = 0;
+      for (int i = c.range2.first; i <= c.range2.last; ++i) t.StoreMetrics(i, 0, 0);
 
     ws.Name1 = t.fnam[shape1Number];
     if (RestoreShape1(ws, shape1Number)) RunPass(ws, cmd, passFits, outer);

@@ -40,11 +40,9 @@ bool ScoreRange(Workspace& ws, const BatchStatistics& group, int first, int last
       ws.pc.graph.SetColor(15);
       LabelShape2(ws);
       bool fitted = FitShape2(ws);
-      if (fitted) {
-        ws.batch.vrms[j] = j;
-        ws.batch.vavg[j] = FileScore(stats, ws.FitUV.X, ws.FitUV.Y, PointCount(ws));
-      }
-      if (g > 0 && ws.batch.groupScore) ws.batch.Score(g, j) = fitted ? ws.batch.vavg[j] : kNoScore;
+      if (fitted) ws.batch.StoreDiscriminantScore(j, FileScore(stats, ws.FitUV.X, ws.FitUV.Y, PointCount(ws)));
+      if (g > 0 && ws.batch.groupScore)
+        ws.batch.Score(g, j) = fitted ? ws.batch.discriminant.first[j] : kNoScore;
     }
   } else if (g > 0 && ws.batch.groupScore) {
     for (int j = first; j <= last; ++j) ws.batch.Score(g, j) = kNoScore;
@@ -75,9 +73,8 @@ void DiscriminantPass(Workspace& ws, int g) {
       AccumulateShape(ws.sums, ws.FitUV, ws.N, ws.XY, ws.AvRelLength, ws.RmsRelLength, ws.Rho);
       ws.batch.id[j] = j;
       ws.batch.rho[j] = ws.Rho;
-      ws.batch.vavg[j] = ws.AvRelLength;
-      ws.batch.vrms[j] = ws.RmsRelLength;
-      if (ws.batch.groupScore) ws.batch.Score(g, j) = ws.batch.vavg[j];
+      ws.batch.StoreMetrics(j, ws.AvRelLength, ws.RmsRelLength);
+      if (ws.batch.groupScore) ws.batch.Score(g, j) = ws.batch.metrics.first[j];
       ws.batch.fileGroup[j] = static_cast<uint8_t>(g);
     }
   }

@@ -17,7 +17,7 @@ struct Workspace;
 // its row holds no score for the files of range-2.
 void DiscriminantPass(Workspace& ws, int group);
 // Scores list entries first..last against the statistics of the shapes in
-// the batch sums (vavg := the score, vrms := the list number); does nothing
+// the batch sums (stored as their discriminant scores); does nothing
 // for fewer than three files summarised.
 void ScoreFiles(Workspace& ws, int first, int last);
 // Assigns every file of range-2 to its best-scoring group (predGroup), counts

@@ -321,11 +321,11 @@ TEST(BatchRun, GroupPassStoresScoresAndGroups) {
   EXPECT_EQ(ws.sums.batchCount, 2);  // the last group's set
   for (int i = 1; i <= 4; ++i) {
     EXPECT_EQ(ws.batch.fileGroup[i], 1);  // currentGroup, not the group number
-    EXPECT_EQ(ws.batch.Score(1, i), ws.batch.vavg[i]);
+    EXPECT_EQ(ws.batch.Score(1, i), ws.batch.metrics.first[i]);
     EXPECT_EQ(ws.batch.id[i], i);
   }
   Metrics want = FitMetrics(kRef, ShapePoints("F4.SHP"));
-  EXPECT_NEAR(ws.batch.vavg[4], want.av, 1e-9);
+  EXPECT_NEAR(ws.batch.metrics.first[4], want.av, 1e-9);
 }
 
 TEST(BatchRun, SvdScoresAreProjections) {
@@ -344,8 +344,9 @@ TEST(BatchRun, SvdScoresAreProjections) {
   // Against shape-1 = F2 (the last pass), F2 fits exactly: the sums of its x and y.
   double sx = 0, sy = 0;
   for (auto [x, y] : ShapePoints("F2.SHP")) sx += x, sy += y;
-  EXPECT_NEAR(ws.batch.vavg[2], sx, 1e-9);
-  EXPECT_NEAR(ws.batch.vrms[2], sy, 1e-9);
+  EXPECT_NEAR(ws.batch.svdScores.first[2], sx, 1e-9);
+  EXPECT_NEAR(ws.batch.svdScores.second[2], sy, 1e-9);
+  EXPECT_EQ(ws.batch.FirstResult(2), ws.batch.svdScores.first[2]);
   EXPECT_EQ(ws.batch.rho[2], 1.0);
 }
 
