@@ -6,8 +6,8 @@
 // do. b writes the header 2N+1 and the number of range-2 files, then one
 // line per pair (range-1 number, list number, the multipliers, the fitted
 // points); c and d write the number of range-2 files, then one line per
-// range-1 file (the mean or rms residual lengths over range-2). All end with " 9999 9999" (for b
-// followed by N times " 0 0").
+// range-1 file (the mean or rms residual lengths over range-2). All end
+// with " 9999 9999" (for b followed by N times " 0 0").
 #pragma once
 #include "batch/batch_output_format.h"
 
