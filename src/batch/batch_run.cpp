@@ -276,6 +276,16 @@ void ComparePair(Workspace& ws) {
 
 namespace {
 
+// The list number of shape-1 in pass `outer`: range-1's own number, or in
+// range type 4 the reference file of group `outer`, which the pass scores.
+int BeginOuter(Workspace& ws, int outer) {
+  BatchCursor& c = ws.cursor;
+  c.outerIndex = static_cast<uint16_t>(outer);
+  if (c.rangeType != 4) return outer;
+  c.currentGroup = c.outerIndex;
+  return ws.groups.groupRange[outer].ref;
+}
+
 // The steps of one pass, shape-1 restored: the plot page and the sums, the
 // comparisons, the finishing steps of the command.
 void BeginPass(Workspace& ws, Command cmd) {
@@ -424,12 +434,7 @@ void RunBatch(Workspace& ws) {
       outer = c.range1.last;
       ws.firstModelName = ws.Name1;
     }
-    c.outerIndex = static_cast<uint16_t>(outer);
-    int shape1Number = outer;
-    if (c.rangeType == 4) {
-      c.currentGroup = c.outerIndex;
-      shape1Number = ws.groups.groupRange[outer].ref;
-    }
+    const int shape1Number = BeginOuter(ws, outer);
     // A matrix has one entry per range-2 file: a skipped pair shows 0.
     if (traits.writesMatrix)
       for (int i = c.range2.first; i <= c.range2.last; ++i) t.StoreMetrics(i, 0, 0);
