@@ -47,7 +47,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     m.display.Feed("61\n");
     EditPoints(ws, ws.N, ws.XY);
     ShowMainMenu(ws);
-    for (const char* mode : {"Least Sq", "Robust fit"}) {
+    for (FitType mode : {FitType::kLeastSquares, FitType::kRobust}) {
       ws.FitMode = mode;
       ws.CommandKey = 'J';
       FitShape2(ws);

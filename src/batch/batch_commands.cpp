@@ -64,7 +64,7 @@ void RedoGroups(Workspace& ws, bool redefine) {
 }
 
 void PairKey(Workspace& ws, int scan) {
-  if (ws.DefaultCommand != 'A' && ws.DefaultCommand != 'a') return;
+  if (ws.DefaultCommand != Command::kPairPlot && ws.DefaultCommand != Command::kResidualPlot) return;
   BatchCursor& c = ws.cursor;
   // The pairs stepped over are the files of range-2 of the last run.
   const int count = c.pairCount;
@@ -96,24 +96,36 @@ int StepPairOffset(int offset, int count, int scan) {
 }
 
 bool BatchCommand(Workspace& ws, char key) {
-  switch (key) {
-    case 'N': case 'B': case 'e': case 'G': case 'g': case 'O': case 'b': case 'c': case 'd': case 's':
+  const Command cmd = CommandOf(key);
+  // The printed table is typed as B: j alone is the table row of the pair.
+  if (cmd == Command::kTable && key != 'B') return false;
+  switch (cmd) {
+    case Command::kList:
+    case Command::kTable:
+    case Command::kPairText:
+    case Command::kAverageMatrix:
+    case Command::kRmsMatrix:
+    case Command::kAverages:
+    case Command::kBootstrap:
+    case Command::kGroupPlot:
+    case Command::kSvdScores:
+    case Command::kDiscriminant:
       ws.CommandKey = key;
       break;
     default: return false;
   }
-  switch (key) {
-    case 'N':
+  switch (cmd) {
+    case Command::kList:
       ChooseListAndRanges(ws);
       return true;
-    case 'B':
-    case 'e':
-    case 'G':
-    case 'g':
-    case 'O': {
+    case Command::kTable:
+    case Command::kDiscriminant:
+    case Command::kAverages:
+    case Command::kGroupPlot:
+    case Command::kBootstrap: {
       std::optional<int> type = ChooseListAndRanges(ws);
       if (!type) return true;
-      if (key == 'O') {
+      if (cmd == Command::kBootstrap) {
         SeedFromTimeOfDay(ws);
         DiscriminantOff(ws);
       }
@@ -121,12 +133,12 @@ bool BatchCommand(Workspace& ws, char key) {
       RunBatch(ws);
       return true;
     }
-    case 'b':
-    case 'c':
-    case 'd':
+    case Command::kPairText:
+    case Command::kAverageMatrix:
+    case Command::kRmsMatrix:
       if (ChooseListAndRanges(ws)) RunBatch(ws);
       return true;
-    case 's': {
+    case Command::kSvdScores: {
       std::optional<int> type = ChooseListAndRanges(ws);
       if (!type) return true;
       NewGroups(ws, *type, false);

@@ -17,9 +17,10 @@ static std::string& LineScratch() {
 }
 
 void PrintBatchHeader(Workspace& ws) {
-  // The fit the rows are made with: before the first fit FitMode still reads
-  // "no type yet", and the comparisons fit by least squares.
-  const std::string_view mode = ws.FitMode == "Robust fit" ? "Robust fit" : "Least Sq";
+  // The fit the rows are made with: before the first fit there is no fit
+  // type yet, and the comparisons fit by least squares.
+  const std::string_view mode =
+      FitTypeText(ws.FitMode == FitType::kRobust ? FitType::kRobust : FitType::kLeastSquares);
   ws.listing.Write(BatchHeaderText(mode, ws.list.listName, ws.pc.clock.Now()), TL_HERE);
 }
 
@@ -31,13 +32,13 @@ void WritePairLine(Workspace& ws, double m1, double m2) {
 
 void WriteMatrixLine(Workspace& ws, int column) {
   std::string& line = LineScratch();
-  AppendMatrixLine(line, column == 0 ? ws.batch.vavg : ws.batch.vrms, ws.cursor.range2);
+  AppendMatrixLine(line, column == 0 ? ws.batch.metrics.first : ws.batch.metrics.second, ws.cursor.range2);
   ws.textOutput.Write(line, TL_HERE);
 }
 
 void CloseTextOutput(Workspace& ws) {
   if (!ws.textOutput.IsOpen()) return;
-  ws.textOutput.Write(ClosingLine(ws.CommandKey == 'b', ws.N), TL_HERE);
+  ws.textOutput.Write(ClosingLine(CommandOf(ws.CommandKey) == Command::kPairText, ws.N), TL_HERE);
   ws.textOutput.Commit(TL_HERE);
   ws.pc.console.Notice(DiskName(ws.list.textOutName) + " stored");
 }

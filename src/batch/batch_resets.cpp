@@ -19,12 +19,11 @@ void SetGroupDefaults(Workspace& ws) {
 }
 
 void ResetSvdColumns(Workspace& ws) {
-  ws.DefaultCommand = 'H';
+  ws.DefaultCommand = Command::kBatchPlot;
   for (int i = 1; i <= 60; ++i) {
     ws.batch.id[i] = i;
     ws.batch.rho[i] = 1.0;
-    ws.batch.vavg[i] = 0;
-    ws.batch.vrms[i] = 0;
+    ws.batch.StoreSvdScores(i, 0, 0);
   }
 }
 
@@ -41,8 +40,8 @@ void ResetBatchSums(Workspace& ws) {
 
 void KeepFirstModel(Workspace& ws) {
   for (int i = 1; i <= kMaxListFiles; ++i) {
-    ws.batch.vavgFirst[i] = ws.batch.vavg[i];
-    ws.batch.vrmsFirst[i] = ws.batch.vrms[i];
+    ws.batch.vavgFirst[i] = ws.batch.FirstResult(i);
+    ws.batch.vrmsFirst[i] = ws.batch.SecondResult(i);
   }
 }
 

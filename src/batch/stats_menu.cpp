@@ -39,11 +39,11 @@ void PlainCommand(Workspace& ws, char key) {
     case 'J': case 'j': ResidualReport(ws); break;
     case 'K': ScaleShape(ws, 1.0, 2, ws.NUA, ws.UV, ws.UA); break;
     case 'L':
-      ws.FitMode = "Least Sq";
+      ws.FitMode = FitType::kLeastSquares;
       LeastSquaresFit(ws);
       break;
     case 'R':
-      ws.FitMode = "Robust fit";
+      ws.FitMode = FitType::kRobust;
       RobustFit(ws);
       break;
     case 'S': ResetTransform(ws); break;
@@ -148,7 +148,7 @@ void ShowStatsScreen(Workspace& ws) {
   con.WriteLine("S: Reset-2      \xBA  0 to 9) Print mode \xBA  Z) To main    \xBA ");
   con.TextColor(15 + 128);
   con.TextBackground(4);
-  con.Write("* " + ws.FitMode + " *");
+  con.Write("* " + std::string(FitTypeText(ws.FitMode)) + " *");
   con.TextColor(15);
   con.LowVideo();
   con.TextBackground(0);

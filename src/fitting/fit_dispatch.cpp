@@ -50,6 +50,18 @@ void TakeResidualReport(Workspace& ws, const ResidualMetrics& m, const std::stri
   if (!listing.empty()) ws.listing.Write(listing, TL_HERE);
 }
 
+// A batch run's fits ahead keep the buffer the listings are made in, so
+// that a run allocates none per comparison; outside a run a listing is made
+// for a key pressed.
+void ResidualReport(Workspace& ws, std::string& listing) {
+  ResidualMeasurement m;
+  MeasureResiduals(ws.XY, ws.FitUV, ws.N, ws.transform, m);
+  listing.clear();
+  AppendResidualListing(ResidualListingFor(ws.CommandKey, ws.transform), ws.Name1, ws.Name2, ws.XY,
+                        ws.FitUV, m, listing);
+  TakeResidualReport(ws, m.metrics, listing);
+}
+
 }  // namespace
 
 bool LeastSquaresFit(Workspace& ws) { return TakeFit(ws, LeastSquaresFit(ws.XY, ws.UV, ws.N)); }
@@ -57,7 +69,15 @@ bool LeastSquaresFit(Workspace& ws) { return TakeFit(ws, LeastSquaresFit(ws.XY, 
 bool RobustFit(Workspace& ws) { return TakeRobustFit(ws, RobustFit(ws.XY, ws.UV, ws.N)); }
 
 void ToggleFitMode(Workspace& ws) {
-  ws.FitMode = ws.FitMode == "Least Sq" ? "Robust fit" : "Least Sq";
+  ws.FitMode = ws.FitMode == FitType::kLeastSquares ? FitType::kRobust : FitType::kLeastSquares;
+}
+
+ResidualListing ResidualListingFor(char commandKey, const Transform& t) {
+  switch (commandKey) {
+    case 'J': return CountsAsFit(t) ? ResidualListing::kFull : ResidualListing::kCoordinates;
+    case 'j': return ResidualListing::kTableRow;
+    default: return ResidualListing::kNone;
+  }
 }
 
 bool FitShape2(Workspace& ws) {
@@ -69,13 +89,13 @@ bool FitShape2(Workspace& ws) {
   // would write: then only the Transform needs resetting.
   if (ahead && ahead->fit.problem == FitProblem::kNone) ws.transform = Transform{};
   else ResetTransform(ws);
-  if (ws.FitMode == "Robust fit") {
+  if (ws.FitMode == FitType::kRobust) {
     if (ahead) TakeRobustFit(ws, ahead->fit);
     else RobustFit(ws);
   } else {
     if (ahead) TakeFit(ws, ahead->fit);
     else LeastSquaresFit(ws);
-    ws.FitMode = "Least Sq";
+    ws.FitMode = FitType::kLeastSquares;
   }
   if (ahead) TakeResidualReport(ws, ahead->metrics, ahead->listing);
   else ResidualReport(ws);
@@ -83,11 +103,12 @@ bool FitShape2(Workspace& ws) {
 }
 
 void ResidualReport(Workspace& ws) {
-  static std::string listing;  // kept from call to call: no allocation per comparison
-  listing.clear();
-  ResidualMetrics m = ResidualReport(ws.CommandKey, ws.Name1, ws.Name2, ws.XY, ws.FitUV, ws.N,
-                                     ws.transform, listing);
-  TakeResidualReport(ws, m, listing);
+  if (ws.fitsAhead) {
+    ResidualReport(ws, ws.fitsAhead->ListingBuffer());
+  } else {
+    std::string listing;
+    ResidualReport(ws, listing);
+  }
 }
 
 }  // namespace tl

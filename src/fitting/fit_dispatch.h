@@ -4,6 +4,8 @@
 // residual_report.h.
 #pragma once
 
+#include "fitting/residual_report.h"
+
 namespace tl {
 
 struct Workspace;
@@ -18,8 +20,13 @@ void ToggleFitMode(Workspace& ws);
 // Reloads shape-2 from Name2 and fits it by the current FitMode, then runs
 // the residual report. Returns false when the file was refused.
 bool FitShape2(Workspace& ws);
-// Sets AvRelLength, RmsRelLength, Rho; writes to the listing channel when
-// CommandKey is J or j.
+// Sets AvRelLength, RmsRelLength, Rho from the measurement of the fitted
+// shape-2, then writes the listing CommandKey asks for to the listing
+// channel.
 void ResidualReport(Workspace& ws);
+// The listing a key prints: J the full listing (the coordinates alone while
+// the Transform counts as no fit made), j a row of the batch table, any
+// other key none.
+ResidualListing ResidualListingFor(char commandKey, const Transform& t);
 
 }  // namespace tl

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "fitting/fit_dispatch.h"
 #include "fitting/robust_fit.h"
 #include "fitting/transform.h"
 #include "platform/worker_pool.h"
@@ -17,7 +18,7 @@ bool SamePoints(const PointSet& a, const PointSet& b) {
   return std::memcmp(&a, &b, sizeof(PointSet)) == 0;  // to the bit, zeros' signs included
 }
 
-bool Robust(const Workspace& ws) { return ws.FitMode == "Robust fit"; }
+bool Robust(const Workspace& ws) { return ws.FitMode == FitType::kRobust; }
 
 constexpr int kLeastSquaresThreads = 4;
 
@@ -25,6 +26,7 @@ constexpr int kLeastSquaresThreads = 4;
 
 void ComputeShape2Fit(const PointSet& xy, const std::string& name1, const std::string& name2,
                       char commandKey, bool robust, const ShapeFileContents& shape, Shape2Fit& out) {
+  ResidualMeasurement m;
   // As FitShape2: the Transform reset, the fit taken unless refused, the
   // fitted points from the Transform that stands, the residual report.
   const int n = shape.count1;
@@ -32,8 +34,10 @@ void ComputeShape2Fit(const PointSet& xy, const std::string& name1, const std::s
   const Transform t = out.fit.problem == FitProblem::kNone ? out.fit.transform : Transform{};
   PointSet fitted;
   ApplyTransform(t, shape.first, n, fitted);
+  MeasureResiduals(xy, fitted, n, t, m);
+  out.metrics = m.metrics;
   out.listing.clear();
-  out.metrics = ResidualReport(commandKey, name1, name2, xy, fitted, n, t, out.listing);
+  AppendResidualListing(ResidualListingFor(commandKey, t), name1, name2, xy, fitted, m, out.listing);
 }
 
 void FitsAhead::Clear() {

@@ -44,6 +44,8 @@ class FitsAhead {
   // for Compute and the memo unchanged.
   const Shape2Fit* Find(const Workspace& ws);
   void Clear();
+  // The buffer the run's own residual reports make their listings in.
+  std::string& ListingBuffer() { return listingBuffer_; }
 
  private:
   struct Entry {
@@ -61,6 +63,7 @@ class FitsAhead {
   std::vector<Entry> entries_;
   std::unordered_map<std::string, int> index_;  // name -> entry, rebuilt when the names change
   size_t cursor_ = 0;  // the entry after the last one found: runs take them in order
+  std::string listingBuffer_;
 };
 
 }  // namespace tl

@@ -76,7 +76,7 @@ void DrawCaption(Workspace& ws) {
 
   CaptionInput in;
   in.command = c;
-  in.fitMode = ws.FitMode;
+  in.fitMode = FitTypeText(ws.FitMode);
   in.name1 = ws.Name1;
   in.name2 = ws.Name2;
   in.listName = ws.list.listName;

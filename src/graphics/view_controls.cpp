@@ -228,7 +228,7 @@ bool ViewKey(Workspace& ws, int scan) {
       ws.cursor.autoCenter = !ws.cursor.autoCenter;
       return true;  // no redraw
     case kCtrlF2:
-      ws.DefaultCommand = 'a';
+      ws.DefaultCommand = Command::kResidualPlot;
       CentreOnResiduals(ws);
       break;
     case kCtrlF5:

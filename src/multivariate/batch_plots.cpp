@@ -84,22 +84,22 @@ void PlotAgainstListNumber(Workspace& ws) {
   graph.SetLineStyle(kSolidLn, 0, kNormWidth);
   MoveTo(ws, 600, 0);
   PlotBatchSeries(ws, -1, ws.batch.id, ws.batch.rho);
-  PlotBatchSeries(ws, 0, ws.batch.id, ws.batch.vavg);
+  PlotBatchSeries(ws, 0, ws.batch.id, ws.batch.FirstResults());
   DrawCaption(ws);
-  PlotBatchSeries(ws, 1, ws.batch.id, ws.batch.vrms);
+  PlotBatchSeries(ws, 1, ws.batch.id, ws.batch.SecondResults());
 }
 
 void PlotAgainstRho(Workspace& ws) {
   OpenPlotPage(ws);
-  PlotBatchSeries(ws, 0, ws.batch.rho, ws.batch.vavg);
+  PlotBatchSeries(ws, 0, ws.batch.rho, ws.batch.FirstResults());
   DrawCaption(ws);
-  PlotBatchSeries(ws, 1, ws.batch.rho, ws.batch.vrms);
+  PlotBatchSeries(ws, 1, ws.batch.rho, ws.batch.SecondResults());
 }
 
 void PlotAvgAgainstRms(Workspace& ws) {
   Graph& graph = ws.pc.graph;
   OpenPlotPage(ws);
-  PlotGroupSeries(ws, ws.batch.vrms, ws.batch.vavg);
+  PlotGroupSeries(ws, ws.batch.SecondResults(), ws.batch.FirstResults());
   DrawCaption(ws);
   MoveTo(ws, 0, 0);
   graph.SetLineStyle(kDottedLn, 0, kNormWidth);
@@ -155,16 +155,16 @@ void PlotColumnPair(Workspace& ws, int type) {
   OpenPlotPage(ws);
   if (type == 4) {
     DrawCaption(ws);
-    CopyPlotColumns(ws, ws.batch.vrms, ws.batch.vavg);
+    CopyPlotColumns(ws, ws.batch.SecondResults(), ws.batch.FirstResults());
     ws.LineBuffer =
-        Cat({ws.CommandKey == 's' ? "SVD-1 vs SVD-2: " : "discriminant function on: ", ws.Name1});
+        Cat({CommandOf(ws.CommandKey) == Command::kSvdScores ? "SVD-1 vs SVD-2: " : "discriminant function on: ", ws.Name1});
   } else {
     if (type == 5) {
-      CopyPlotColumns(ws, ws.batch.vavg, ws.batch.vavgFirst);
+      CopyPlotColumns(ws, ws.batch.FirstResults(), ws.batch.vavgFirst);
     } else {
-      CopyPlotColumns(ws, ws.batch.vrms, ws.batch.vrmsFirst);
+      CopyPlotColumns(ws, ws.batch.SecondResults(), ws.batch.vrmsFirst);
     }
-    ws.LineBuffer = Cat({ws.FitMode, type == 5 ? ": Avg-RLs " : ": Rms-RLs ", ws.Name1, " vs ",
+    ws.LineBuffer = Cat({FitTypeText(ws.FitMode), type == 5 ? ": Avg-RLs " : ": Rms-RLs ", ws.Name1, " vs ",
                          ws.firstModelName, "  ", TimeText(ws), " ", DateText(ws)});
   }
   if (ws.LineBuffer.size() > 79) ws.LineBuffer.resize(79);
@@ -185,7 +185,7 @@ void PlotColumnPair(Workspace& ws, int type) {
 void DrawDiscrimCaption(Workspace& ws, int first, int second) {
   Graph& graph = ws.pc.graph;
   graph.SetTextJustify(kLeftText, kCenterText);
-  graph.OutTextXY(5, 5, Cat({ws.FitMode, " on ", ws.list.listName}));
+  graph.OutTextXY(5, 5, Cat({FitTypeText(ws.FitMode), " on ", ws.list.listName}));
   graph.OutTextXY(470, 5, Cat({" at ", TimeText(ws), " - ", DateText(ws)}));
   graph.SetTextJustify(kCenterText, kCenterText);
   auto refName = [&](int g) {
@@ -258,12 +258,17 @@ void PlotProfiles(Workspace& ws, int first, int second, int type) {
   DrawDiscrimCaption(ws, first, second);
 }
 
-void Replay(Workspace& ws, int plotType, bool scale, const ByListNumber<double>* p = nullptr,
-            const ByListNumber<double>* q = nullptr) {
-  ws.DefaultCommand = 'H';
+void Replay(Workspace& ws, int plotType) {
+  ws.DefaultCommand = Command::kBatchPlot;
   ws.cursor.plotType = static_cast<uint16_t>(plotType);
-  if (scale) ScaleToColumns(ws, *p, *q);
   ReplotDefault(ws);
+}
+
+// Replays with the plot scaled to the columns p and q.
+void ReplayScaled(Workspace& ws, int plotType, const ByListNumber<double>& p,
+                  const ByListNumber<double>& q) {
+  ScaleToColumns(ws, p, q);  // reads neither the plot type nor the default
+  Replay(ws, plotType);
 }
 
 }  // namespace
@@ -388,17 +393,17 @@ bool BatchPlotKey(Workspace& ws, int scan) {
       PlotBatch(ws, c.currentGroup, c.memberOffset, 8);
       return true;
     }
-    case key::kCtrlF3: Replay(ws, 5, true, &ws.batch.vavg, &ws.batch.vavgFirst); return true;
-    case key::kCtrlF4: Replay(ws, 6, true, &ws.batch.vrms, &ws.batch.vrmsFirst); return true;
+    case key::kCtrlF3: ReplayScaled(ws, 5, ws.batch.FirstResults(), ws.batch.vavgFirst); return true;
+    case key::kCtrlF4: ReplayScaled(ws, 6, ws.batch.SecondResults(), ws.batch.vrmsFirst); return true;
     case key::kCtrlF7:
       if (c.plotType == 1) {
-        Replay(ws, 2, true, &ws.batch.rho, &ws.batch.vavg);
+        ReplayScaled(ws, 2, ws.batch.rho, ws.batch.FirstResults());
       } else {
-        Replay(ws, 1, false);
+        Replay(ws, 1);
       }
       return true;
-    case key::kCtrlF8: Replay(ws, 3, true, &ws.batch.vrms, &ws.batch.vavg); return true;
-    case key::kCtrlF9: Replay(ws, 4, true, &ws.batch.vrms, &ws.batch.vavg); return true;
+    case key::kCtrlF8: ReplayScaled(ws, 3, ws.batch.SecondResults(), ws.batch.FirstResults()); return true;
+    case key::kCtrlF9: ReplayScaled(ws, 4, ws.batch.SecondResults(), ws.batch.FirstResults()); return true;
     default: return false;
   }
 }

@@ -1,6 +1,7 @@
 #include "multivariate/discriminant.h"
 
 #include <algorithm>
+#include <span>
 #include <vector>
 
 #include "fitting/fit_dispatch.h"
@@ -26,14 +27,10 @@ int PointCount(const Workspace& ws) { return std::clamp(ws.N, 0, kMaxPoints); }
 // Scores entries first..last; with a row (g > 0) also stores each score in
 // groupScore row g, and marks the files that got none. Returns whether the
 // group was scored (at least 3 files and a landmark with spread).
-bool ScoreRange(Workspace& ws, int first, int last, int g) {
+bool ScoreRange(Workspace& ws, const BatchStatistics& group, int first, int last, int g) {
   first = std::max(first, 1);
   last = ClampList(last);
-  std::vector<LandmarkStats> stats(kMaxPoints + 1);
-  for (int i = 1; i <= PointCount(ws); ++i) {
-    stats[i] = {ws.sums.sumDx[i], ws.sums.sumDy[i], ws.sums.sumDx2[i], ws.sums.sumDy2[i],
-                ws.sums.sumDxDy[i]};
-  }
+  const std::span<const LandmarkStats> stats = group.landmarks;
   // Every file would be at distance 0 from a group without a landmark that
   // has spread: such a group is not scored, like one of fewer than 3 files.
   bool scored = ws.sums.batchCount > 2 && first <= last && AnyLandmarkScorable(stats, PointCount(ws));
@@ -43,11 +40,9 @@ bool ScoreRange(Workspace& ws, int first, int last, int g) {
       ws.pc.graph.SetColor(15);
       LabelShape2(ws);
       bool fitted = FitShape2(ws);
-      if (fitted) {
-        ws.batch.vrms[j] = j;
-        ws.batch.vavg[j] = FileScore(stats, ws.FitUV.X, ws.FitUV.Y, PointCount(ws));
-      }
-      if (g > 0 && ws.batch.groupScore) ws.batch.Score(g, j) = fitted ? ws.batch.vavg[j] : kNoScore;
+      if (fitted) ws.batch.StoreDiscriminantScore(j, FileScore(stats, ws.FitUV.X, ws.FitUV.Y, PointCount(ws)));
+      if (g > 0 && ws.batch.groupScore)
+        ws.batch.Score(g, j) = fitted ? ws.batch.discriminant.first[j] : kNoScore;
     }
   } else if (g > 0 && ws.batch.groupScore) {
     for (int j = first; j <= last; ++j) ws.batch.Score(g, j) = kNoScore;
@@ -78,17 +73,19 @@ void DiscriminantPass(Workspace& ws, int g) {
       AccumulateShape(ws.sums, ws.FitUV, ws.N, ws.XY, ws.AvRelLength, ws.RmsRelLength, ws.Rho);
       ws.batch.id[j] = j;
       ws.batch.rho[j] = ws.Rho;
-      ws.batch.vavg[j] = ws.AvRelLength;
-      ws.batch.vrms[j] = ws.RmsRelLength;
-      if (ws.batch.groupScore) ws.batch.Score(g, j) = ws.batch.vavg[j];
+      ws.batch.StoreMetrics(j, ws.AvRelLength, ws.RmsRelLength);
+      if (ws.batch.groupScore) ws.batch.Score(g, j) = ws.batch.metrics.first[j];
       ws.batch.fileGroup[j] = static_cast<uint8_t>(g);
     }
-    FinishStatistics(ws.sums, ws.N, ws.XY);
   }
-  ScoreRange(ws, ws.cursor.range2.first, ws.cursor.range2.last, g);
+  // Without its reference file the group has no shapes: it is not scored.
+  ScoreRange(ws, FinishStatistics(ws.sums, ws.N, ws.XY), ws.cursor.range2.first,
+             ws.cursor.range2.last, g);
 }
 
-void ScoreFiles(Workspace& ws, int first, int last) { ScoreRange(ws, first, last, 0); }
+void ScoreFiles(Workspace& ws, int first, int last) {
+  ScoreRange(ws, FinishStatistics(ws.sums, ws.N, ws.XY), first, last, 0);
+}
 
 void ClassifyFiles(Workspace& ws) {
   if (!ws.batch.groupScore) return;

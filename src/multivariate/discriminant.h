@@ -16,9 +16,9 @@ struct Workspace;
 // landmark that has spread, is not scored:
 // its row holds no score for the files of range-2.
 void DiscriminantPass(Workspace& ws, int group);
-// Scores list entries first..last against the finished statistics (vavg :=
-// the score, vrms := the list number); does nothing for fewer than three
-// files summarised.
+// Scores list entries first..last against the statistics of the shapes in
+// the batch sums (stored as their discriminant scores); does nothing
+// for fewer than three files summarised.
 void ScoreFiles(Workspace& ws, int first, int last);
 // Assigns every file of range-2 to its best-scoring group (predGroup), counts
 // it in the truth table and sets the view for the discriminant plot. Safe to

@@ -1,15 +1,12 @@
 #include "multivariate/ellipses.h"
 
 #include "graphics/mapping.h"
+#include "multivariate/group_stats.h"
 #include "multivariate/landmark_figures.h"
 #include "shell/workspace.h"
 
 namespace tl {
 namespace {
-
-LandmarkStats StatsOf(const BatchSums& sums, int i) {
-  return {sums.sumDx[i], sums.sumDy[i], sums.sumDx2[i], sums.sumDy2[i], sums.sumDxDy[i]};
-}
 
 void MoveTo(Workspace& ws, WorldPoint p) {
   ws.view.PenX = p.x;
@@ -27,13 +24,13 @@ int PointCount(const Workspace& ws) { return ws.N < 0 ? 0 : (ws.N > kMaxPoints ?
 
 }  // namespace
 
-void DrawPrincipalAxes(Workspace& ws) {
+void DrawPrincipalAxes(Workspace& ws, const BatchStatistics& stats) {
   ws.CurrentPen = ws.pens.PenResidual;
-  int n = ws.sums.batchCount;
+  int n = stats.count;
   if (n <= 5) return;
   int k = ws.cursor.sePlot ? n : 1;
   for (int i = 1; i <= PointCount(ws); ++i) {
-    AxesFigure fig = PrincipalAxesOf(StatsOf(ws.sums, i), n, k);
+    AxesFigure fig = PrincipalAxesOf(stats.landmarks[i], n, k);
     if (!fig.drawn) continue;
     MoveTo(ws, fig.majorFrom);
     LineTo(ws, fig.majorTo);
@@ -42,13 +39,13 @@ void DrawPrincipalAxes(Workspace& ws) {
   }
 }
 
-void DrawEllipses(Workspace& ws, int pen) {
+void DrawEllipses(Workspace& ws, const BatchStatistics& stats, int pen) {
   ws.CurrentPen = pen;
-  int n = ws.sums.batchCount;
+  int n = stats.count;
   if (n <= 2) return;
   int k = ws.cursor.sePlot ? n : 1;
   for (int i = 1; i <= PointCount(ws); ++i) {
-    std::vector<WorldPoint> pts = EllipseOf(StatsOf(ws.sums, i), n, k);
+    std::vector<WorldPoint> pts = EllipseOf(stats.landmarks[i], n, k);
     if (pts.empty()) continue;
     MoveTo(ws, pts[0]);
     for (size_t j = 1; j < pts.size(); ++j) LineTo(ws, pts[j]);

@@ -4,9 +4,11 @@
 namespace tl {
 
 struct Workspace;
+struct BatchStatistics;
 
 double FQuantile95(int m);
-void DrawPrincipalAxes(Workspace& ws);
-void DrawEllipses(Workspace& ws, int pen);
+// The figures of landmarks 1..N from the finished statistics of a set.
+void DrawPrincipalAxes(Workspace& ws, const BatchStatistics& stats);
+void DrawEllipses(Workspace& ws, const BatchStatistics& stats, int pen);
 
 }  // namespace tl

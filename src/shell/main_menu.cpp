@@ -63,11 +63,11 @@ void ShowMainMenu(Workspace& ws) {
 
   con.TextColor(kWhite + kBlink);
   con.TextBackground(kRed);
-  con.Write(FitModeBox(ws.FitMode));
+  con.Write(FitModeBox(FitTypeText(ws.FitMode)));
   con.TextColor(kWhite);
   con.TextBackground(kBlack);
   con.LowVideo();
-  con.Write(FitModeFiller(ws.FitMode));
+  con.Write(FitModeFiller(FitTypeText(ws.FitMode)));
   con.WriteLine(Pc("▒ 2:") + ws.Name2);
 
   con.WriteLine("Search Image = <" + ws.SearchImage + ">   N=" + Int(ws.N, 3) + "  E'=" +

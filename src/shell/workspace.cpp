@@ -31,7 +31,7 @@ void Initialize(Workspace& ws) {
   ws.CurrentPen = 2;
   ws.pens.BackColour = 8;
   // No fit mode yet and placeholder shape names.
-  ws.FitMode = "no type yet";
+  ws.FitMode = FitType::kNone;
   ws.Name1 = "dum-1";
   ws.Name2 = "dum-2";
   ws.keptName1 = ws.Name1;
@@ -61,7 +61,7 @@ void Initialize(Workspace& ws) {
   // The toggle clears GroupPlot; its effect on DefaultCommand is
   // overwritten.
   ToggleDefault(ws);
-  ws.DefaultCommand = 'A';
+  ws.DefaultCommand = Command::kPairPlot;
   // The batch plot that the stats menu redraws.
   ws.cursor.plotType = 1;
   ShowMainMenu(ws);
@@ -69,16 +69,17 @@ void Initialize(Workspace& ws) {
 
 void ToggleDefault(Workspace& ws) {
   ws.GroupPlot = false;
-  ws.DefaultCommand = ws.DefaultCommand == 'A' ? 'g' : 'A';
+  ws.DefaultCommand =
+      ws.DefaultCommand == Command::kPairPlot ? Command::kGroupPlot : Command::kPairPlot;
 }
 
 void DiscriminantOn(Workspace& ws) {
-  ws.DefaultCommand = 'e';
+  ws.DefaultCommand = Command::kDiscriminant;
   ws.DiscriminantMode = true;
 }
 
 void DiscriminantOff(Workspace& ws) {
-  ws.DefaultCommand = 'O';
+  ws.DefaultCommand = Command::kBootstrap;
   ws.DiscriminantMode = false;
 }
 

@@ -8,6 +8,8 @@
 #include <string>
 
 #include "batch/batch_tables.h"
+#include "batch/command.h"
+#include "fitting/fit_type.h"
 #include "fitting/transform.h"
 #include "graphics/report_channel.h"
 #include "graphics/view_state.h"
@@ -33,7 +35,7 @@ struct Workspace {
 
   // The fit.
   Transform transform;  // maps UV, UA onto FitUV, FitUA
-  std::string FitMode = "no type yet";
+  FitType FitMode = FitType::kNone;
   double AvRelLength = 0, RmsRelLength = 0, Rho = 0;
 
   // Names and command state.
@@ -43,7 +45,7 @@ struct Workspace {
   // replaces the file that was refused.
   std::string keptName1 = "dum-1", keptName2 = "dum-2";
   char CommandKey = 0;
-  char DefaultCommand = 'A';
+  Command DefaultCommand = Command::kPairPlot;
   bool DiscriminantMode = false;
   bool GroupPlot = false;
   bool GraphShown = false;
@@ -91,9 +93,10 @@ struct Workspace {
 // Puts the Workspace back to its start values, sets up the display and shows
 // the main menu.
 void Initialize(Workspace& ws);
-// GroupPlot := false; DefaultCommand "A" becomes "g", anything else "A".
+// GroupPlot := false; the default pair plot becomes the group plot, anything
+// else the pair plot.
 void ToggleDefault(Workspace& ws);
-void DiscriminantOn(Workspace& ws);   // DefaultCommand "e", discriminant mode on
-void DiscriminantOff(Workspace& ws);  // DefaultCommand "O", discriminant mode off
+void DiscriminantOn(Workspace& ws);   // default the discrimination, discriminant mode on
+void DiscriminantOff(Workspace& ws);  // default the bootstrap, discriminant mode off
 
 }  // namespace tl

@@ -25,14 +25,17 @@ TEST(BatchResets, GroupDefaults) {
 TEST(BatchResets, SvdColumnsTouchOnlyTheFirstSixty) {
   test::TestMachine m;
   Workspace& ws = *m.ws;
-  for (int i = 1; i <= kMaxListFiles; ++i) ws.batch.vavg[i] = ws.batch.id[i] = ws.batch.rho[i] = 7;
+  for (int i = 1; i <= kMaxListFiles; ++i) {
+    ws.batch.StoreMetrics(i, 7, 7);
+    ws.batch.id[i] = ws.batch.rho[i] = 7;
+  }
   ResetSvdColumns(ws);
-  EXPECT_EQ(ws.DefaultCommand, 'H');
+  EXPECT_EQ(ws.DefaultCommand, Command::kBatchPlot);
   EXPECT_EQ(ws.batch.id[60], 60);
   EXPECT_EQ(ws.batch.rho[1], 1.0);
-  EXPECT_EQ(ws.batch.vavg[60], 0);
+  EXPECT_EQ(ws.batch.FirstResult(60), 0);
   EXPECT_EQ(ws.batch.id[61], 7);
-  EXPECT_EQ(ws.batch.vavg[600], 7);
+  EXPECT_EQ(ws.batch.FirstResult(600), 7);
 }
 
 TEST(BatchResets, SumsAreClearedAndShape1AccentsAreKept) {
@@ -54,8 +57,8 @@ TEST(BatchResets, SumsAreClearedAndShape1AccentsAreKept) {
 TEST(BatchResets, KeepFirstModelCopiesAllRows) {
   test::TestMachine m;
   Workspace& ws = *m.ws;
-  ws.batch.vavg[600] = 1.5;
-  ws.batch.vrms[1] = 2.5;
+  ws.batch.StoreMetrics(600, 1.5, 0);
+  ws.batch.StoreSvdScores(1, 0, 2.5);
   KeepFirstModel(ws);
   EXPECT_EQ(ws.batch.vavgFirst[600], 1.5);
   EXPECT_EQ(ws.batch.vrmsFirst[1], 2.5);

@@ -13,6 +13,7 @@
 #include "batch/batch_commands.h"
 #include "batch/batch_run.h"
 #include "batch/list_files.h"
+#include "multivariate/group_stats.h"
 #include "platform/keys.h"
 #include "shapes/shape_codec.h"
 #include "support/test_machine.h"
@@ -232,10 +233,11 @@ TEST(BatchRun, AverageFilesOfG) {
   EXPECT_EQ(avg.count2, 0);
   ASSERT_EQ(cov.count1, 4);
   EXPECT_EQ(cov.count2, 4);
+  const BatchStatistics stats = FinishStatistics(m.ws->sums, m.ws->N, m.ws->XY);
   for (int k = 1; k <= 4; ++k) {
-    EXPECT_NEAR(avg.first.X[k], m.ws->sums.sumDx[k], 1e-9);
-    EXPECT_NEAR(cov.first.Y[k], m.ws->sums.sumDy2[k], 1e-9);
-    EXPECT_NEAR(cov.second.X[k], m.ws->sums.sumDxDy[k], 1e-9);
+    EXPECT_NEAR(avg.first.X[k], stats.landmarks[k].mx, 1e-9);
+    EXPECT_NEAR(cov.first.Y[k], stats.landmarks[k].vy, 1e-9);
+    EXPECT_NEAR(cov.second.X[k], stats.landmarks[k].c, 1e-9);
     EXPECT_EQ(cov.second.Y[k], 0);
     EXPECT_EQ(avg.second.X[k], 0);
   }
@@ -280,8 +282,8 @@ TEST(BatchRun, BootstrapOverOneFileDrawsItEveryTime) {
   ASSERT_TRUE(BatchCommand(*m.ws, 'O'));
   EXPECT_EQ(m.ws->sums.batchCount, 1000);
   EXPECT_EQ(m.ws->Name2, "F3.SHP");
-  EXPECT_NEAR(m.ws->sums.sumAv2, 0, 1e-6);  // every draw alike
-  EXPECT_EQ(m.ws->DefaultCommand, 'O');
+  EXPECT_NEAR(FinishStatistics(m.ws->sums, m.ws->N, m.ws->XY).av.deviation, 0, 1e-6);  // every draw alike
+  EXPECT_EQ(m.ws->DefaultCommand, Command::kBootstrap);
   EXPECT_TRUE(std::filesystem::exists("F1.SHP.avg"));
 }
 
@@ -319,11 +321,11 @@ TEST(BatchRun, GroupPassStoresScoresAndGroups) {
   EXPECT_EQ(ws.sums.batchCount, 2);  // the last group's set
   for (int i = 1; i <= 4; ++i) {
     EXPECT_EQ(ws.batch.fileGroup[i], 1);  // currentGroup, not the group number
-    EXPECT_EQ(ws.batch.Score(1, i), ws.batch.vavg[i]);
+    EXPECT_EQ(ws.batch.Score(1, i), ws.batch.metrics.first[i]);
     EXPECT_EQ(ws.batch.id[i], i);
   }
   Metrics want = FitMetrics(kRef, ShapePoints("F4.SHP"));
-  EXPECT_NEAR(ws.batch.vavg[4], want.av, 1e-9);
+  EXPECT_NEAR(ws.batch.metrics.first[4], want.av, 1e-9);
 }
 
 TEST(BatchRun, SvdScoresAreProjections) {
@@ -337,13 +339,14 @@ TEST(BatchRun, SvdScoresAreProjections) {
   WriteBytes("V.SVD", std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
   ASSERT_TRUE(BatchCommand(*m.ws, 's'));
   Workspace& ws = *m.ws;
-  EXPECT_EQ(ws.DefaultCommand, 'H');
+  EXPECT_EQ(ws.DefaultCommand, Command::kBatchPlot);
   EXPECT_EQ(ws.cursor.plotType, 4);
   // Against shape-1 = F2 (the last pass), F2 fits exactly: the sums of its x and y.
   double sx = 0, sy = 0;
   for (auto [x, y] : ShapePoints("F2.SHP")) sx += x, sy += y;
-  EXPECT_NEAR(ws.batch.vavg[2], sx, 1e-9);
-  EXPECT_NEAR(ws.batch.vrms[2], sy, 1e-9);
+  EXPECT_NEAR(ws.batch.svdScores.first[2], sx, 1e-9);
+  EXPECT_NEAR(ws.batch.svdScores.second[2], sy, 1e-9);
+  EXPECT_EQ(ws.batch.FirstResult(2), ws.batch.svdScores.first[2]);
   EXPECT_EQ(ws.batch.rho[2], 1.0);
 }
 
@@ -377,7 +380,7 @@ TEST(BatchRun, DiscriminationRunsToItsPlot) {
   ASSERT_TRUE(BatchCommand(*m.ws, 'e'));
   Workspace& ws = *m.ws;
   EXPECT_TRUE(ws.DiscriminantMode);
-  EXPECT_EQ(ws.DefaultCommand, 'H');
+  EXPECT_EQ(ws.DefaultCommand, Command::kBatchPlot);
   EXPECT_EQ(ws.cursor.plotType, 7);
   EXPECT_TRUE(ws.GraphShown);
 }
@@ -402,7 +405,7 @@ TEST(BatchRun, PairKeysStepOverRangeTwo) {
   WriteFourShapes();
   Workspace& ws = *m.ws;
   ASSERT_TRUE(BatchCommand(ws, 'G'));
-  ws.DefaultCommand = 'A';
+  ws.DefaultCommand = Command::kPairPlot;
   EXPECT_EQ(ws.cursor.pairOffset, 2);
   ASSERT_TRUE(BatchSwitchKey(ws, key::kCtrlPgUp));
   EXPECT_EQ(ws.cursor.pairOffset, 0);
@@ -410,7 +413,7 @@ TEST(BatchRun, PairKeysStepOverRangeTwo) {
   EXPECT_EQ(ws.pendingKey, key::kEnter);  // the plot A is left pending
   ASSERT_TRUE(BatchSwitchKey(ws, key::kCtrlPgDn));
   EXPECT_EQ(ws.Name2, "F4.SHP");
-  ws.DefaultCommand = 'g';
+  ws.DefaultCommand = Command::kGroupPlot;
   ASSERT_TRUE(BatchSwitchKey(ws, key::kCtrlHome));  // only with A or a
   EXPECT_EQ(ws.Name2, "F4.SHP");
 }
@@ -428,7 +431,7 @@ TEST(BatchRun, SwitchKeys) {
   EXPECT_NE(ws.cursor.sePlot, before.sePlot);
   EXPECT_FALSE(BatchSwitchKey(ws, key::kF5));
   // Alt-F twice restores all four switches.
-  ws.DefaultCommand = 'A';
+  ws.DefaultCommand = Command::kPairPlot;
   BatchCursor mid = ws.cursor;
   bool groupPlot = ws.GroupPlot;
   BatchSwitchKey(ws, key::kAltF);

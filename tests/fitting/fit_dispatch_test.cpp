@@ -69,9 +69,9 @@ TEST(FitDispatch, DegenerateShapeIsRefusedAndTheTransformStays) {
 
 TEST(FitDispatch, ToggleFitMode) {
   test::TestMachine m;
-  for (auto [before, after] : {std::pair{"no type yet", "Least Sq"},
-                               {"Least Sq", "Robust fit"},
-                               {"Robust fit", "Least Sq"}}) {
+  for (auto [before, after] : {std::pair{FitType::kNone, FitType::kLeastSquares},
+                               {FitType::kLeastSquares, FitType::kRobust},
+                               {FitType::kRobust, FitType::kLeastSquares}}) {
     m.ws->FitMode = before;
     ToggleFitMode(*m.ws);
     EXPECT_EQ(m.ws->FitMode, after);
@@ -89,15 +89,15 @@ TEST(FitDispatch, FitShape2ReloadsFitsAndMeasures) {
   ws.UV.X[1] = 99;  // reloaded from the file
   ws.CommandKey = 'x';
   ASSERT_TRUE(FitShape2(ws));
-  EXPECT_EQ(ws.FitMode, "Least Sq");  // "no type yet" becomes "Least Sq"
+  EXPECT_EQ(ws.FitMode, FitType::kLeastSquares);  // "no type yet" becomes "Least Sq"
   EXPECT_EQ(ws.UV.X[1], 3);
   EXPECT_NEAR(ws.AvRelLength, 0, 1e-9);
   EXPECT_NEAR(ws.Rho, 2, 1e-9);
   EXPECT_EQ(m.Printed(), "");  // only J and j print
 
-  ws.FitMode = "Robust fit";
+  ws.FitMode = FitType::kRobust;
   ASSERT_TRUE(FitShape2(ws));
-  EXPECT_EQ(ws.FitMode, "Robust fit");
+  EXPECT_EQ(ws.FitMode, FitType::kRobust);
   EXPECT_NEAR(ws.Rho, 2, 1e-9);
 
   ws.Name2 = "absent";
@@ -120,6 +120,28 @@ TEST(FitDispatch, ResidualReportPrintsForJAndj) {
   ws.CommandKey = 'J';
   ResidualReport(ws);
   EXPECT_GT(m.Printed().size(), row.size());
+}
+
+TEST(FitDispatch, TheKeyChoosesTheListingNotTheMetrics) {
+  const Transform fitted{.tx = 0.25, .ty = 0, .a = 1, .b = 0.5};
+  EXPECT_EQ(ResidualListingFor('J', fitted), ResidualListing::kFull);
+  EXPECT_EQ(ResidualListingFor('J', Transform{}), ResidualListing::kCoordinates);
+  EXPECT_EQ(ResidualListingFor('j', Transform{}), ResidualListing::kTableRow);
+  EXPECT_EQ(ResidualListingFor('G', fitted), ResidualListing::kNone);
+
+  test::TestMachine m;
+  Workspace& ws = *m.ws;
+  LoadPair(ws);
+  ResetTransform(ws);  // no fit made: J lists the coordinates alone
+  double av = -1, rms = -1;
+  for (char key : {'A', 'J', 'j', 'G'}) {
+    ws.CommandKey = key;
+    ResidualReport(ws);
+    if (av < 0) av = ws.AvRelLength, rms = ws.RmsRelLength;
+    EXPECT_EQ(ws.AvRelLength, av) << key;
+    EXPECT_EQ(ws.RmsRelLength, rms) << key;
+  }
+  EXPECT_GT(av, 0);
 }
 
 }  // namespace

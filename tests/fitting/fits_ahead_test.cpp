@@ -49,7 +49,7 @@ const std::vector<std::string> kNames = {"s2", "flat", "s3", "few", "s4", "s1"};
 
 bool Same(const PointSet& a, const PointSet& b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 
-void Prepare(Workspace& ws, char command, const char* mode) {
+void Prepare(Workspace& ws, char command, FitType mode) {
   ws.CommandKey = command;
   ws.FitMode = mode;
   ws.Name1 = "s1";
@@ -63,7 +63,7 @@ void Compute(Workspace& ws, FitsAhead& ahead) {
 }
 
 TEST(FitsAhead, TakingThemLeavesEverythingAsFittingEachFile) {
-  for (const char* mode : {"Least Sq", "Robust fit", "no type yet"}) {
+  for (FitType mode : {FitType::kLeastSquares, FitType::kRobust, FitType::kNone}) {
     for (char command : {'j', 'J', 'G'}) {
       test::TestMachine direct, ahead;
       WriteFiles();  // both machines share the working directory of the last one made
@@ -79,7 +79,7 @@ TEST(FitsAhead, TakingThemLeavesEverythingAsFittingEachFile) {
         d.Name2 = a.Name2 = name;
         ASSERT_TRUE(FitShape2(d));
         ASSERT_TRUE(FitShape2(a));
-        const std::string what = std::string(mode) + " " + command + " " + name;
+        const std::string what = std::string(FitTypeText(mode)) + " " + command + " " + name;
         EXPECT_TRUE(Same(d.UV, a.UV) && Same(d.UA, a.UA) && Same(d.FitUV, a.FitUV) &&
                     Same(d.FitUA, a.FitUA))
             << what;
@@ -92,8 +92,8 @@ TEST(FitsAhead, TakingThemLeavesEverythingAsFittingEachFile) {
         EXPECT_EQ(d.FitMode, a.FitMode) << what;
       }
       a.fitsAhead = nullptr;
-      EXPECT_EQ(direct.Printed(), ahead.Printed()) << mode << " " << command;
-      EXPECT_EQ(direct.display.ConsoleBytes(), ahead.display.ConsoleBytes()) << mode;
+      EXPECT_EQ(direct.Printed(), ahead.Printed()) << FitTypeText(mode) << " " << command;
+      EXPECT_EQ(direct.display.ConsoleBytes(), ahead.display.ConsoleBytes()) << FitTypeText(mode);
       EXPECT_NE(ahead.display.ConsoleText().find("Fit refused"), std::string::npos);
     }
   }
@@ -110,13 +110,13 @@ TEST(FitsAhead, NotHandedOutForOtherInputs) {
   } changes[] = {
       {"shape-1 moved", [](Workspace& w) { w.XY.X[2] += 1e-9; }},
       {"another command", [](Workspace& w) { w.CommandKey = 'J'; }},
-      {"another fit mode", [](Workspace& w) { w.FitMode = "Robust fit"; }},
+      {"another fit mode", [](Workspace& w) { w.FitMode = FitType::kRobust; }},
       {"another shape-1 name", [](Workspace& w) { w.Name1 = "S1"; }},
       {"a file written", [](Workspace&) { NoteFileReplaced(); }},
       {"a name not computed", [](Workspace& w) { w.Name2 = "s1 "; }},
   };
   for (const Change& c : changes) {
-    Prepare(ws, 'j', "Least Sq");
+    Prepare(ws, 'j', FitType::kLeastSquares);
     FitsAhead fits;
     Compute(ws, fits);
     ws.Name2 = "s3";

@@ -123,7 +123,7 @@ TEST(MagnificationSteps, ContractAndMagnify) {
 struct ShownPlot {
   ShownPlot() {
     ws.GraphShown = true;
-    ws.DefaultCommand = 'A';
+    ws.DefaultCommand = Command::kPairPlot;
     ws.pendingKey = 'x';
   }
   bool Redrawn() const { return ws.pendingKey == key::kEnter && ws.CommandKey == 'A'; }
@@ -188,7 +188,7 @@ TEST(ViewKey, NothingWhileNoPlotIsShown) {
   EXPECT_EQ(ws.CurrentPen, 2);
   EXPECT_EQ(ws.pens.BackColour, 8);
   EXPECT_EQ(ws.pendingKey, 'x');
-  EXPECT_EQ(ws.DefaultCommand, 'A');
+  EXPECT_EQ(ws.DefaultCommand, Command::kPairPlot);
   for (int scan : {key::kF1, key::kF3, key::kAltA, key::kCtrlF6}) EXPECT_FALSE(ViewKey(ws, scan));
 }
 
@@ -238,7 +238,7 @@ TEST(ViewKey, CentringKeysAndAutoCentre) {
   p.ws.FitUV = p.ws.XY;
   p.ws.FitUV.X[2] = 14;  // residuals (0, 0) and (4, 0)
   ViewKey(p.ws, key::kCtrlF2);
-  EXPECT_EQ(p.ws.DefaultCommand, 'a');
+  EXPECT_EQ(p.ws.DefaultCommand, Command::kResidualPlot);
   EXPECT_EQ(p.ws.view.CX, 2);
   EXPECT_EQ(p.ws.view.CY, 0);
   EXPECT_EQ(p.ws.CommandKey, 'a');

@@ -36,8 +36,7 @@ class BatchPlots : public ::testing::Test {
       ws.batch.fnam[i] = Numbered("F", i);
       ws.batch.id[i] = i;
       ws.batch.rho[i] = 1 + 0.1 * i;
-      ws.batch.vavg[i] = 0.05 * i;      // 0.05 .. 0.30
-      ws.batch.vrms[i] = 0.3 - 0.04 * i;  // 0.26 .. 0.06
+      ws.batch.StoreMetrics(i, 0.05 * i, 0.3 - 0.04 * i);  // 0.05 .. 0.30 and 0.26 .. 0.06
       ws.batch.vavgFirst[i] = 2 * i;
       ws.batch.vrmsFirst[i] = 10 - i;
       ws.batch.Score(1, i) = i <= 3 ? 2.0 : -1.0;
@@ -56,7 +55,7 @@ class BatchPlots : public ::testing::Test {
 };
 
 TEST_F(BatchPlots, ScaleToColumnsFillsTheScreen) {
-  ScaleToColumns(ws, ws.batch.vrms, ws.batch.vavg);
+  ScaleToColumns(ws, ws.batch.metrics.second, ws.batch.metrics.first);
   EXPECT_DOUBLE_EQ(ws.xmin, 0.06);
   EXPECT_DOUBLE_EQ(ws.xmax, 0.26);
   EXPECT_EQ(ws.view.MidY, 184);
@@ -66,7 +65,7 @@ TEST_F(BatchPlots, ScaleToColumnsFillsTheScreen) {
   EXPECT_NEAR(Mapped(ws, 0.1, 0.30).y, 184 - 0.432 * 349, 1);
   // One file: an extent of 1 around each value.
   ws.cursor.range2 = {2, 2};
-  ScaleToColumns(ws, ws.batch.vrms, ws.batch.vavg);
+  ScaleToColumns(ws, ws.batch.metrics.second, ws.batch.metrics.first);
   EXPECT_DOUBLE_EQ(ws.xmin, 0.22 - 0.5);
   EXPECT_DOUBLE_EQ(ws.ymax, 0.1 + 0.5);
   EXPECT_DOUBLE_EQ(ws.view.CX, 0.22);
@@ -97,9 +96,9 @@ TEST_F(BatchPlots, Type1GridLabelsAndSeries) {
   // rho joined by lines in PenAccent1; vavg marked by circles.
   Pixel r3 = Mapped(ws, 3, ws.batch.rho[3]);
   EXPECT_EQ(At(r3), ws.pens.PenAccent1);
-  Pixel v6 = Mapped(ws, 6, ws.batch.vavg[6]);
+  Pixel v6 = Mapped(ws, 6, ws.batch.metrics.first[6]);
   EXPECT_EQ(g.GetPixel(v6.x + 2, v6.y), ws.pens.PenCircle);
-  Pixel w6 = Mapped(ws, 6, ws.batch.vrms[6]);
+  Pixel w6 = Mapped(ws, 6, ws.batch.metrics.second[6]);
   EXPECT_EQ(At(w6), ws.pens.PenBlock);
 }
 
@@ -107,8 +106,8 @@ TEST_F(BatchPlots, Type3DiagonalTicksAndAxisTitles) {
   ws.HPlotFactor = 1;
   // xmax 0.3: ticks every 0.1, four beyond zero; the origin inside the plot.
   double x[] = {0.3, -0.15, 0.1, 0.2, 0.0, 0.15}, y[] = {0.25, -0.15, 0.3, 0.05, 0.2, 0.1};
-  for (int i = 1; i <= 6; ++i) ws.batch.vrms[i] = x[i - 1], ws.batch.vavg[i] = y[i - 1];
-  ScaleToColumns(ws, ws.batch.vrms, ws.batch.vavg);
+  for (int i = 1; i <= 6; ++i) ws.batch.StoreMetrics(i, y[i - 1], x[i - 1]);
+  ScaleToColumns(ws, ws.batch.metrics.second, ws.batch.metrics.first);
   PlotBatch(ws, 1, 2, 3);
   for (int i = 1; i <= 3; ++i) {  // the fourth tick lies beyond the data, off the plot
     Pixel y = Mapped(ws, 0, 0.1 * i), x = Mapped(ws, 0.1 * i, 0);
@@ -125,19 +124,19 @@ TEST_F(BatchPlots, Type3DiagonalTicksAndAxisTitles) {
   Pixel x2 = Mapped(ws, 0.2, 0);
   EXPECT_GT(CountColour(g, x2.x - 20, x2.y + 23, x2.x + 20, x2.y + 31, ws.pens.PenLegend), 0);
   // Each group in its own symbol: group 1 circles, group 2 blocks.
-  Pixel f1 = Mapped(ws, ws.batch.vrms[2], ws.batch.vavg[2]);
+  Pixel f1 = Mapped(ws, ws.batch.metrics.second[2], ws.batch.metrics.first[2]);
   EXPECT_EQ(g.GetPixel(f1.x + 2, f1.y), ws.pens.PenCircle);
-  Pixel f4 = Mapped(ws, ws.batch.vrms[4], ws.batch.vavg[4]);
+  Pixel f4 = Mapped(ws, ws.batch.metrics.second[4], ws.batch.metrics.first[4]);
   EXPECT_EQ(At(f4), ws.pens.PenBlock);
 }
 
 TEST_F(BatchPlots, Type4CrossHairLegendAndCaption) {
   ws.CommandKey = 's';
   ws.Name1 = "REF";
-  ScaleToColumns(ws, ws.batch.vrms, ws.batch.vavg);
+  ScaleToColumns(ws, ws.batch.metrics.second, ws.batch.metrics.first);
   PlotBatch(ws, 1, 2, 4);
   EXPECT_EQ(ws.LineBuffer, "SVD-1 vs SVD-2: REF");
-  EXPECT_EQ(ws.batch.plotX[3], ws.batch.vrms[3]);
+  EXPECT_EQ(ws.batch.plotX[3], ws.batch.metrics.second[3]);
   Pixel c = Mapped(ws, (ws.xmin + ws.xmax) / 2, (ws.ymin + ws.ymax) / 2);
   EXPECT_EQ(At(c), ws.pens.PenLegend);
   EXPECT_EQ(At(Mapped(ws, (ws.xmin + ws.xmax) / 2, ws.ymin)), ws.pens.PenLegend);
@@ -149,7 +148,7 @@ TEST_F(BatchPlots, Type4CrossHairLegendAndCaption) {
   EXPECT_EQ(g.GetPixel(6 + 2, 349 - 7), ws.pens.PenCircle);
   EXPECT_GT(CountColour(g, 11, 349 - 11, 11 + 63, 349 - 3, ws.pens.PenLegend), 0);
   EXPECT_EQ(g.GetPixel(6 + 93, 349 - 7), ws.pens.PenBlock);
-  Pixel f2 = Mapped(ws, ws.batch.vrms[2], ws.batch.vavg[2]);
+  Pixel f2 = Mapped(ws, ws.batch.metrics.second[2], ws.batch.metrics.first[2]);
   EXPECT_EQ(g.GetPixel(f2.x + 2, f2.y), ws.pens.PenCircle);
   // A replay draws the discriminant caption.
   ws.CommandKey = 'H';
@@ -158,20 +157,20 @@ TEST_F(BatchPlots, Type4CrossHairLegendAndCaption) {
 }
 
 TEST_F(BatchPlots, Types5And6TwoModels) {
-  ws.FitMode = "Least Sq";
+  ws.FitMode = FitType::kLeastSquares;
   ws.Name1 = "M2";
   ws.firstModelName = "M1";
   ASSERT_TRUE(BatchPlotKey(ws, key::kCtrlF3));
   EXPECT_EQ(ws.cursor.plotType, 5);
-  EXPECT_EQ(ws.DefaultCommand, 'H');
+  EXPECT_EQ(ws.DefaultCommand, Command::kBatchPlot);
   EXPECT_EQ(ws.LineBuffer, "Least Sq: Avg-RLs M2 vs M1  14:5:9 3/7/1994");
   EXPECT_EQ(ws.batch.plotY[4], ws.batch.vavgFirst[4]);
-  Pixel f4 = Mapped(ws, ws.batch.vavg[4], ws.batch.vavgFirst[4]);
+  Pixel f4 = Mapped(ws, ws.batch.metrics.first[4], ws.batch.vavgFirst[4]);
   EXPECT_EQ(At(f4), ws.pens.PenBlock);
   ASSERT_TRUE(BatchPlotKey(ws, key::kCtrlF4));
   EXPECT_EQ(ws.cursor.plotType, 6);
   EXPECT_EQ(ws.LineBuffer, "Least Sq: Rms-RLs M2 vs M1  14:5:9 3/7/1994");
-  Pixel f1 = Mapped(ws, ws.batch.vrms[1], ws.batch.vrmsFirst[1]);
+  Pixel f1 = Mapped(ws, ws.batch.metrics.second[1], ws.batch.vrmsFirst[1]);
   EXPECT_EQ(g.GetPixel(f1.x + 2, f1.y), ws.pens.PenCircle);
 }
 
@@ -303,7 +302,7 @@ TEST_F(BatchPlots, CtrlF7TogglesTypes1And2) {
   EXPECT_EQ(ws.cursor.plotType, 2);
   EXPECT_DOUBLE_EQ(ws.xmin, 1.1);  // scaled to rho
   EXPECT_DOUBLE_EQ(ws.xmax, 1.6);
-  Pixel f2 = Mapped(ws, ws.batch.rho[2], ws.batch.vavg[2]);
+  Pixel f2 = Mapped(ws, ws.batch.rho[2], ws.batch.metrics.first[2]);
   EXPECT_EQ(g.GetPixel(f2.x + 2, f2.y), ws.pens.PenCircle);
   BatchPlotKey(ws, key::kCtrlF7);
   EXPECT_EQ(ws.cursor.plotType, 1);
@@ -313,7 +312,7 @@ TEST_F(BatchPlots, CtrlF7TogglesTypes1And2) {
   EXPECT_EQ(ws.cursor.plotType, 3);
   BatchPlotKey(ws, key::kCtrlF9);
   EXPECT_EQ(ws.cursor.plotType, 4);
-  EXPECT_EQ(ws.DefaultCommand, 'H');
+  EXPECT_EQ(ws.DefaultCommand, Command::kBatchPlot);
 }
 
 }  // namespace

@@ -90,7 +90,7 @@ TEST_F(Discrimination, EveryFileGoesToItsOwnGroup) {
     EXPECT_EQ(ws.batch.predGroup[j], own) << j;
     EXPECT_EQ(ws.batch.fileGroup[j], own) << j;
     EXPECT_GT(ws.batch.Score(own, j), ws.batch.Score(3 - own, j)) << j;
-    EXPECT_EQ(ws.batch.vrms[j], j);
+    EXPECT_EQ(ws.batch.SecondResult(j), j);
   }
   // The group of two files is not scored and takes no file.
   for (int j = 1; j <= 18; ++j) {

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "graphics/display_setup.h"
+#include "multivariate/group_stats.h"
 #include "multivariate/landmark_eigen.h"
 #include "plot_pixels.h"
 #include "support/test_machine.h"
@@ -23,10 +24,9 @@ class LandmarkFigures : public ::testing::Test {
  protected:
   LandmarkFigures() : ws(*tm.ws) {
     ws.N = 2;
-    ws.sums.batchCount = 6;
-    ws.sums.sumDx[1] = 20, ws.sums.sumDy[1] = 20;
-    ws.sums.sumDx2[1] = 3, ws.sums.sumDy2[1] = 3, ws.sums.sumDxDy[1] = 1;
-    ws.sums.sumDx[2] = 10, ws.sums.sumDy[2] = 10;
+    stats.count = 6;
+    stats.landmarks[1] = {20, 20, 3, 3, 1};
+    stats.landmarks[2] = {10, 10, 0, 0, 0};
     ws.view.MidX = 319;
     ws.view.MidY = 174;
     OpenPlotPage(ws);
@@ -40,10 +40,11 @@ class LandmarkFigures : public ::testing::Test {
 
   test::TestMachine tm;
   Workspace& ws;
+  BatchStatistics stats;
 };
 
 TEST_F(LandmarkFigures, PrincipalAxesAt45Degrees) {
-  DrawPrincipalAxes(ws);
+  DrawPrincipalAxes(ws, stats);
   EXPECT_EQ(ws.CurrentPen, ws.pens.PenResidual);
   double cF = DispersionFactor(6, 1, FQuantile95(5));
   int pen = ws.pens.PenResidual;
@@ -59,7 +60,7 @@ TEST_F(LandmarkFigures, PrincipalAxesAt45Degrees) {
 }
 
 TEST_F(LandmarkFigures, EllipseThroughTheEndsOfItsAxes) {
-  DrawEllipses(ws, 14);
+  DrawEllipses(ws, stats, 14);
   double cF = DispersionFactor(6, 1, FQuantile95(4));
   for (double sign : {1.0, -1.0}) {
     EXPECT_EQ(At(Along(sign, sign, std::sqrt(4 * cF))), 14);
@@ -71,28 +72,28 @@ TEST_F(LandmarkFigures, EllipseThroughTheEndsOfItsAxes) {
 
 TEST_F(LandmarkFigures, StandardErrorsShrinkTheFigures) {
   ws.cursor.sePlot = true;
-  DrawEllipses(ws, 3);
+  DrawEllipses(ws, stats, 3);
   double cF = DispersionFactor(6, 6, FQuantile95(4));
   EXPECT_EQ(At(Along(1, 1, std::sqrt(4 * cF))), 3);
   EXPECT_EQ(At(Along(1, 1, std::sqrt(4 * DispersionFactor(6, 1, FQuantile95(4))))), 0);
 }
 
 TEST_F(LandmarkFigures, TooFewShapesDrawNothing) {
-  ws.sums.batchCount = 5;  // axes need six shapes, ellipses three
-  DrawPrincipalAxes(ws);
+  stats.count = 5;  // axes need six shapes, ellipses three
+  DrawPrincipalAxes(ws, stats);
   EXPECT_EQ(At({319, 174}), 0);
-  DrawEllipses(ws, 14);
+  DrawEllipses(ws, stats, 14);
   EXPECT_EQ(At(Along(1, 1, std::sqrt(4 * DispersionFactor(5, 1, FQuantile95(3))))), 14);
   OpenPlotPage(ws);
-  ws.sums.batchCount = 2;
-  DrawEllipses(ws, 14);
+  stats.count = 2;
+  DrawEllipses(ws, stats, 14);
   EXPECT_EQ(ws.CurrentPen, 14);
   EXPECT_EQ(test::CountColour(tm.graph, 1, 1, 638, 348), 0);
 }
 
 TEST_F(LandmarkFigures, AxisParallelFiguresWhenTheCovarianceIsZero) {
-  ws.sums.sumDx2[1] = 1, ws.sums.sumDy2[1] = 4, ws.sums.sumDxDy[1] = 0;
-  DrawPrincipalAxes(ws);
+  stats.landmarks[1].vx = 1, stats.landmarks[1].vy = 4, stats.landmarks[1].c = 0;
+  DrawPrincipalAxes(ws, stats);
   double cF = DispersionFactor(6, 1, FQuantile95(5));
   EXPECT_EQ(At(Along(0, 1, std::sqrt(4 * cF))), ws.pens.PenResidual);
   EXPECT_EQ(At(Along(1, 0, std::sqrt(1 * cF))), ws.pens.PenResidual);

@@ -20,12 +20,12 @@ TEST(Workspace, InitializeSetsTheStartValuesAndKeepsTheData) {
   ws.Rho = 0.5;
   ws.CommandKey = 'q';
   ws.SvdName = "a.svd";
-  ws.FitMode = "Robust fit";
+  ws.FitMode = FitType::kRobust;
   ws.Name1 = "x";
   ws.view = ViewState{1, 2, 3, 4, 5};
   ws.GroupPlot = true;
   ws.DiscriminantMode = true;
-  ws.DefaultCommand = 'e';
+  ws.DefaultCommand = Command::kDiscriminant;
   ws.HPlotFactor = 2;
   ws.SearchImage = "*.svd";
   ws.pendingKey = 'x';
@@ -47,7 +47,7 @@ TEST(Workspace, InitializeSetsTheStartValuesAndKeepsTheData) {
   EXPECT_EQ(ws.view.Asp, 1.0);
   EXPECT_EQ(ws.view.Mag, 12.0);
   EXPECT_DOUBLE_EQ(ws.view.dRot, std::numbers::pi / 32);
-  EXPECT_EQ(ws.FitMode, "no type yet");
+  EXPECT_EQ(ws.FitMode, FitType::kNone);
   EXPECT_EQ(ws.Name1, "dum-1");
   EXPECT_EQ(ws.Name2, "dum-2");
   EXPECT_EQ(ws.SearchImage, "*.*");
@@ -57,7 +57,7 @@ TEST(Workspace, InitializeSetsTheStartValuesAndKeepsTheData) {
   EXPECT_EQ(ws.HPlotFactor, 1);
   EXPECT_FALSE(ws.GroupPlot);
   EXPECT_FALSE(ws.DiscriminantMode);
-  EXPECT_EQ(ws.DefaultCommand, 'A');
+  EXPECT_EQ(ws.DefaultCommand, Command::kPairPlot);
   EXPECT_EQ(ws.pendingKey, 'a');
   EXPECT_FALSE(ws.GraphShown);
   EXPECT_TRUE(ws.cursor.autoCenter);
@@ -79,10 +79,10 @@ TEST(Workspace, InitializeSetsTheStartValuesAndKeepsTheData) {
 TEST(Workspace, ToggleDefault) {
   test::TestMachine m;
   for (auto [before, after] : {std::pair{'A', 'g'}, {'g', 'A'}, {'e', 'A'}, {'O', 'A'}, {'H', 'A'}}) {
-    m.ws->DefaultCommand = before;
+    m.ws->DefaultCommand = CommandOf(before);
     m.ws->GroupPlot = true;
     ToggleDefault(*m.ws);
-    EXPECT_EQ(m.ws->DefaultCommand, after) << before;
+    EXPECT_EQ(KeyOf(m.ws->DefaultCommand), after) << before;
     EXPECT_FALSE(m.ws->GroupPlot);
   }
 }
@@ -90,10 +90,10 @@ TEST(Workspace, ToggleDefault) {
 TEST(Workspace, DiscriminantOnAndOff) {
   test::TestMachine m;
   DiscriminantOn(*m.ws);
-  EXPECT_EQ(m.ws->DefaultCommand, 'e');
+  EXPECT_EQ(m.ws->DefaultCommand, Command::kDiscriminant);
   EXPECT_TRUE(m.ws->DiscriminantMode);
   DiscriminantOff(*m.ws);
-  EXPECT_EQ(m.ws->DefaultCommand, 'O');
+  EXPECT_EQ(m.ws->DefaultCommand, Command::kBootstrap);
   EXPECT_FALSE(m.ws->DiscriminantMode);
 }
 
