@@ -17,7 +17,7 @@
 #include "platform/machine.h"
 #include "platform/printer.h"
 #include "shapes/shape_codec.h"
-#include "shell/workspace.h"
+#include "workspace/workspace.h"
 
 namespace {
 

@@ -20,7 +20,7 @@
 #include "platform/console.h"
 #include "platform/errors.h"
 #include "platform/script_display.h"
-#include "shapes/real48.h"
+#include "base/real48.h"
 
 namespace {
 

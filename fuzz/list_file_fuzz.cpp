@@ -9,7 +9,7 @@
 #include <fstream>
 #include <string_view>
 
-#include "batch/batch_tables.h"
+#include "multivariate/batch_tables.h"
 #include "batch/list_file_format.h"
 #include "batch/list_files.h"
 #include "batch/number_entry.h"

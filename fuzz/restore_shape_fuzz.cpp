@@ -8,12 +8,12 @@
 #include <cstdint>
 #include <fstream>
 
-#include "fitting/fit_dispatch.h"
+#include "workspace/fit_dispatch.h"
 #include "fuzz_check.h"
 #include "fuzz_machine.h"
 #include "platform/errors.h"
 #include "shapes/point_editing.h"
-#include "shapes/shape_file.h"
+#include "workspace/shape_file.h"
 #include "shell/main_menu.h"
 
 namespace {

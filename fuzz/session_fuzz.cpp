@@ -21,9 +21,9 @@
 #include "platform/errors.h"
 #include "shapes/point_set.h"
 #include "shapes/shape_codec.h"
-#include "shell/exit_handler.h"
+#include "workspace/exit_handler.h"
 #include "shell/main_loop.h"
-#include "shell/workspace.h"
+#include "workspace/workspace.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include <span>
 
 #include "fuzz_check.h"
-#include "shapes/real48.h"
+#include "base/real48.h"
 #include "shapes/shape_codec.h"
 
 namespace {

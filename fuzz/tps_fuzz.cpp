@@ -13,7 +13,7 @@
 #include "landmark_writer.h"
 #include "list_file.h"
 #include "shape_names.h"
-#include "shapes/real48.h"
+#include "base/real48.h"
 #include "import_checks.h"
 #include "text_lines.h"
 #include "tps_reader.h"

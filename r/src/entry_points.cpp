@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "batch/batch_tables.h"
+#include "multivariate/batch_tables.h"
 #include "batch/list_file_format.h"
 #include "fitting/least_squares.h"
 #include "fitting/residual_report.h"

@@ -20,9 +20,9 @@
 #include "platform/graph.h"
 #include "platform/machine.h"
 #include "platform/printer.h"
-#include "shell/exit_handler.h"
+#include "workspace/exit_handler.h"
 #include "shell/main_loop.h"
-#include "shell/workspace.h"
+#include "workspace/workspace.h"
 
 namespace {
 

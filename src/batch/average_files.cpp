@@ -1,7 +1,7 @@
 #include "batch/average_files.h"
 
-#include "shapes/shape_file.h"
-#include "shell/workspace.h"
+#include "workspace/shape_file.h"
+#include "workspace/workspace.h"
 
 namespace tl {
 

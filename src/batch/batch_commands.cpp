@@ -4,14 +4,14 @@
 #include "batch/batch_run.h"
 #include "batch/group_dialogs.h"
 #include "batch/list_files.h"
-#include "fitting/fit_dispatch.h"
+#include "workspace/fit_dispatch.h"
 #include "graphics/display_setup.h"
 #include "platform/clock.h"
 #include "platform/console.h"
 #include "platform/keys.h"
 #include "shapes/file_prompts.h"
-#include "shapes/shape_file.h"
-#include "shell/workspace.h"
+#include "workspace/shape_file.h"
+#include "workspace/workspace.h"
 
 namespace tl {
 

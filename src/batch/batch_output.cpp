@@ -1,10 +1,10 @@
 #include "batch/batch_output.h"
 
 #include "platform/console.h"
-#include "platform/cp437.h"
+#include "base/cp437.h"
 #include "platform/errors.h"
-#include "shell/format.h"
-#include "shell/workspace.h"
+#include "base/format.h"
+#include "workspace/workspace.h"
 
 namespace tl {
 

@@ -3,7 +3,7 @@
 #include <new>
 
 #include "platform/errors.h"
-#include "shell/workspace.h"
+#include "workspace/workspace.h"
 
 namespace tl {
 

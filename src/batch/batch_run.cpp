@@ -7,25 +7,25 @@
 #include "batch/average_files.h"
 #include "batch/batch_output.h"
 #include "batch/batch_resets.h"
-#include "batch/stats_menu.h"
-#include "fitting/fit_dispatch.h"
-#include "fitting/fits_ahead.h"
+#include "shell/stats_menu.h"
+#include "workspace/fit_dispatch.h"
+#include "workspace/fits_ahead.h"
 #include "graphics/display_setup.h"
 #include "graphics/notice.h"
 #include "graphics/shape_plots.h"
 #include "graphics/signals.h"
 #include "graphics/view_controls.h"
-#include "multivariate/batch_plots.h"
-#include "multivariate/discriminant.h"
-#include "multivariate/ellipses.h"
+#include "batch/batch_plots.h"
+#include "batch/discriminant.h"
+#include "batch/ellipses.h"
 #include "multivariate/group_stats.h"
 #include "platform/console.h"
 #include "platform/graph.h"
 #include "platform/keys.h"
 #include "platform/printer.h"
-#include "shapes/shape_file.h"
-#include "shell/format.h"
-#include "shell/workspace.h"
+#include "workspace/shape_file.h"
+#include "base/format.h"
+#include "workspace/workspace.h"
 
 namespace tl {
 
@@ -209,7 +209,7 @@ void GroupPass(Workspace& ws) {
 }
 
 // The fits of each pass's range-2 files, computed ahead on all processors
-// (fitting/fits_ahead.h) from the files kept in the shape memo; FitShape2
+// (workspace/fits_ahead.h) from the files kept in the shape memo; FitShape2
 // takes them in order. The files are those of range-2 (a bootstrap draws
 // from them too), each name once.
 class PassFits {

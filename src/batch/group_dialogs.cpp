@@ -4,9 +4,9 @@
 #include <string>
 
 #include "batch/list_files.h"
-#include "multivariate/discriminant.h"
+#include "batch/discriminant.h"
 #include "platform/console.h"
-#include "shell/workspace.h"
+#include "workspace/workspace.h"
 
 namespace tl {
 

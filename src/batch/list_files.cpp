@@ -6,17 +6,17 @@
 #include "batch/batch_output.h"
 #include "graphics/display_setup.h"
 #include "graphics/signals.h"
-#include "multivariate/discriminant.h"
+#include "batch/discriminant.h"
 #include "platform/console.h"
-#include "platform/cp437.h"
+#include "base/cp437.h"
 #include "platform/errors.h"
 #include "platform/files.h"
 #include "platform/keys.h"
 #include "shapes/file_prompts.h"
 #include "shapes/shape_codec.h"
-#include "shell/exit_handler.h"
-#include "shell/format.h"
-#include "shell/workspace.h"
+#include "workspace/exit_handler.h"
+#include "base/format.h"
+#include "workspace/workspace.h"
 
 namespace tl {
 

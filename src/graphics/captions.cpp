@@ -3,11 +3,11 @@
 #include <initializer_list>
 #include <string_view>
 
-#include "fitting/fit_dispatch.h"
+#include "workspace/fit_dispatch.h"
 #include "graphics/shape_plots.h"
 #include "platform/graph.h"
-#include "shell/format.h"
-#include "shell/workspace.h"
+#include "base/format.h"
+#include "workspace/workspace.h"
 
 namespace tl {
 namespace {

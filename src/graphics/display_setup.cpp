@@ -4,7 +4,7 @@
 
 #include "platform/console.h"
 #include "platform/graph.h"
-#include "shell/workspace.h"
+#include "workspace/workspace.h"
 
 namespace tl {
 namespace {

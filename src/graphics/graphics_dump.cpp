@@ -2,8 +2,8 @@
 
 #include "platform/console.h"
 #include "platform/graph.h"
-#include "shell/format.h"
-#include "shell/workspace.h"
+#include "base/format.h"
+#include "workspace/workspace.h"
 
 namespace tl {
 

@@ -1,9 +1,9 @@
 #include "graphics/mapping.h"
 
-#include "graphics/view_state.h"
+#include "workspace/view_state.h"
 #include "platform/graph.h"
-#include "shell/format.h"
-#include "shell/workspace.h"
+#include "base/format.h"
+#include "workspace/workspace.h"
 
 namespace tl {
 

@@ -2,7 +2,7 @@
 
 #include "platform/console.h"
 #include "platform/graph.h"
-#include "shell/workspace.h"
+#include "workspace/workspace.h"
 
 namespace tl {
 

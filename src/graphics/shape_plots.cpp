@@ -8,7 +8,7 @@
 #include "graphics/display_setup.h"
 #include "graphics/mapping.h"
 #include "platform/graph.h"
-#include "shell/workspace.h"
+#include "workspace/workspace.h"
 
 namespace tl {
 

@@ -5,16 +5,16 @@
 #include <string>
 
 #include "batch/batch_run.h"
-#include "fitting/fit_dispatch.h"
+#include "workspace/fit_dispatch.h"
 #include "platform/console.h"
 #include "platform/graph.h"
 #include "platform/keys.h"
 #include "shapes/point_editing.h"
-#include "shapes/real48.h"
-#include "shapes/shape_file.h"
-#include "shell/format.h"
+#include "base/real48.h"
+#include "workspace/shape_file.h"
+#include "base/format.h"
 #include "shell/main_menu.h"
-#include "shell/workspace.h"
+#include "workspace/workspace.h"
 
 namespace tl {
 

@@ -1,7 +1,7 @@
 // Landmark-wise statistics of a set of fitted shapes (pure, over BatchSums).
 #pragma once
 
-#include "batch/batch_tables.h"
+#include "multivariate/batch_tables.h"
 #include "shapes/point_set.h"
 
 namespace tl {

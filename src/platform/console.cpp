@@ -7,7 +7,7 @@
 #include "platform/break_signal.h"
 #include "platform/errors.h"
 #include "platform/keys.h"
-#include "shapes/real48.h"
+#include "base/real48.h"
 
 namespace tl {
 namespace {

@@ -11,7 +11,7 @@
 #include <unistd.h>
 
 #include "platform/break_signal.h"
-#include "platform/cp437.h"
+#include "base/cp437.h"
 #include "platform/keys.h"
 #include "platform/text_screen.h"
 

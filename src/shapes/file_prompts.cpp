@@ -1,9 +1,9 @@
 #include "shapes/file_prompts.h"
 
 #include "platform/console.h"
-#include "platform/cp437.h"
+#include "base/cp437.h"
 #include "platform/files.h"
-#include "shell/workspace.h"
+#include "workspace/workspace.h"
 
 namespace tl {
 

@@ -5,8 +5,8 @@
 
 #include "platform/console.h"
 #include "shapes/point_set.h"
-#include "shell/format.h"
-#include "shell/workspace.h"
+#include "base/format.h"
+#include "workspace/workspace.h"
 
 namespace tl {
 

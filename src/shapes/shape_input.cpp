@@ -4,7 +4,7 @@
 
 #include "platform/console.h"
 #include "shapes/point_set.h"
-#include "shell/workspace.h"
+#include "workspace/workspace.h"
 
 namespace tl {
 

@@ -2,18 +2,18 @@
 
 #include <string>
 
-#include "batch/stats_menu.h"
-#include "fitting/fit_dispatch.h"
+#include "shell/stats_menu.h"
+#include "workspace/fit_dispatch.h"
 #include "graphics/display_setup.h"
 #include "graphics/graphics_dump.h"
 #include "graphics/view_controls.h"
 #include "platform/console.h"
 #include "shapes/file_prompts.h"
 #include "shapes/point_editing.h"
-#include "shapes/shape_file.h"
+#include "workspace/shape_file.h"
 #include "shapes/shape_input.h"
 #include "shell/main_menu.h"
-#include "shell/workspace.h"
+#include "workspace/workspace.h"
 
 namespace tl {
 

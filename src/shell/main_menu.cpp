@@ -1,9 +1,9 @@
 #include "shell/main_menu.h"
 
 #include "platform/console.h"
-#include "platform/cp437.h"
-#include "shell/format.h"
-#include "shell/workspace.h"
+#include "base/cp437.h"
+#include "base/format.h"
+#include "workspace/workspace.h"
 
 namespace tl {
 namespace {

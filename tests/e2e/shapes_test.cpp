@@ -7,7 +7,7 @@
 #include <string>
 
 #include "e2e/harness.h"
-#include "shapes/real48.h"
+#include "base/real48.h"
 #include "shapes/shape_codec.h"
 
 namespace tl::e2e {

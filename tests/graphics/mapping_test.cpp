@@ -4,7 +4,7 @@
 
 #include "graphics/display_setup.h"
 #include "graphics/graphics_test_support.h"
-#include "graphics/view_state.h"
+#include "workspace/view_state.h"
 #include "support/test_machine.h"
 
 namespace tl {

@@ -8,7 +8,7 @@
 
 #include "graphics/display_setup.h"
 #include "platform/keys.h"
-#include "shapes/shape_file.h"
+#include "workspace/shape_file.h"
 #include "support/test_machine.h"
 
 namespace tl {

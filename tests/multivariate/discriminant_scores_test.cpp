@@ -7,7 +7,7 @@
 
 #include "multivariate/plot_ticks.h"
 #include "multivariate/truth_table.h"
-#include "shell/format.h"
+#include "base/format.h"
 
 namespace tl {
 namespace {

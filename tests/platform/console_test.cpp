@@ -10,7 +10,7 @@
 
 #include "platform/errors.h"
 #include "platform/script_io.h"
-#include "shapes/real48.h"
+#include "base/real48.h"
 
 namespace tl {
 namespace {

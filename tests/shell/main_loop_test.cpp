@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "shapes/real48.h"
+#include "base/real48.h"
 #include "support/test_machine.h"
 
 namespace tl {

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "shapes/point_set.h"
-#include "shapes/real48.h"
+#include "base/real48.h"
 #include "shapes/shape_codec.h"
 #include "tool_run.h"
 

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "shapes/point_set.h"
-#include "shapes/real48.h"
+#include "base/real48.h"
 #include "text_lines.h"
 
 namespace tl {

@@ -1,0 +1,93 @@
+#include "workspace/fit_dispatch.h"
+
+#include <string>
+
+#include "workspace/fits_ahead.h"
+#include "fitting/least_squares.h"
+#include "fitting/residual_report.h"
+#include "fitting/robust_fit.h"
+#include "fitting/transform.h"
+#include "platform/console.h"
+#include "workspace/shape_file.h"
+#include "workspace/workspace.h"
+
+namespace tl {
+
+void ApplyTransform(Workspace& ws) {
+  ApplyTransform(ws.transform, ws.UV, ws.N, ws.FitUV);
+  ApplyTransform(ws.transform, ws.UA, ws.NUA, ws.FitUA);
+}
+
+void ResetTransform(Workspace& ws) {
+  ws.transform = Transform{};
+  ApplyTransform(ws);
+}
+
+namespace {
+
+// Takes a fit's result into the Workspace; a degenerate shape is refused
+// with a message and the Transform stays as it was.
+bool TakeFit(Workspace& ws, const FitResult& fit) {
+  if (fit.problem != FitProblem::kNone) {
+    ws.pc.console.WriteLine(FitProblemMessage(fit.problem));
+    return false;
+  }
+  ws.transform = fit.transform;
+  ApplyTransform(ws);
+  return true;
+}
+
+bool TakeRobustFit(Workspace& ws, const FitResult& fit) {
+  if (!TakeFit(ws, fit)) return false;
+  ws.Rho = fit.rho;  // the median distance ratio, until the next residual report
+  return true;
+}
+
+void TakeResidualReport(Workspace& ws, const ResidualMetrics& m, const std::string& listing) {
+  ws.AvRelLength = m.avRelLength;
+  ws.RmsRelLength = m.rmsRelLength;
+  ws.Rho = m.rho;
+  if (!listing.empty()) ws.listing.Write(listing, TL_HERE);
+}
+
+}  // namespace
+
+bool LeastSquaresFit(Workspace& ws) { return TakeFit(ws, LeastSquaresFit(ws.XY, ws.UV, ws.N)); }
+
+bool RobustFit(Workspace& ws) { return TakeRobustFit(ws, RobustFit(ws.XY, ws.UV, ws.N)); }
+
+void ToggleFitMode(Workspace& ws) {
+  ws.FitMode = ws.FitMode == "Least Sq" ? "Robust fit" : "Least Sq";
+}
+
+bool FitShape2(Workspace& ws) {
+  if (!RestoreShape(ws, ws.UV, ws.UA, ws.N, ws.NUA, ws.Name2)) return false;
+  // In a batch pass the fit and its report may have been computed ahead:
+  // they are taken as they stand, in the same steps.
+  const Shape2Fit* ahead = ws.fitsAhead ? ws.fitsAhead->Find(ws) : nullptr;
+  // A fit that is taken writes the fitted copies over all that the reset
+  // would write: then only the Transform needs resetting.
+  if (ahead && ahead->fit.problem == FitProblem::kNone) ws.transform = Transform{};
+  else ResetTransform(ws);
+  if (ws.FitMode == "Robust fit") {
+    if (ahead) TakeRobustFit(ws, ahead->fit);
+    else RobustFit(ws);
+  } else {
+    if (ahead) TakeFit(ws, ahead->fit);
+    else LeastSquaresFit(ws);
+    ws.FitMode = "Least Sq";
+  }
+  if (ahead) TakeResidualReport(ws, ahead->metrics, ahead->listing);
+  else ResidualReport(ws);
+  return true;
+}
+
+void ResidualReport(Workspace& ws) {
+  static std::string listing;  // kept from call to call: no allocation per comparison
+  listing.clear();
+  ResidualMetrics m = ResidualReport(ws.CommandKey, ws.Name1, ws.Name2, ws.XY, ws.FitUV, ws.N,
+                                     ws.transform, listing);
+  TakeResidualReport(ws, m, listing);
+}
+
+}  // namespace tl

@@ -1,0 +1,134 @@
+// Fits computed ahead must leave the Workspace, the printer and the console
+// exactly as FitShape2 leaves them fitting each file itself, and must never
+// be handed out for inputs other than those they were computed from.
+#include "workspace/fits_ahead.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <fstream>
+#include <vector>
+
+#include "workspace/fit_dispatch.h"
+#include "platform/files.h"
+#include "workspace/shape_file.h"
+#include "support/numbered_name.h"
+#include "support/test_machine.h"
+
+namespace tl {
+namespace {
+
+// Shape k: a pentagon turned, scaled and disturbed; "flat" has all its
+// landmarks on one point (its fit is refused); "few" has 3 landmarks.
+void WriteFiles() {
+  auto write = [](const std::string& name, const PointSet& p, int n, const PointSet& a, int na) {
+    ShapeFileBytes f = EncodeShapeFile(p, n, a, na);
+    std::ofstream(name, std::ios::binary).write(reinterpret_cast<const char*>(f.data()), f.size());
+  };
+  for (int k = 1; k <= 4; ++k) {
+    PointSet p, a;
+    for (int i = 1; i <= 5; ++i) {
+      const double t = 1.2566 * i + 0.1 * k, r = 10 + k + ((i * 7 + k * 3) % 5) * 0.3;
+      p.X[i] = r * std::cos(t) + k;
+      p.Y[i] = r * std::sin(t) - k;
+    }
+    a.X[1] = k;
+    a.Y[1] = -k;
+    write(test::Numbered("s", k), p, 5, a, 1);
+  }
+  PointSet flat, none;
+  for (int i = 1; i <= 5; ++i) flat.X[i] = flat.Y[i] = 2;
+  write("flat", flat, 5, none, 0);
+  PointSet few;
+  few.X[1] = 1, few.X[2] = 4, few.Y[3] = 2;
+  write("few", few, 3, none, 0);
+}
+
+const std::vector<std::string> kNames = {"s2", "flat", "s3", "few", "s4", "s1"};
+
+bool Same(const PointSet& a, const PointSet& b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+
+void Prepare(Workspace& ws, char command, const char* mode) {
+  ws.CommandKey = command;
+  ws.FitMode = mode;
+  ws.Name1 = "s1";
+  ASSERT_TRUE(RestoreShape(ws, ws.XY, ws.XA, ws.N, ws.NXA, ws.Name1));
+}
+
+void Compute(Workspace& ws, FitsAhead& ahead) {
+  std::vector<const ShapeFileContents*> shapes;
+  for (const std::string& n : kNames) shapes.push_back(ws.shapeMemo->Load(n));
+  ahead.Compute(ws, kNames, shapes, ws.shapeMemo->Generation());
+}
+
+TEST(FitsAhead, TakingThemLeavesEverythingAsFittingEachFile) {
+  for (const char* mode : {"Least Sq", "Robust fit", "no type yet"}) {
+    for (char command : {'j', 'J', 'G'}) {
+      test::TestMachine direct, ahead;
+      WriteFiles();  // both machines share the working directory of the last one made
+      Workspace& d = *direct.ws;
+      Workspace& a = *ahead.ws;
+      ShapeFileMemoScope scope(a);
+      Prepare(d, command, mode);
+      Prepare(a, command, mode);
+      FitsAhead fits;
+      Compute(a, fits);
+      a.fitsAhead = &fits;
+      for (const char* name : {"s3", "s2", "flat", "s3", "few", "s1", "s4"}) {
+        d.Name2 = a.Name2 = name;
+        ASSERT_TRUE(FitShape2(d));
+        ASSERT_TRUE(FitShape2(a));
+        const std::string what = std::string(mode) + " " + command + " " + name;
+        EXPECT_TRUE(Same(d.UV, a.UV) && Same(d.UA, a.UA) && Same(d.FitUV, a.FitUV) &&
+                    Same(d.FitUA, a.FitUA))
+            << what;
+        EXPECT_EQ(std::memcmp(&d.transform, &a.transform, sizeof(Transform)), 0) << what;
+        EXPECT_EQ(d.AvRelLength, a.AvRelLength) << what;
+        EXPECT_EQ(d.RmsRelLength, a.RmsRelLength) << what;
+        EXPECT_EQ(d.Rho, a.Rho) << what;
+        EXPECT_EQ(d.N, a.N) << what;
+        EXPECT_EQ(d.NUA, a.NUA) << what;
+        EXPECT_EQ(d.FitMode, a.FitMode) << what;
+      }
+      a.fitsAhead = nullptr;
+      EXPECT_EQ(direct.Printed(), ahead.Printed()) << mode << " " << command;
+      EXPECT_EQ(direct.display.ConsoleBytes(), ahead.display.ConsoleBytes()) << mode;
+      EXPECT_NE(ahead.display.ConsoleText().find("Fit refused"), std::string::npos);
+    }
+  }
+}
+
+TEST(FitsAhead, NotHandedOutForOtherInputs) {
+  test::TestMachine m;
+  WriteFiles();
+  Workspace& ws = *m.ws;
+  ShapeFileMemoScope scope(ws);
+  struct Change {
+    const char* what;
+    void (*apply)(Workspace&);
+  } changes[] = {
+      {"shape-1 moved", [](Workspace& w) { w.XY.X[2] += 1e-9; }},
+      {"another command", [](Workspace& w) { w.CommandKey = 'J'; }},
+      {"another fit mode", [](Workspace& w) { w.FitMode = "Robust fit"; }},
+      {"another shape-1 name", [](Workspace& w) { w.Name1 = "S1"; }},
+      {"a file written", [](Workspace&) { NoteFileReplaced(); }},
+      {"a name not computed", [](Workspace& w) { w.Name2 = "s1 "; }},
+  };
+  for (const Change& c : changes) {
+    Prepare(ws, 'j', "Least Sq");
+    FitsAhead fits;
+    Compute(ws, fits);
+    ws.Name2 = "s3";
+    PointSet p1, p2;
+    int n1 = 0, n2 = 0;
+    ASSERT_TRUE(RestoreShape(ws, p1, p2, n1, n2, ws.Name2));
+    ASSERT_NE(fits.Find(ws), nullptr) << c.what;
+    c.apply(ws);
+    ASSERT_TRUE(RestoreShape(ws, p1, p2, n1, n2, ws.Name2));
+    EXPECT_EQ(fits.Find(ws), nullptr) << c.what;
+  }
+}
+
+}  // namespace
+}  // namespace tl
