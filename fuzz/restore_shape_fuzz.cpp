@@ -45,7 +45,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     FUZZ_CHECK(ws.N >= 0 && ws.N <= kMaxPoints && ws.NXA >= 0 && ws.NXA <= kMaxPoints);
 
     m.display.Feed("61\n");
-    EditPoints(ws, ws.N, ws.XY);
+    EditPoints(ws.pc.console, ws.N, ws.XY);
     ShowMainMenu(ws);
     for (const char* mode : {"Least Sq", "Robust fit"}) {
       ws.FitMode = mode;

@@ -22,6 +22,7 @@
 #include "shapes/point_set.h"
 #include "shapes/shape_codec.h"
 #include "workspace/exit_handler.h"
+#include "shell/initialize.h"
 #include "shell/main_loop.h"
 #include "workspace/workspace.h"
 

@@ -21,6 +21,7 @@
 #include "platform/machine.h"
 #include "platform/printer.h"
 #include "workspace/exit_handler.h"
+#include "shell/initialize.h"
 #include "shell/main_loop.h"
 #include "workspace/workspace.h"
 

@@ -37,15 +37,15 @@ void ReadSvdVectors(Workspace& ws) {
   Console& con = ws.pc.console;
   con.Window(1, 1, 80, 20);
   con.ClrScr();
-  ListFiles(ws, "*.svd");
+  ListFiles(ws.pc.console, "*.svd");
   con.WriteLine("Please enter entire filename including the suffix!");
-  PromptFileName(ws, ws.SvdName);
+  PromptFileName(ws.pc.console, ws.SvdName);
   RestoreShape(ws, ws.Svd1, ws.Svd2, ws.N, ws.N, ws.SvdName);
 }
 
 // Shows the group list and runs the group dialogs (Alt-G: new groups, then
 // their switches; Alt-H: the dialog groupsDefined calls for).
-void RedoGroups(Workspace& ws, bool redefine) {
+KeyResult RedoGroups(Workspace& ws, bool redefine) {
   Console& con = ws.pc.console;
   RestoreCrtMode(ws);
   ws.GraphShown = false;
@@ -60,26 +60,26 @@ void RedoGroups(Workspace& ws, bool redefine) {
   }
   EditGroups(ws);
   ws.GraphShown = true;
-  ReplotDefault(ws);
+  return KeyResult::kReplot;
 }
 
-void PairKey(Workspace& ws, int scan) {
-  if (ws.DefaultCommand != 'A' && ws.DefaultCommand != 'a') return;
+KeyResult PairKey(Workspace& ws, int scan) {
+  if (ws.DefaultCommand != 'A' && ws.DefaultCommand != 'a') return KeyResult::kDone;
   BatchCursor& c = ws.cursor;
   // The pairs stepped over are the files of range-2 of the last run.
   const int count = c.pairCount;
-  if (count == 0) return;
+  if (count == 0) return KeyResult::kDone;
   c.pairOffset = static_cast<uint16_t>(StepPairOffset(c.pairOffset, count, scan));
   c.innerIndex = static_cast<uint16_t>(c.range2.first + c.pairOffset);
-  if (c.innerIndex > ws.list.listLength) return;
+  if (c.innerIndex > ws.list.listLength) return KeyResult::kDone;
   ws.Name2 = ws.batch.fnam[c.innerIndex];
   if (ws.Name2.empty()) {
     ws.pc.console.WriteLine("List number " + std::to_string(c.innerIndex) +
                             " names no file: it cannot be read.");
-    return;
+    return KeyResult::kDone;
   }
   FitShape2(ws);
-  ReplotDefault(ws);
+  return KeyResult::kReplot;
 }
 
 }  // namespace
@@ -138,27 +138,26 @@ bool BatchCommand(Workspace& ws, char key) {
   }
 }
 
-bool BatchSwitchKey(Workspace& ws, int scan) {
+KeyResult BatchSwitchKey(Workspace& ws, int scan) {
   BatchCursor& c = ws.cursor;
   switch (scan) {
-    case key::kAltD: c.batchDots = !c.batchDots; return true;
-    case key::kAltE: c.batchEllipse = !c.batchEllipse; return true;
-    case key::kAltM: c.meanPlot = !c.meanPlot; return true;
-    case key::kAltP: c.batchAxes = !c.batchAxes; return true;
-    case key::kAltS: c.sePlot = !c.sePlot; return true;
+    case key::kAltD: c.batchDots = !c.batchDots; return KeyResult::kDone;
+    case key::kAltE: c.batchEllipse = !c.batchEllipse; return KeyResult::kDone;
+    case key::kAltM: c.meanPlot = !c.meanPlot; return KeyResult::kDone;
+    case key::kAltP: c.batchAxes = !c.batchAxes; return KeyResult::kDone;
+    case key::kAltS: c.sePlot = !c.sePlot; return KeyResult::kDone;
     case key::kAltF:
       ws.GroupPlot = !ws.GroupPlot;
       c.batchEllipse = !c.batchEllipse;
       c.batchDots = !c.batchDots;
       c.meanPlot = !c.meanPlot;
-      ReplotDefault(ws);
-      return true;
-    case key::kAltG: RedoGroups(ws, true); return true;
-    case key::kAltH: RedoGroups(ws, false); return true;
+      return KeyResult::kReplot;
+    case key::kAltG: return RedoGroups(ws, true);
+    case key::kAltH: return RedoGroups(ws, false);
     case key::kCtrlPgUp:
     case key::kCtrlPgDn:
-    case key::kCtrlHome: PairKey(ws, scan); return true;
-    default: return false;
+    case key::kCtrlHome: return PairKey(ws, scan);
+    default: return KeyResult::kNotMine;
   }
 }
 

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <string>
 
-#include "batch/batch_run.h"
 #include "graphics/display_setup.h"
 #include "graphics/mapping.h"
 #include "graphics/shape_plots.h"
@@ -258,12 +257,13 @@ void PlotProfiles(Workspace& ws, int first, int second, int type) {
   DrawDiscrimCaption(ws, first, second);
 }
 
-void Replay(Workspace& ws, int plotType, bool scale, const ByListNumber<double>* p = nullptr,
-            const ByListNumber<double>* q = nullptr) {
+// Makes plot `plotType` the default command's plot; the caller replays it.
+KeyResult Replay(Workspace& ws, int plotType, bool scale, const ByListNumber<double>* p = nullptr,
+                 const ByListNumber<double>* q = nullptr) {
   ws.DefaultCommand = 'H';
   ws.cursor.plotType = static_cast<uint16_t>(plotType);
   if (scale) ScaleToColumns(ws, *p, *q);
-  ReplotDefault(ws);
+  return KeyResult::kReplot;
 }
 
 }  // namespace
@@ -346,7 +346,7 @@ void PlotBatch(Workspace& ws, int first, int second, int type) {
   }
 }
 
-bool BatchPlotKey(Workspace& ws, int scan) {
+KeyResult BatchPlotKey(Workspace& ws, int scan) {
   BatchCursor& c = ws.cursor;
   int defined = Groups(ws.groups.groupsDefined);
   // The member shown by a group step in the single-file profile.
@@ -364,20 +364,20 @@ bool BatchPlotKey(Workspace& ws, int scan) {
     case key::kAltU:
       c.plotType = 7;
       PlotBatch(ws, 1, defined, 7);
-      return true;
+      return KeyResult::kDone;
     case key::kAltI:
-      if (defined == 0) return true;
+      if (defined == 0) return KeyResult::kDone;
       stepGroup(c.currentGroup % defined + 1);
-      return true;
+      return KeyResult::kDone;
     case key::kAltJ:
-      if (defined == 0) return true;
+      if (defined == 0) return KeyResult::kDone;
       c.memberOffset = 0;
       stepGroup(c.currentGroup <= 1 || c.currentGroup > defined ? defined : c.currentGroup - 1);
-      return true;
+      return KeyResult::kDone;
     case key::kAltK:
     case key::kAltL: {
       int m = MemberCount(ws, c.currentGroup);
-      if (m == 0) return true;
+      if (m == 0) return KeyResult::kDone;
       c.plotType = 8;
       if (scan == key::kAltK) {
         c.memberOffset = static_cast<uint16_t>((c.memberOffset + 1) % m);
@@ -386,20 +386,16 @@ bool BatchPlotKey(Workspace& ws, int scan) {
                                                                                          : c.memberOffset - 1);
       }
       PlotBatch(ws, c.currentGroup, c.memberOffset, 8);
-      return true;
+      return KeyResult::kDone;
     }
-    case key::kCtrlF3: Replay(ws, 5, true, &ws.batch.vavg, &ws.batch.vavgFirst); return true;
-    case key::kCtrlF4: Replay(ws, 6, true, &ws.batch.vrms, &ws.batch.vrmsFirst); return true;
+    case key::kCtrlF3: return Replay(ws, 5, true, &ws.batch.vavg, &ws.batch.vavgFirst);
+    case key::kCtrlF4: return Replay(ws, 6, true, &ws.batch.vrms, &ws.batch.vrmsFirst);
     case key::kCtrlF7:
-      if (c.plotType == 1) {
-        Replay(ws, 2, true, &ws.batch.rho, &ws.batch.vavg);
-      } else {
-        Replay(ws, 1, false);
-      }
-      return true;
-    case key::kCtrlF8: Replay(ws, 3, true, &ws.batch.vrms, &ws.batch.vavg); return true;
-    case key::kCtrlF9: Replay(ws, 4, true, &ws.batch.vrms, &ws.batch.vavg); return true;
-    default: return false;
+      if (c.plotType == 1) return Replay(ws, 2, true, &ws.batch.rho, &ws.batch.vavg);
+      return Replay(ws, 1, false);
+    case key::kCtrlF8: return Replay(ws, 3, true, &ws.batch.vrms, &ws.batch.vavg);
+    case key::kCtrlF9: return Replay(ws, 4, true, &ws.batch.vrms, &ws.batch.vavg);
+    default: return KeyResult::kNotMine;
   }
 }
 

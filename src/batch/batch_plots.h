@@ -3,6 +3,7 @@
 
 #include "multivariate/batch_tables.h"
 #include "multivariate/discriminant_scores.h"
+#include "workspace/key_result.h"
 
 namespace tl {
 
@@ -21,7 +22,8 @@ void CopyPlotColumns(Workspace& ws, const ByListNumber<double>& p, const ByListN
 // groups' list ranges, a to a row, at the lower left.
 void DrawGroupLegend(Workspace& ws, int a);
 // Stats-menu extended keys of the batch plots (Alt-U/I/J/K/L,
-// Ctrl-F3/F4/F7/F8/F9). Returns false for other keys.
-bool BatchPlotKey(Workspace& ws, int scan);
+// Ctrl-F3/F4/F7/F8/F9); the Ctrl keys make their plot the default command's
+// and leave its replay to the caller.
+KeyResult BatchPlotKey(Workspace& ws, int scan);
 
 }  // namespace tl

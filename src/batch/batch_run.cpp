@@ -7,7 +7,7 @@
 #include "batch/average_files.h"
 #include "batch/batch_output.h"
 #include "batch/batch_resets.h"
-#include "shell/stats_menu.h"
+#include "batch/stats_screen.h"
 #include "workspace/fit_dispatch.h"
 #include "workspace/fits_ahead.h"
 #include "graphics/display_setup.h"

@@ -272,7 +272,7 @@ std::optional<int> ChooseListAndRanges(Workspace& ws) {
   RestoreCrtMode(ws);  // the text screen, also when a plot was shown
   con.TextMode();
   con.Window(1, 1, 80, 23);
-  ListFiles(ws, "*.lst");
+  ListFiles(ws.pc.console, "*.lst");
   con.Write("What is the name of the list (do not include .LST)?");
   RisingChirp(ws);
   std::string answer = con.ReadLine(30);

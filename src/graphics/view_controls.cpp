@@ -4,7 +4,6 @@
 #include <cmath>
 #include <string>
 
-#include "batch/batch_run.h"
 #include "workspace/fit_dispatch.h"
 #include "platform/console.h"
 #include "platform/graph.h"
@@ -13,7 +12,7 @@
 #include "base/real48.h"
 #include "workspace/shape_file.h"
 #include "base/format.h"
-#include "shell/main_menu.h"
+#include "workspace/key_result.h"
 #include "workspace/workspace.h"
 
 namespace tl {
@@ -77,7 +76,6 @@ void RotationKey(Workspace& ws, int multiple) {
   StoreShape(ws, ws.XY, ws.XA, ws.N, ws.NXA, ws.Name1);
   FitShape2(ws);
   CentreOnShape1(ws);
-  ReplotDefault(ws);
 }
 
 int* PaletteKeyPen(Workspace& ws, int scan) {
@@ -155,7 +153,6 @@ void AskViewSettings(Workspace& ws) {
   con.Write("Old rotation:" + Fixed(v.dRot, 5, 2) + "   New rotation:");
   v.dRot = readReal();
   con.WriteLine("New rotation " + Fixed(v.dRot, 5, 2));
-  ShowMainMenu(ws);
 }
 
 void PaletteStep(Workspace& ws, int pen) {
@@ -180,12 +177,12 @@ bool CalibrateShape1(Workspace& ws) {
         "   1/Rho too large for shape-1's values: shape-1 not calibrated, not stored");
     return false;
   }
-  ScaleShape(ws, m, 1, ws.NXA, ws.XY, ws.XA);
+  ScaleShape(ws.pc.console, m, 1, ws.N, ws.NXA, ws.XY, ws.XA);
   StoreShape(ws, ws.XY, ws.XA, ws.N, ws.NXA, ws.Name1);
   return true;
 }
 
-bool ViewKey(Workspace& ws, int scan) {
+KeyResult ViewKey(Workspace& ws, int scan) {
   using namespace key;
   const bool rotation = scan >= kAlt1 && scan <= kAlt0;
   int* pen = PaletteKeyPen(ws, scan);
@@ -195,25 +192,25 @@ bool ViewKey(Workspace& ws, int scan) {
     case kF7:
       break;
     default:
-      if (!rotation && !pen) return false;
+      if (!rotation && !pen) return KeyResult::kNotMine;
   }
-  if (!ws.GraphShown) return true;  // view keys act only on a shown plot
+  if (!ws.GraphShown) return KeyResult::kDone;  // view keys act only on a shown plot
 
   ViewState& v = ws.view;
   if (pen) {
     PaletteStep(ws, *pen);
-    return true;
+    return KeyResult::kDone;
   }
   if (rotation) {
     RotationKey(ws, kRotationMultiples[scan - kAlt1]);
-    return true;
+    return KeyResult::kReplot;
   }
   switch (scan) {
     case kUp:
     case kDown:
     case kLeft:
     case kRight:
-      if (!ShiftAllowed(ws)) return true;
+      if (!ShiftAllowed(ws)) return KeyResult::kDone;
       if (scan == kUp) v.CY = v.CY - 7.5 / v.Mag;
       if (scan == kDown) v.CY = 35.5 / v.Mag + v.CY;
       if (scan == kLeft) v.CX = 15 / v.Mag + v.CX;
@@ -226,7 +223,7 @@ bool ViewKey(Workspace& ws, int scan) {
     case kF2: CentreOnShape1(ws); break;
     case kCtrlF1:
       ws.cursor.autoCenter = !ws.cursor.autoCenter;
-      return true;  // no redraw
+      return KeyResult::kDone;  // no redraw
     case kCtrlF2:
       ws.DefaultCommand = 'a';
       CentreOnResiduals(ws);
@@ -240,10 +237,9 @@ bool ViewKey(Workspace& ws, int scan) {
     case kF7:
       ws.pens.BackColour = (ws.pens.BackColour + 1) % 16;
       ws.pc.graph.SetBkColor(ws.pens.BackColour);
-      return true;  // no redraw
+      return KeyResult::kDone;  // no redraw
   }
-  ReplotDefault(ws);
-  return true;
+  return KeyResult::kReplot;
 }
 
 }  // namespace tl

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "shell/initialize.h"
 #include "shell/stats_menu.h"
 #include "workspace/fit_dispatch.h"
 #include "graphics/display_setup.h"
@@ -36,29 +37,29 @@ void MainCommand(Workspace& ws, char key) {
   switch (key) {
     case 'A':
       con.WriteLine("new shape-1 ");
-      PromptFileName(ws, ws.Name1);
+      PromptFileName(ws.pc.console, ws.Name1);
       ws.keptName1 = ws.Name1;
-      ShapeInput(ws, ws.N, ws.XY);
+      ws.CommandKey = ShapeInput(ws.pc.console, ws.N, ws.XY);
       ResetTransform(ws);
       break;
     case 'B':
       con.WriteLine("new shape-2 ");
-      PromptFileName(ws, ws.Name2);
+      PromptFileName(ws.pc.console, ws.Name2);
       ws.keptName2 = ws.Name2;
-      ShapeInput(ws, ws.N, ws.UV);
+      ws.CommandKey = ShapeInput(ws.pc.console, ws.N, ws.UV);
       ResetTransform(ws);
       break;
     case 'D':
       con.WriteLine("shape-1 accents ");
-      ShapeInput(ws, ws.NXA, ws.XA);
+      ws.CommandKey = ShapeInput(ws.pc.console, ws.NXA, ws.XA);
       break;
     case 'E':
       con.WriteLine("shape-2 accents ");
-      ShapeInput(ws, ws.NUA, ws.UA);
+      ws.CommandKey = ShapeInput(ws.pc.console, ws.NUA, ws.UA);
       ResetTransform(ws);
       break;
     case 'F':
-      PromptFileName(ws, ws.SearchImage);
+      PromptFileName(ws.pc.console, ws.SearchImage);
       break;
     case 'V':
       StoreShape(ws, ws.XY, ws.XA, ws.N, ws.NXA, ws.Name1);
@@ -67,24 +68,24 @@ void MainCommand(Workspace& ws, char key) {
       StoreShape(ws, ws.FitUV, ws.FitUA, ws.N, ws.NUA, ws.Name2);
       break;
     case 'X':
-      PromptFileName(ws, ws.Name1);
+      PromptFileName(ws.pc.console, ws.Name1);
       RestoreShape(ws, ws.XY, ws.XA, ws.N, ws.NXA, ws.Name1);
       break;
     case 'Y':
-      PromptFileName(ws, ws.Name2);
+      PromptFileName(ws.pc.console, ws.Name2);
       // A refused file changes nothing, the Transform and the name included.
       if (RestoreShape(ws, ws.UV, ws.UA, ws.N, ws.NUA, ws.Name2)) ResetTransform(ws);
       break;
-    case 'm': EditPoints(ws, ws.N, ws.XY); break;
-    case 'n': EditPoints(ws, ws.N, ws.UV); break;
-    case 'o': EditPoints(ws, ws.NXA, ws.XA); break;
-    case 'p': EditPoints(ws, ws.NUA, ws.UA); break;
-    case 'b': ListFiles(ws, "*."); break;
-    case 'd': ListFiles(ws, "*.*"); break;
-    case 's': ListFiles(ws, "*.svd"); break;
-    case 'j': ListFiles(ws, "*.jax"); break;
-    case 'k': ListFiles(ws, "*.wri"); break;
-    case 'i': ListFiles(ws, ws.SearchImage); break;
+    case 'm': EditPoints(ws.pc.console, ws.N, ws.XY); break;
+    case 'n': EditPoints(ws.pc.console, ws.N, ws.UV); break;
+    case 'o': EditPoints(ws.pc.console, ws.NXA, ws.XA); break;
+    case 'p': EditPoints(ws.pc.console, ws.NUA, ws.UA); break;
+    case 'b': ListFiles(ws.pc.console, "*."); break;
+    case 'd': ListFiles(ws.pc.console, "*.*"); break;
+    case 's': ListFiles(ws.pc.console, "*.svd"); break;
+    case 'j': ListFiles(ws.pc.console, "*.jax"); break;
+    case 'k': ListFiles(ws.pc.console, "*.wri"); break;
+    case 'i': ListFiles(ws.pc.console, ws.SearchImage); break;
     case 'r': ToggleFitMode(ws); break;
     case 'g': ToggleDefault(ws); break;
     case 'c': ws.HPlotFactor = ws.HPlotFactor == 1 ? 2 : 1; break;
@@ -107,6 +108,7 @@ void MainCommand(Workspace& ws, char key) {
     case 'R':
       // The aspect, magnification and rotation prompts, then the main menu.
       AskViewSettings(ws);
+      ShowMainMenu(ws);
       break;
     case 'G':
     case 'U':

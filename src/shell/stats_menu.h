@@ -6,7 +6,5 @@ namespace tl {
 struct Workspace;
 
 void StatsMenu(Workspace& ws);
-void ShowStatsScreen(Workspace& ws);
-void ShowStatsHelp(Workspace& ws);
 
 }  // namespace tl

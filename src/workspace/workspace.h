@@ -88,9 +88,6 @@ struct Workspace {
   FitsAhead* fitsAhead = nullptr;
 };
 
-// Puts the Workspace back to its start values, sets up the display and shows
-// the main menu.
-void Initialize(Workspace& ws);
 // GroupPlot := false; DefaultCommand "A" becomes "g", anything else "A".
 void ToggleDefault(Workspace& ws);
 void DiscriminantOn(Workspace& ws);   // DefaultCommand "e", discriminant mode on

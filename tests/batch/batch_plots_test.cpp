@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "graphics/display_setup.h"
+#include "batch/batch_run.h"
 #include "batch/discriminant.h"
 #include "multivariate/discriminant_scores.h"
 #include "platform/keys.h"
@@ -24,6 +25,14 @@ using test::Pixel;
 // A stored batch on a 640 x 350 screen: six files in two groups (1-3 with
 // reference 1, 4-6 with reference 4), range-2 = 1..6, with metrics and
 // discriminant scores filled in by hand.
+// A batch plot key as the stats menu takes it: the handler, then the replay
+// of the default command that it asks for.
+KeyResult Press(Workspace& ws, int scan) {
+  KeyResult result = BatchPlotKey(ws, scan);
+  if (result == KeyResult::kReplot) ReplotDefault(ws);
+  return result;
+}
+
 class BatchPlots : public ::testing::Test {
  protected:
   BatchPlots() : ws(*tm.ws), g(tm.graph) {
@@ -161,14 +170,14 @@ TEST_F(BatchPlots, Types5And6TwoModels) {
   ws.FitMode = "Least Sq";
   ws.Name1 = "M2";
   ws.firstModelName = "M1";
-  ASSERT_TRUE(BatchPlotKey(ws, key::kCtrlF3));
+  ASSERT_EQ(Press(ws, key::kCtrlF3), KeyResult::kReplot);
   EXPECT_EQ(ws.cursor.plotType, 5);
   EXPECT_EQ(ws.DefaultCommand, 'H');
   EXPECT_EQ(ws.LineBuffer, "Least Sq: Avg-RLs M2 vs M1  14:5:9 3/7/1994");
   EXPECT_EQ(ws.batch.plotY[4], ws.batch.vavgFirst[4]);
   Pixel f4 = Mapped(ws, ws.batch.vavg[4], ws.batch.vavgFirst[4]);
   EXPECT_EQ(At(f4), ws.pens.PenBlock);
-  ASSERT_TRUE(BatchPlotKey(ws, key::kCtrlF4));
+  ASSERT_EQ(Press(ws, key::kCtrlF4), KeyResult::kReplot);
   EXPECT_EQ(ws.cursor.plotType, 6);
   EXPECT_EQ(ws.LineBuffer, "Least Sq: Rms-RLs M2 vs M1  14:5:9 3/7/1994");
   Pixel f1 = Mapped(ws, ws.batch.vrms[1], ws.batch.vrmsFirst[1]);
@@ -182,7 +191,7 @@ TEST_F(BatchPlots, Type7ProfilesOfAllGroups) {
   EXPECT_DOUBLE_EQ(ws.ymin, -1);
   EXPECT_DOUBLE_EQ(ws.ymax, 2.1);
   ws.CurrentPen = 8;  // as a batch run leaves it: dark grey
-  ASSERT_TRUE(BatchPlotKey(ws, key::kAltU));
+  ASSERT_EQ(Press(ws, key::kAltU), KeyResult::kDone);
   EXPECT_EQ(ws.cursor.plotType, 7);
   // Dotted group lines with their numbers below.
   for (int p = 1; p <= 2; ++p) {
@@ -243,7 +252,7 @@ TEST_F(BatchPlots, Type8OneFileAndTheMemberKeys) {
   ws.cursor.currentGroup = 1;
   ws.cursor.memberOffset = 1;
   ws.CurrentPen = 8;
-  ASSERT_TRUE(BatchPlotKey(ws, key::kAltK));  // the third file of twelve
+  ASSERT_EQ(Press(ws, key::kAltK), KeyResult::kDone);  // the third file of twelve
   EXPECT_EQ(ws.cursor.plotType, 8);
   EXPECT_EQ(ws.cursor.memberOffset, 2);
   EXPECT_EQ(ws.cursor.groupFirst, 3);
@@ -261,57 +270,57 @@ TEST_F(BatchPlots, Type8OneFileAndTheMemberKeys) {
   EXPECT_EQ(CountAround(g, Mapped(ws, 1, -1), 2, ws.pens.PenBlock), 0);
   // Alt-K on the last file wraps to the first; Alt-L on the first goes to the last.
   ws.cursor.memberOffset = 11;
-  BatchPlotKey(ws, key::kAltK);
+  Press(ws, key::kAltK);
   EXPECT_EQ(ws.cursor.memberOffset, 0);
-  BatchPlotKey(ws, key::kAltL);
+  Press(ws, key::kAltL);
   EXPECT_EQ(ws.cursor.memberOffset, 11);
-  BatchPlotKey(ws, key::kAltL);
+  Press(ws, key::kAltL);
   EXPECT_EQ(ws.cursor.memberOffset, 10);
 }
 
 TEST_F(BatchPlots, GroupKeysWrapAndEmptyGroupsAreIgnored) {
   ws.cursor.plotType = 7;
   ws.cursor.currentGroup = 2;
-  BatchPlotKey(ws, key::kAltI);
+  Press(ws, key::kAltI);
   EXPECT_EQ(ws.cursor.currentGroup, 1);
   ws.cursor.memberOffset = 2;
-  BatchPlotKey(ws, key::kAltJ);
+  Press(ws, key::kAltJ);
   EXPECT_EQ(ws.cursor.currentGroup, 2);
   EXPECT_EQ(ws.cursor.memberOffset, 0);
-  BatchPlotKey(ws, key::kAltJ);
+  Press(ws, key::kAltJ);
   EXPECT_EQ(ws.cursor.currentGroup, 1);
   // An empty group: Alt-K and Alt-L do nothing.
   ws.groups.groupRange[1] = {5, 4, 1};
   ws.cursor.memberOffset = 0;
   uint64_t before = g.framebuffer().version;
-  EXPECT_TRUE(BatchPlotKey(ws, key::kAltK));
-  EXPECT_TRUE(BatchPlotKey(ws, key::kAltL));
+  EXPECT_EQ(Press(ws, key::kAltK), KeyResult::kDone);
+  EXPECT_EQ(Press(ws, key::kAltL), KeyResult::kDone);
   EXPECT_EQ(ws.cursor.plotType, 7);
   EXPECT_EQ(ws.cursor.memberOffset, 0);
   // No groups defined: Alt-I and Alt-J are ignored.
   ws.groups.groupsDefined = 0;
-  EXPECT_TRUE(BatchPlotKey(ws, key::kAltI));
-  EXPECT_TRUE(BatchPlotKey(ws, key::kAltJ));
+  EXPECT_EQ(Press(ws, key::kAltI), KeyResult::kDone);
+  EXPECT_EQ(Press(ws, key::kAltJ), KeyResult::kDone);
   EXPECT_EQ(ws.cursor.currentGroup, 1);
   EXPECT_EQ(g.framebuffer().version, before);
-  EXPECT_FALSE(BatchPlotKey(ws, key::kAltA));
+  EXPECT_EQ(Press(ws, key::kAltA), KeyResult::kNotMine);
 }
 
 TEST_F(BatchPlots, CtrlF7TogglesTypes1And2) {
   ws.cursor.plotType = 1;
-  BatchPlotKey(ws, key::kCtrlF7);
+  Press(ws, key::kCtrlF7);
   EXPECT_EQ(ws.cursor.plotType, 2);
   EXPECT_DOUBLE_EQ(ws.xmin, 1.1);  // scaled to rho
   EXPECT_DOUBLE_EQ(ws.xmax, 1.6);
   Pixel f2 = Mapped(ws, ws.batch.rho[2], ws.batch.vavg[2]);
   EXPECT_EQ(g.GetPixel(f2.x + 2, f2.y), ws.pens.PenCircle);
-  BatchPlotKey(ws, key::kCtrlF7);
+  Press(ws, key::kCtrlF7);
   EXPECT_EQ(ws.cursor.plotType, 1);
   EXPECT_DOUBLE_EQ(ws.xmin, 1.1);  // type 1 keeps the extents and uses its own scale
   EXPECT_EQ(ws.view.CX, 300);
-  BatchPlotKey(ws, key::kCtrlF8);
+  Press(ws, key::kCtrlF8);
   EXPECT_EQ(ws.cursor.plotType, 3);
-  BatchPlotKey(ws, key::kCtrlF9);
+  Press(ws, key::kCtrlF9);
   EXPECT_EQ(ws.cursor.plotType, 4);
   EXPECT_EQ(ws.DefaultCommand, 'H');
 }

@@ -135,6 +135,14 @@ Points ShapePoints(const std::string& name) {
   return p;
 }
 
+// A batch switch key as the stats menu takes it: the handler, then the
+// replay of the default command that it asks for.
+KeyResult Press(Workspace& ws, int scan) {
+  KeyResult result = BatchSwitchKey(ws, scan);
+  if (result == KeyResult::kReplot) ReplotDefault(ws);
+  return result;
+}
+
 TEST(BatchRun, PrintedTableAgreesWithAnIndependentFit) {
   // B, list DEMO, range type 1 over 2..4, one group 2..4.
   test::TestMachine m("DEMO\n1\n2 4\n1\n2 4\n");
@@ -404,14 +412,14 @@ TEST(BatchRun, PairKeysStepOverRangeTwo) {
   ASSERT_TRUE(BatchCommand(ws, 'G'));
   ws.DefaultCommand = 'A';
   EXPECT_EQ(ws.cursor.pairOffset, 2);
-  ASSERT_TRUE(BatchSwitchKey(ws, key::kCtrlPgUp));
+  ASSERT_EQ(Press(ws, key::kCtrlPgUp), KeyResult::kReplot);
   EXPECT_EQ(ws.cursor.pairOffset, 0);
   EXPECT_EQ(ws.Name2, "F2.SHP");
   EXPECT_EQ(ws.pendingKey, key::kEnter);  // the plot A is left pending
-  ASSERT_TRUE(BatchSwitchKey(ws, key::kCtrlPgDn));
+  ASSERT_EQ(Press(ws, key::kCtrlPgDn), KeyResult::kReplot);
   EXPECT_EQ(ws.Name2, "F4.SHP");
   ws.DefaultCommand = 'g';
-  ASSERT_TRUE(BatchSwitchKey(ws, key::kCtrlHome));  // only with A or a
+  ASSERT_EQ(Press(ws, key::kCtrlHome), KeyResult::kDone);  // only with A or a
   EXPECT_EQ(ws.Name2, "F4.SHP");
 }
 
@@ -420,20 +428,20 @@ TEST(BatchRun, SwitchKeys) {
   Workspace& ws = *m.ws;
   BatchCursor before = ws.cursor;
   for (int k : {key::kAltD, key::kAltE, key::kAltM, key::kAltP, key::kAltS})
-    EXPECT_TRUE(BatchSwitchKey(ws, k));
+    EXPECT_EQ(BatchSwitchKey(ws, k), KeyResult::kDone);
   EXPECT_NE(ws.cursor.batchDots, before.batchDots);
   EXPECT_NE(ws.cursor.batchEllipse, before.batchEllipse);
   EXPECT_NE(ws.cursor.meanPlot, before.meanPlot);
   EXPECT_NE(ws.cursor.batchAxes, before.batchAxes);
   EXPECT_NE(ws.cursor.sePlot, before.sePlot);
-  EXPECT_FALSE(BatchSwitchKey(ws, key::kF5));
+  EXPECT_EQ(BatchSwitchKey(ws, key::kF5), KeyResult::kNotMine);
   // Alt-F twice restores all four switches.
   ws.DefaultCommand = 'A';
   BatchCursor mid = ws.cursor;
   bool groupPlot = ws.GroupPlot;
-  BatchSwitchKey(ws, key::kAltF);
+  EXPECT_EQ(BatchSwitchKey(ws, key::kAltF), KeyResult::kReplot);
   EXPECT_NE(ws.GroupPlot, groupPlot);
-  BatchSwitchKey(ws, key::kAltF);
+  EXPECT_EQ(BatchSwitchKey(ws, key::kAltF), KeyResult::kReplot);
   EXPECT_EQ(ws.GroupPlot, groupPlot);
   EXPECT_EQ(ws.cursor.batchDots, mid.batchDots);
   EXPECT_EQ(ws.cursor.meanPlot, mid.meanPlot);

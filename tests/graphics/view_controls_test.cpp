@@ -118,17 +118,19 @@ TEST(MagnificationSteps, ContractAndMagnify) {
   EXPECT_EQ(MagnifiedMag(6), 7);  // 6.6 rounded: 6 is already "6 or more"
 }
 
-// A workspace showing a plot whose redraw is the shapes plot, so that a
-// redraw only marks the command as pending.
+// A workspace showing a plot, and the last view key pressed on it.
 struct ShownPlot {
   ShownPlot() {
     ws.GraphShown = true;
     ws.DefaultCommand = 'A';
     ws.pendingKey = 'x';
   }
-  bool Redrawn() const { return ws.pendingKey == key::kEnter && ws.CommandKey == 'A'; }
+  // A view key; the redraw it asks for is the stats menu's to carry out.
+  KeyResult Press(int scan) { return last = ViewKey(ws, scan); }
+  bool Redrawn() const { return last == KeyResult::kReplot; }
   test::TestMachine m;
   Workspace& ws = *m.ws;
+  KeyResult last = KeyResult::kNotMine;
 };
 
 TEST(ViewKey, ShiftZoomAndAspectSteps) {
@@ -148,7 +150,7 @@ TEST(ViewKey, ShiftZoomAndAspectSteps) {
   };
   for (const Case& c : cases) {
     ShownPlot p;
-    EXPECT_TRUE(ViewKey(p.ws, c.scan));
+    EXPECT_NE(p.Press(c.scan), KeyResult::kNotMine);
     EXPECT_DOUBLE_EQ(p.ws.view.CX, c.cx) << c.scan;
     EXPECT_DOUBLE_EQ(p.ws.view.CY, c.cy) << c.scan;
     EXPECT_DOUBLE_EQ(p.ws.view.Mag, c.mag) << c.scan;
@@ -161,7 +163,7 @@ TEST(ViewKey, ShiftRefusedWithoutAPositiveMagnification) {
   for (double mag : {0.0, -2.0}) {
     ShownPlot p;
     p.ws.view.Mag = mag;
-    for (int scan : {key::kUp, key::kDown, key::kLeft, key::kRight}) EXPECT_TRUE(ViewKey(p.ws, scan));
+    for (int scan : {key::kUp, key::kDown, key::kLeft, key::kRight}) EXPECT_EQ(p.Press(scan), KeyResult::kDone);
     EXPECT_EQ(p.ws.view.CX, 20);
     EXPECT_EQ(p.ws.view.CY, 20);
     EXPECT_FALSE(p.Redrawn());
@@ -180,7 +182,7 @@ TEST(ViewKey, NothingWhileNoPlotIsShown) {
                       key::kF2, key::kCtrlF1, key::kCtrlF2, key::kCtrlF5, key::kF7, key::kF8,
                       key::kF9, key::kF10, key::kHome, key::kPgUp, key::kEnd, key::kPgDn,
                       key::kIns, key::kDel};
-  for (int scan : keys) EXPECT_TRUE(ViewKey(ws, scan)) << scan;
+  for (int scan : keys) EXPECT_EQ(ViewKey(ws, scan), KeyResult::kDone) << scan;
   EXPECT_EQ(ws.view.CX, 20);
   EXPECT_EQ(ws.view.Mag, 12);
   EXPECT_EQ(ws.XY.X[2], 10);
@@ -189,7 +191,7 @@ TEST(ViewKey, NothingWhileNoPlotIsShown) {
   EXPECT_EQ(ws.pens.BackColour, 8);
   EXPECT_EQ(ws.pendingKey, 'x');
   EXPECT_EQ(ws.DefaultCommand, 'A');
-  for (int scan : {key::kF1, key::kF3, key::kAltA, key::kCtrlF6}) EXPECT_FALSE(ViewKey(ws, scan));
+  for (int scan : {key::kF1, key::kF3, key::kAltA, key::kCtrlF6}) EXPECT_EQ(ViewKey(ws, scan), KeyResult::kNotMine);
 }
 
 TEST(ViewKey, PaletteStepsChangeThePaletteNotThePixels) {
@@ -200,8 +202,8 @@ TEST(ViewKey, PaletteStepsChangeThePaletteNotThePixels) {
   g.PutPixel(11, 10, p.ws.pens.PenSquare);
   const std::vector<uint8_t> pixels = g.framebuffer().pixels;
   p.ws.CurrentPen = 6;
-  ViewKey(p.ws, key::kF8);  // PenBlock (4) shows colour 7
-  ViewKey(p.ws, key::kF9);  // PenSquare (15) shows colour 8
+  p.Press(key::kF8);  // PenBlock (4) shows colour 7
+  p.Press(key::kF9);  // PenSquare (15) shows colour 8
   EXPECT_EQ(p.ws.CurrentPen, 8);
   EXPECT_EQ(g.framebuffer().palette[4], 7);
   EXPECT_EQ(g.framebuffer().palette[15], 8);
@@ -210,14 +212,14 @@ TEST(ViewKey, PaletteStepsChangeThePaletteNotThePixels) {
   EXPECT_FALSE(p.Redrawn());
 
   p.ws.CurrentPen = 15;
-  ViewKey(p.ws, key::kDel);  // the running colour wraps to 0
+  p.Press(key::kDel);  // the running colour wraps to 0
   EXPECT_EQ(p.ws.CurrentPen, 0);
   EXPECT_EQ(g.framebuffer().palette[p.ws.pens.PenCross], 0);
 
   p.ws.pens.BackColour = 15;
-  ViewKey(p.ws, key::kF7);
+  p.Press(key::kF7);
   EXPECT_EQ(p.ws.pens.BackColour, 0);
-  ViewKey(p.ws, key::kF7);
+  p.Press(key::kF7);
   EXPECT_EQ(g.GetBkColor(), 1);
   EXPECT_EQ(g.framebuffer().palette[0], kDefaultEgaPalette[1]);
   EXPECT_EQ(g.framebuffer().pixels, pixels);
@@ -226,22 +228,22 @@ TEST(ViewKey, PaletteStepsChangeThePaletteNotThePixels) {
 TEST(ViewKey, CentringKeysAndAutoCentre) {
   ShownPlot p;
   SetPoints(p.ws.XY, p.ws.N, {{0, 0}, {10, 4}});
-  ViewKey(p.ws, key::kF2);
+  p.Press(key::kF2);
   EXPECT_EQ(p.ws.view.CX, 5);
   EXPECT_TRUE(p.Redrawn());
 
   p.ws.pendingKey = 'x';
-  ViewKey(p.ws, key::kCtrlF1);
+  p.Press(key::kCtrlF1);
   EXPECT_FALSE(p.ws.cursor.autoCenter);
-  EXPECT_EQ(p.ws.pendingKey, 'x');  // no redraw
+  EXPECT_FALSE(p.Redrawn());
 
   p.ws.FitUV = p.ws.XY;
   p.ws.FitUV.X[2] = 14;  // residuals (0, 0) and (4, 0)
-  ViewKey(p.ws, key::kCtrlF2);
+  p.Press(key::kCtrlF2);
   EXPECT_EQ(p.ws.DefaultCommand, 'a');
   EXPECT_EQ(p.ws.view.CX, 2);
   EXPECT_EQ(p.ws.view.CY, 0);
-  EXPECT_EQ(p.ws.CommandKey, 'a');
+  EXPECT_TRUE(p.Redrawn());  // by the new default command, a
 }
 
 TEST(RotateShape1, TurnsAboutTheViewCentre) {
@@ -265,7 +267,7 @@ TEST(ViewKey, RotationStoresFitsCentresAndRedraws) {
   ws.Name1 = "ONE.SHP";
   ws.Name2 = "TWO.SHP";
   StoreShape(ws, ws.UV, ws.UA, ws.N, ws.NUA, ws.Name2);
-  ViewKey(ws, key::kAlt1 + 4);  // Alt-5, one step of dRot
+  p.Press(key::kAlt1 + 4);  // Alt-5, one step of dRot
   EXPECT_NEAR(ws.XY.X[1], 9.9518, 1e-4);
   EXPECT_NEAR(ws.XY.X[2], 0, 1e-12);  // the centre became the origin
 
@@ -285,7 +287,7 @@ TEST(ViewKey, CtrlF5ExchangesAndStoresShape2) {
   SetPoints(ws.XY, ws.N, {{1, 2}, {3, 5}});
   ws.UV = ws.XY;
   ws.Name2 = "TWO.SHP";
-  ViewKey(ws, key::kCtrlF5);
+  p.Press(key::kCtrlF5);
   EXPECT_EQ(ws.UV.X[2], 5);
   EXPECT_EQ(ws.UV.Y[2], 3);
   PointSet stored, accents;
@@ -355,8 +357,9 @@ TEST(AskViewSettings, ReadsAspectMagnificationAndRotation) {
   const std::string text = m.display.ConsoleText();
   for (const char* part : {"New aspect ratio: ", "New aspect ratio    2.000\n", "New magnification: ",
                            "New magnification   30.000\n", "Old rotation: 0.10   New rotation:",
-                           "New rotation  0.50\n", "MAIN MENU"})
+                           "New rotation  0.50\n"})
     EXPECT_NE(text.find(part), std::string::npos) << part << "\n" << text;
+  EXPECT_EQ(text.find("MAIN MENU"), std::string::npos) << "the menu is its caller's";
 }
 
 }  // namespace

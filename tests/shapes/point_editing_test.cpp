@@ -17,7 +17,7 @@ TEST(ScaleShape, ScalesLandmarksAndAccentsOnly) {
   acc.X[1] = 3;
   acc.Y[1] = 5;
   acc.X[2] = 7;
-  ScaleShape(ws, 0.5, 2, 1, pts, acc);
+  ScaleShape(ws.pc.console, 0.5, 2, ws.N, 1, pts, acc);
   EXPECT_EQ(pts.X[1], 1);
   EXPECT_EQ(pts.Y[2], 4);
   EXPECT_EQ(pts.X[3], 6);  // beyond N
@@ -33,7 +33,7 @@ TEST(ScaleShape, AsksForTheFactorWhenItIsOneAndDropsTheRestOfTheLine) {
   ws.N = 1;
   PointSet pts, acc;
   pts.X[1] = 2;
-  ScaleShape(ws, 1.0, 2, 0, pts, acc);
+  ScaleShape(ws.pc.console, 1.0, 2, ws.N, 0, pts, acc);
   EXPECT_EQ(pts.X[1], 5);
   std::string text = m.display.ConsoleText();
   EXPECT_NE(text.find("current unit multiplier for shape-2:  1.0000000000E+00\n"), std::string::npos)

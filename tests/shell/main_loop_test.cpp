@@ -45,6 +45,16 @@ TEST(MainCommand, NineExchangesBothShapesAndResetsTheFit) {
   EXPECT_TRUE(test::ReadWholeFile("dum-2").empty());  // nothing stored
 }
 
+TEST(MainCommand, RAsksForTheViewSettingsThenShowsTheMenu) {
+  test::TestMachine m("2\n30\n0.5\n");
+  MainCommand(*m.ws, 'R');
+  EXPECT_EQ(m.ws->view.Mag, 30);
+  const std::string text = m.display.ConsoleText();
+  const size_t rotation = text.find("New rotation  0.50\n");
+  ASSERT_NE(rotation, std::string::npos) << text;
+  EXPECT_NE(text.find("MAIN MENU", rotation), std::string::npos) << text;
+}
+
 TEST(MainCommand, ShapeInputAcrossLinesAndFitReset) {
   // B: the name, K, the count, then x and y of one point on two lines.
   test::TestMachine m("t2\nK\n1\n3\n4 ignored\n");
