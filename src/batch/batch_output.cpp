@@ -4,6 +4,7 @@
 #include "base/cp437.h"
 #include "platform/errors.h"
 #include "base/format.h"
+#include "workspace/batch_session.h"
 #include "workspace/workspace.h"
 
 namespace tl {
@@ -39,6 +40,7 @@ void CloseTextOutput(Workspace& ws) {
   if (!ws.textOutput.IsOpen()) return;
   ws.textOutput.Write(ClosingLine(ws.CommandKey == 'b', ws.N), TL_HERE);
   ws.textOutput.Commit(TL_HERE);
+  if (ws.session) ws.session->Memo().Drop();  // the text output replaced its file
   ws.pc.console.Notice(DiskName(ws.list.textOutName) + " stored");
 }
 

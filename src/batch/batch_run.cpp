@@ -8,6 +8,7 @@
 #include "batch/batch_output.h"
 #include "batch/batch_resets.h"
 #include "batch/stats_screen.h"
+#include "workspace/batch_session.h"
 #include "workspace/fit_dispatch.h"
 #include "workspace/fits_ahead.h"
 #include "graphics/display_setup.h"
@@ -41,32 +42,6 @@ bool Stores(char c) { return c == 'G' || c == 'O' || c == 'g' || c == 'c' || c =
 bool InList(const Workspace& ws, int i) { return i >= 1 && i <= ws.list.listLength; }
 
 int RangeCount(Range r) { return r.first <= r.last ? r.last - r.first + 1 : 0; }
-
-// Progress of a long run as a platform notice. The count is checked on
-// every comparison; the notice changes once every 8192 of them, a few times
-// a second at the speed of a printed table.
-class Progress {
- public:
-  Progress(Console& con, long total) : con_(con), total_(total) {
-    if (total_ > 0) Show();
-  }
-  ~Progress() {
-    if (total_ > 0) con_.Status("");
-  }
-  void Step() {
-    con_.CheckBreak();  // a long run stops at Ctrl-Break or a signal between two comparisons
-    if ((++done_ & kMask) == 0 && total_ > 0) Show();
-  }
-
- private:
-  static constexpr long kMask = 8191;
-  void Show() { con_.Status("comparing " + std::to_string(done_) + " of " + std::to_string(total_)); }
-  Console& con_;
-  long total_;
-  long done_ = 0;
-};
-
-Progress* gProgress = nullptr;  // the run's progress, while a run is on
 
 // The comparisons a run will make.
 // A g run with its three plot switches off compares nothing in the
@@ -126,7 +101,7 @@ bool Named(Workspace& ws, int listNumber, const std::string& name) {
 
 // Loads Name2 and fits it; false when the file was skipped.
 bool FitNamed(Workspace& ws, int listNumber) {
-  if (gProgress) gProgress->Step();
+  if (ws.session) ws.session->Step();
   return Named(ws, listNumber, ws.Name2) && FitShape2(ws);
 }
 
@@ -214,7 +189,7 @@ void GroupPass(Workspace& ws) {
 // from them too), each name once.
 class PassFits {
  public:
-  explicit PassFits(Workspace& ws) : ws_(ws) {
+  explicit PassFits(Workspace& ws) : ws_(ws), ahead_(ws.session->Ahead()) {
     const Range r = ws.cursor.range2;
     for (int i = std::max<int>(r.first, 1); i <= r.last && i <= ws.list.listLength; ++i) {
       const std::string& name = ws.batch.fnam[i];
@@ -222,14 +197,12 @@ class PassFits {
       names_.push_back(name);
     }
     shapes_.resize(names_.size());
-    ws.fitsAhead = &ahead_;
   }
-  ~PassFits() { ws_.fitsAhead = nullptr; }
 
   void Compute() {
     ahead_.Clear();
-    ShapeFileMemo* memo = ws_.shapeMemo;
-    if (!memo || names_.empty()) return;
+    ShapeFileMemo* memo = &ws_.session->Memo();
+    if (names_.empty()) return;
     memo->DropIfWritten();
     const uint64_t generation = memo->Generation();
     for (size_t k = 0; k < names_.size(); ++k) shapes_[k] = memo->Load(names_[k]);
@@ -239,7 +212,7 @@ class PassFits {
 
  private:
   Workspace& ws_;
-  FitsAhead ahead_;
+  FitsAhead& ahead_;
   std::vector<std::string> names_;
   std::vector<const ShapeFileContents*> shapes_;
 };
@@ -293,16 +266,11 @@ void RunBatch(Workspace& ws) {
   c.pairCount = 0;
   if (!RangesUsable(ws)) return;
 
-  ShapeFileMemoScope memo(ws);  // the files of the run are read once
   // The table rows go to the printer file in large pieces, not one write
   // each; they are written out at the end of the run and at every wait.
   PrinterPort::Gathering gathering(ws.pc.printer);
+  BatchSession session(ws, PlannedComparisons(ws));  // the files of the run are read once
   PassFits passFits(ws);
-  Progress progress(con, PlannedComparisons(ws));
-  gProgress = &progress;
-  struct Clear {
-    ~Clear() { gProgress = nullptr; }
-  } clear;
 
   BeginBatchRun(ws);
   c.currentGroup = 1;

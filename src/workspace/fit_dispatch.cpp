@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "workspace/batch_session.h"
 #include "workspace/fits_ahead.h"
 #include "fitting/least_squares.h"
 #include "fitting/residual_report.h"
@@ -64,7 +65,7 @@ bool FitShape2(Workspace& ws) {
   if (!RestoreShape(ws, ws.UV, ws.UA, ws.N, ws.NUA, ws.Name2)) return false;
   // In a batch pass the fit and its report may have been computed ahead:
   // they are taken as they stand, in the same steps.
-  const Shape2Fit* ahead = ws.fitsAhead ? ws.fitsAhead->Find(ws) : nullptr;
+  const Shape2Fit* ahead = ws.session ? ws.session->Ahead().Find(ws) : nullptr;
   // A fit that is taken writes the fitted copies over all that the reset
   // would write: then only the Transform needs resetting.
   if (ahead && ahead->fit.problem == FitProblem::kNone) ws.transform = Transform{};

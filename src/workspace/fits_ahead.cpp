@@ -6,6 +6,7 @@
 #include "fitting/robust_fit.h"
 #include "fitting/transform.h"
 #include "platform/worker_pool.h"
+#include "workspace/batch_session.h"
 #include "workspace/shape_file.h"
 #include "workspace/workspace.h"
 
@@ -80,7 +81,7 @@ void FitsAhead::Compute(const Workspace& ws, std::span<const std::string> names,
 }
 
 const Shape2Fit* FitsAhead::Find(const Workspace& ws) {
-  if (!valid_ || !ws.shapeMemo || ws.shapeMemo->Generation() != generation_) return nullptr;
+  if (!valid_ || !ws.session || ws.session->Memo().Generation() != generation_) return nullptr;
   if (ws.CommandKey != command_ || Robust(ws) != robust_ || ws.Name1 != name1_) return nullptr;
   if (!SamePoints(ws.XY, xy_)) return nullptr;
   size_t k = cursor_;
@@ -91,7 +92,7 @@ const Shape2Fit* FitsAhead::Find(const Workspace& ws) {
   }
   const Entry& e = entries_[k];
   // The shape must be the one just restored: the memo's contents for the name.
-  if (!e.shape || ws.shapeMemo->LastRestored() != e.shape) return nullptr;
+  if (!e.shape || ws.session->Memo().LastRestored() != e.shape) return nullptr;
   cursor_ = k + 1;
   return &e.result;
 }

@@ -6,8 +6,10 @@
 #include "platform/console.h"
 #include "base/cp437.h"
 #include "platform/files.h"
+#include "platform/printer.h"
 #include "shapes/point_set.h"
 #include "shapes/shape_codec.h"
+#include "workspace/batch_session.h"
 #include "workspace/workspace.h"
 
 namespace tl {
@@ -36,6 +38,7 @@ void StoreShapesTogether(Workspace& ws, std::span<const ShapeToStore> shapes) {
   }
   for (size_t i = 0; i < shapes.size(); ++i) files.push_back({diskNames[i], images[i]});
   WriteFilesAtomically(files, TL_HERE);
+  if (ws.session) ws.session->Memo().Drop();  // what a name stands for may have changed
   // A plot may hide the console: the notice says which files were replaced.
   std::string stored;
   for (size_t i = 0; i < diskNames.size(); ++i)
@@ -83,7 +86,7 @@ bool ReadShapeInto(Workspace& ws, PointSet& first, PointSet& second, int& count1
   // One count for both lists (the component vectors of a .svd file): both
   // lists are read up to the second count. Such reads are not kept.
   bool shared = &count1 == &count2;
-  ShapeFileMemo* memo = shared ? nullptr : ws.shapeMemo;
+  ShapeFileMemo* memo = shared || !ws.session ? nullptr : &ws.session->Memo();
   if (memo) memo->NoteRestored(nullptr);
   if (const ShapeFileContents* kept = memo ? memo->Find(name) : nullptr) {
     memo->NoteRestored(kept);
@@ -125,18 +128,16 @@ namespace {
 constexpr size_t kMemoLimit = 4096;  // far beyond the 600 files of a list
 }
 
-ShapeFileMemo::ShapeFileMemo() : writes_(OwnWriteCount()) {}
-
-ShapeFileMemo::~ShapeFileMemo() { UnwatchAll(); }
-
-void ShapeFileMemo::DropIfWritten() {
-  if (writes_ == OwnWriteCount()) return;
-  writes_ = OwnWriteCount();
+void ShapeFileMemo::Drop() {
+  keepsPrinterFile_ = false;
   if (kept_.empty()) return;
   kept_.clear();
-  UnwatchAll();
   ++generation_;
   lastRestored_ = nullptr;
+}
+
+void ShapeFileMemo::DropIfWritten() {
+  if (keepsPrinterFile_ && printer_.Writes() != printerWrites_) Drop();
 }
 
 const ShapeFileContents* ShapeFileMemo::Find(const std::string& name) {
@@ -165,24 +166,13 @@ const ShapeFileContents* ShapeFileMemo::Load(const std::string& name) {
 void ShapeFileMemo::Keep(const std::string& name, const ShapeFileContents& contents,
                          const FileIdentity& file) {
   DropIfWritten();
-  if (kept_.size() >= kMemoLimit) {
-    kept_.clear();
-    UnwatchAll();
-    ++generation_;
-    lastRestored_ = nullptr;
+  if (kept_.size() >= kMemoLimit) Drop();
+  const FileIdentity* printed = printer_.File();
+  if (printed && *printed == file && !keepsPrinterFile_) {
+    keepsPrinterFile_ = true;
+    printerWrites_ = printer_.Writes();
   }
-  WatchForWrites(file);
   kept_.insert_or_assign(name, contents);
-}
-
-ShapeFileMemoScope::ShapeFileMemoScope(Workspace& ws) : ws_(ws) {
-  if (ws.shapeMemo) return;
-  installed_ = std::make_unique<ShapeFileMemo>();
-  ws.shapeMemo = installed_.get();
-}
-
-ShapeFileMemoScope::~ShapeFileMemoScope() {
-  if (installed_) ws_.shapeMemo = nullptr;
 }
 
 }  // namespace tl

@@ -3,7 +3,6 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
-#include <memory>
 #include <span>
 #include <string>
 #include <unordered_map>
@@ -15,6 +14,7 @@ namespace tl {
 
 struct Workspace;
 struct PointSet;
+class PrinterPort;
 
 // Writes the file (whole or not at all) and reports "N= .. NN= .." on the
 // console. A file that cannot be written ends the run with its DOS code.
@@ -39,18 +39,18 @@ void StoreShapesTogether(Workspace& ws, std::span<const ShapeToStore> shapes);
 bool RestoreShape(Workspace& ws, PointSet& first, PointSet& second,
                   int& count1, int& count2, const std::string& name);
 
-// Shape files kept in memory while a batch run reads them again and again.
-// While a memo is installed in the Workspace (ws.shapeMemo), RestoreShape
-// serves a file it has read before from memory. Anything the program writes
-// is seen at once: when the program writes a file that was read, or creates
-// or replaces any file by name, everything kept is dropped and read again.
-// Changes made by other programs during the run may not be seen before the
-// next run. Files that are refused or cannot be read are never kept, so
-// their message or error comes again each time.
+// Shape files kept in memory while a batch run reads them again and again
+// (the memo of the run's BatchSession, workspace/batch_session.h): while a
+// run is on, RestoreShape serves a file it has read before from memory. What
+// the program itself writes is seen at once: the operations that store or
+// replace a file by name say so (Drop), and a kept file that is the printer's
+// own is dropped after the printer writes to it. Changes made by other
+// programs during the run may not be seen before the next run. Files that
+// are refused or cannot be read are never kept, so their message or error
+// comes again each time.
 class ShapeFileMemo {
  public:
-  ShapeFileMemo();
-  ~ShapeFileMemo();
+  explicit ShapeFileMemo(const PrinterPort& printer) : printer_(printer) {}
   ShapeFileMemo(const ShapeFileMemo&) = delete;
   ShapeFileMemo& operator=(const ShapeFileMemo&) = delete;
 
@@ -64,8 +64,10 @@ class ShapeFileMemo {
   // Moves whenever kept contents are dropped: pointers handed out before
   // are then no longer valid.
   uint64_t Generation() const { return generation_; }
-  // Drops everything kept if the program has written since it was read
-  // (Find, Load and Keep do so first).
+  // Drops everything kept (a file was stored or replaced by name).
+  void Drop();
+  // Drops everything kept if the printer has written to a kept file since
+  // it was read (Find, Load and Keep do so first).
   void DropIfWritten();
   // The kept contents that the last RestoreShape took (nullptr when it read
   // the disk and kept nothing).
@@ -74,23 +76,11 @@ class ShapeFileMemo {
 
  private:
   std::unordered_map<std::string, ShapeFileContents> kept_;
-  uint64_t writes_;  // OwnWriteCount when the kept files were read
+  const PrinterPort& printer_;
+  bool keepsPrinterFile_ = false;
+  uint64_t printerWrites_ = 0;  // the printer's writes when its file was kept
   uint64_t generation_ = 0;
   const ShapeFileContents* lastRestored_ = nullptr;
-};
-
-// Installs a memo in the Workspace for the life of the scope (a batch run);
-// within a scope that has one already, nothing changes.
-class ShapeFileMemoScope {
- public:
-  explicit ShapeFileMemoScope(Workspace& ws);
-  ~ShapeFileMemoScope();
-  ShapeFileMemoScope(const ShapeFileMemoScope&) = delete;
-  ShapeFileMemoScope& operator=(const ShapeFileMemoScope&) = delete;
-
- private:
-  Workspace& ws_;
-  std::unique_ptr<ShapeFileMemo> installed_;
 };
 
 // The console message for a refused file: "<name>: not a shape file (<n>

@@ -18,8 +18,7 @@
 
 namespace tl {
 
-class ShapeFileMemo;
-class FitsAhead;
+class BatchSession;
 
 struct Workspace {
   explicit Workspace(Machine& machine);
@@ -82,10 +81,9 @@ struct Workspace {
   // The exit handler is installed by the first text-file prompt.
   bool exitHandlerInstalled = false;
 
-  // Speed-ups of a batch run, installed for its length: shape files kept in
-  // memory (workspace/shape_file.h) and fits computed ahead (workspace/fits_ahead.h).
-  ShapeFileMemo* shapeMemo = nullptr;
-  FitsAhead* fitsAhead = nullptr;
+  // The batch run that is on, if any: its shape memo, fits computed ahead
+  // and progress (workspace/batch_session.h).
+  BatchSession* session = nullptr;
 };
 
 // GroupPlot := false; DefaultCommand "A" becomes "g", anything else "A".

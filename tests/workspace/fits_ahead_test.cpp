@@ -10,6 +10,7 @@
 #include <fstream>
 #include <vector>
 
+#include "workspace/batch_session.h"
 #include "workspace/fit_dispatch.h"
 #include "platform/files.h"
 #include "workspace/shape_file.h"
@@ -58,8 +59,8 @@ void Prepare(Workspace& ws, char command, const char* mode) {
 
 void Compute(Workspace& ws, FitsAhead& ahead) {
   std::vector<const ShapeFileContents*> shapes;
-  for (const std::string& n : kNames) shapes.push_back(ws.shapeMemo->Load(n));
-  ahead.Compute(ws, kNames, shapes, ws.shapeMemo->Generation());
+  for (const std::string& n : kNames) shapes.push_back(ws.session->Memo().Load(n));
+  ahead.Compute(ws, kNames, shapes, ws.session->Memo().Generation());
 }
 
 TEST(FitsAhead, TakingThemLeavesEverythingAsFittingEachFile) {
@@ -69,12 +70,10 @@ TEST(FitsAhead, TakingThemLeavesEverythingAsFittingEachFile) {
       WriteFiles();  // both machines share the working directory of the last one made
       Workspace& d = *direct.ws;
       Workspace& a = *ahead.ws;
-      ShapeFileMemoScope scope(a);
+      BatchSession run(a, 0);
       Prepare(d, command, mode);
       Prepare(a, command, mode);
-      FitsAhead fits;
-      Compute(a, fits);
-      a.fitsAhead = &fits;
+      Compute(a, run.Ahead());  // FitShape2 takes them from the run
       for (const char* name : {"s3", "s2", "flat", "s3", "few", "s1", "s4"}) {
         d.Name2 = a.Name2 = name;
         ASSERT_TRUE(FitShape2(d));
@@ -91,7 +90,6 @@ TEST(FitsAhead, TakingThemLeavesEverythingAsFittingEachFile) {
         EXPECT_EQ(d.NUA, a.NUA) << what;
         EXPECT_EQ(d.FitMode, a.FitMode) << what;
       }
-      a.fitsAhead = nullptr;
       EXPECT_EQ(direct.Printed(), ahead.Printed()) << mode << " " << command;
       EXPECT_EQ(direct.display.ConsoleBytes(), ahead.display.ConsoleBytes()) << mode;
       EXPECT_NE(ahead.display.ConsoleText().find("Fit refused"), std::string::npos);
@@ -103,7 +101,7 @@ TEST(FitsAhead, NotHandedOutForOtherInputs) {
   test::TestMachine m;
   WriteFiles();
   Workspace& ws = *m.ws;
-  ShapeFileMemoScope scope(ws);
+  BatchSession run(ws, 0);
   struct Change {
     const char* what;
     void (*apply)(Workspace&);
@@ -112,7 +110,7 @@ TEST(FitsAhead, NotHandedOutForOtherInputs) {
       {"another command", [](Workspace& w) { w.CommandKey = 'J'; }},
       {"another fit mode", [](Workspace& w) { w.FitMode = "Robust fit"; }},
       {"another shape-1 name", [](Workspace& w) { w.Name1 = "S1"; }},
-      {"a file written", [](Workspace&) { NoteFileReplaced(); }},
+      {"a file stored", [](Workspace& w) { StoreShape(w, w.XY, w.XA, w.N, w.NXA, "other"); }},
       {"a name not computed", [](Workspace& w) { w.Name2 = "s1 "; }},
   };
   for (const Change& c : changes) {

@@ -1,13 +1,17 @@
 // Shape files kept in memory within a batch run: served again while the
 // program writes nothing, dropped by any write of the program that may have
-// changed them, never kept when refused or missing.
+// changed them, never kept when refused or missing, forgotten when the run
+// ends.
 #include <gtest/gtest.h>
 
 #include <fstream>
 
 #include "platform/errors.h"
 #include "platform/printer.h"
+#include "batch/batch_output.h"
+#include "workspace/batch_session.h"
 #include "workspace/shape_file.h"
+#include "workspace/workspace.h"
 #include "support/test_machine.h"
 
 namespace tl {
@@ -36,7 +40,7 @@ TEST(ShapeFileMemo, KeptFilesAreServedUntilTheProgramWrites) {
   Workspace& ws = *m.ws;
   Write("a", ShapeBytes(10));
   {
-    ShapeFileMemoScope scope(ws);
+    BatchSession run(ws, 0);
     EXPECT_EQ(FirstX(ws, "a"), 11);
     Write("a", ShapeBytes(20));  // another program changes it during the run
     EXPECT_EQ(FirstX(ws, "a"), 11);
@@ -52,7 +56,7 @@ TEST(ShapeFileMemo, PrinterOutputToAKeptFileDropsIt) {
   test::TestMachine m;
   Workspace& ws = *m.ws;
   Write("LPT1.PRN", ShapeBytes(5));  // the printer's own file, named as a shape
-  ShapeFileMemoScope scope(ws);
+  BatchSession run(ws, 0);
   EXPECT_EQ(FirstX(ws, "LPT1.PRN"), 6);
   {
     PrinterPort::Gathering gathering(m.printer);  // as in a batch run
@@ -65,11 +69,26 @@ TEST(ShapeFileMemo, PrinterOutputToAKeptFileDropsIt) {
   EXPECT_EQ(m.display.ConsoleText(), "LPT1.PRN: not a shape file (1537 bytes)\n");
 }
 
+TEST(ShapeFileMemo, TheTextOutputReplacingAKeptFileDropsIt) {
+  test::TestMachine m;
+  Workspace& ws = *m.ws;
+  Write("out.txt", ShapeBytes(5));
+  BatchSession run(ws, 0);
+  EXPECT_EQ(FirstX(ws, "out.txt"), 6);
+  ws.textOutput.Create("out.txt", TL_HERE);
+  ws.textOutput.Write("not a shape\r\n", TL_HERE);
+  EXPECT_EQ(FirstX(ws, "out.txt"), 6);  // the new text is not in place yet
+  CloseTextOutput(ws);
+  m.display.ClearOutput();
+  EXPECT_EQ(FirstX(ws, "out.txt"), -1);
+  EXPECT_NE(m.display.ConsoleText().find("out.txt: not a shape file"), std::string::npos);
+}
+
 TEST(ShapeFileMemo, RefusedAndMissingFilesAreReadEachTime) {
   test::TestMachine m;
   Workspace& ws = *m.ws;
   Write("bad", std::string(100, 'x'));
-  ShapeFileMemoScope scope(ws);
+  BatchSession run(ws, 0);
   EXPECT_EQ(FirstX(ws, "bad"), -1);
   EXPECT_EQ(FirstX(ws, "bad"), -1);
   EXPECT_EQ(m.display.ConsoleText(),
@@ -84,18 +103,18 @@ TEST(ShapeFileMemo, RefusedAndMissingFilesAreReadEachTime) {
       EXPECT_EQ(e.code, kFileNotFound);
     }
   }
-  EXPECT_EQ(ws.shapeMemo->Load("gone"), nullptr);  // and says nothing
+  EXPECT_EQ(ws.session->Memo().Load("gone"), nullptr);  // and says nothing
 }
 
 TEST(ShapeFileMemo, SharedCountReadsBypassIt) {
   test::TestMachine m;
   Workspace& ws = *m.ws;
   Write("v.svd", ShapeBytes(1));
-  ShapeFileMemoScope scope(ws);
+  BatchSession run(ws, 0);
   PointSet a, b;
   int n = 0;
   ASSERT_TRUE(RestoreShape(ws, a, b, n, n, "v.svd"));
-  EXPECT_EQ(ws.shapeMemo->Find("v.svd"), nullptr);
+  EXPECT_EQ(ws.session->Memo().Find("v.svd"), nullptr);
 }
 
 }  // namespace
