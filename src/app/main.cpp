@@ -16,13 +16,13 @@
 #include "platform/display_factory.h"
 #include "platform/errors.h"
 #include "platform/files.h"
-#include "platform/key_journal.h"
 #include "platform/graph.h"
+#include "platform/key_journal.h"
 #include "platform/machine.h"
 #include "platform/printer.h"
-#include "workspace/exit_handler.h"
 #include "shell/initialize.h"
 #include "shell/main_loop.h"
+#include "workspace/exit_handler.h"
 #include "workspace/workspace.h"
 
 namespace {

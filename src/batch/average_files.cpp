@@ -11,7 +11,7 @@ void WriteAverageFiles(Workspace& ws) {
   const BatchSums& s = ws.sums;
   PointSet mean, variance, covariance;  // all zero to begin with
   const PointSet none;
-  for (int k = 1; k <= ws.N && k <= kMaxPoints; ++k) {
+  for (int k = 1; k <= ws.shapes.N && k <= kMaxPoints; ++k) {
     mean.X[k] = s.sumDx[k];
     mean.Y[k] = s.sumDy[k];
     variance.X[k] = s.sumDx2[k];
@@ -19,8 +19,8 @@ void WriteAverageFiles(Workspace& ws) {
     covariance.X[k] = s.sumDxDy[k];
   }
   // One result: both files are new, or both stay as they were.
-  const ShapeToStore files[] = {{mean, none, ws.N, 0, ws.Name1 + ".avg"},
-                                {variance, covariance, ws.N, ws.N, ws.Name1 + ".cov"}};
+  const ShapeToStore files[] = {{mean, none, ws.shapes.N, 0, ws.names.Name1 + ".avg"},
+                                {variance, covariance, ws.shapes.N, ws.shapes.N, ws.names.Name1 + ".cov"}};
   StoreShapesTogether(ws, files);
 }
 

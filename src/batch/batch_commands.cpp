@@ -4,12 +4,12 @@
 #include "batch/batch_run.h"
 #include "batch/group_dialogs.h"
 #include "batch/list_files.h"
-#include "workspace/fit_dispatch.h"
 #include "graphics/display_setup.h"
 #include "platform/clock.h"
 #include "platform/console.h"
 #include "platform/keys.h"
 #include "shapes/file_prompts.h"
+#include "workspace/fit_dispatch.h"
 #include "workspace/shape_file.h"
 #include "workspace/workspace.h"
 
@@ -39,8 +39,8 @@ void ReadSvdVectors(Workspace& ws) {
   con.ClrScr();
   ListFiles(ws.pc.console, "*.svd");
   con.WriteLine("Please enter entire filename including the suffix!");
-  PromptFileName(ws.pc.console, ws.SvdName);
-  RestoreShape(ws, ws.Svd1, ws.Svd2, ws.N, ws.N, ws.SvdName);
+  PromptFileName(ws.pc.console, ws.names.SvdName);
+  RestoreShape(ws, ws.Svd1, ws.Svd2, ws.shapes.N, ws.shapes.N, ws.names.SvdName);
 }
 
 // Shows the group list and runs the group dialogs (Alt-G: new groups, then
@@ -48,7 +48,7 @@ void ReadSvdVectors(Workspace& ws) {
 KeyResult RedoGroups(Workspace& ws, bool redefine) {
   Console& con = ws.pc.console;
   RestoreCrtMode(ws);
-  ws.GraphShown = false;
+  ws.command.GraphShown = false;
   con.Window(1, 1, 80, 24);
   con.ClrScr();
   if (!ws.list.listName.empty()) ShowList(ws, 0);  // no list chosen yet: nothing to show
@@ -59,12 +59,12 @@ KeyResult RedoGroups(Workspace& ws, bool redefine) {
     EditGroups(ws);
   }
   EditGroups(ws);
-  ws.GraphShown = true;
+  ws.command.GraphShown = true;
   return KeyResult::kReplot;
 }
 
 KeyResult PairKey(Workspace& ws, int scan) {
-  if (ws.DefaultCommand != 'A' && ws.DefaultCommand != 'a') return KeyResult::kDone;
+  if (ws.command.DefaultCommand != 'A' && ws.command.DefaultCommand != 'a') return KeyResult::kDone;
   BatchCursor& c = ws.cursor;
   // The pairs stepped over are the files of range-2 of the last run.
   const int count = c.pairCount;
@@ -72,8 +72,8 @@ KeyResult PairKey(Workspace& ws, int scan) {
   c.pairOffset = static_cast<uint16_t>(StepPairOffset(c.pairOffset, count, scan));
   c.innerIndex = static_cast<uint16_t>(c.range2.first + c.pairOffset);
   if (c.innerIndex > ws.list.listLength) return KeyResult::kDone;
-  ws.Name2 = ws.batch.fnam[c.innerIndex];
-  if (ws.Name2.empty()) {
+  ws.names.Name2 = ws.batch.fnam[c.innerIndex];
+  if (ws.names.Name2.empty()) {
     ws.pc.console.WriteLine("List number " + std::to_string(c.innerIndex) +
                             " names no file: it cannot be read.");
     return KeyResult::kDone;
@@ -98,7 +98,7 @@ int StepPairOffset(int offset, int count, int scan) {
 bool BatchCommand(Workspace& ws, char key) {
   switch (key) {
     case 'N': case 'B': case 'e': case 'G': case 'g': case 'O': case 'b': case 'c': case 'd': case 's':
-      ws.CommandKey = key;
+      ws.command.CommandKey = key;
       break;
     default: return false;
   }
@@ -147,7 +147,7 @@ KeyResult BatchSwitchKey(Workspace& ws, int scan) {
     case key::kAltP: c.batchAxes = !c.batchAxes; return KeyResult::kDone;
     case key::kAltS: c.sePlot = !c.sePlot; return KeyResult::kDone;
     case key::kAltF:
-      ws.GroupPlot = !ws.GroupPlot;
+      ws.command.GroupPlot = !ws.command.GroupPlot;
       c.batchEllipse = !c.batchEllipse;
       c.batchDots = !c.batchDots;
       c.meanPlot = !c.meanPlot;

@@ -1,9 +1,9 @@
 #include "batch/batch_output.h"
 
-#include "platform/console.h"
 #include "base/cp437.h"
-#include "platform/errors.h"
 #include "base/format.h"
+#include "platform/console.h"
+#include "platform/errors.h"
 #include "workspace/batch_session.h"
 #include "workspace/workspace.h"
 
@@ -20,13 +20,13 @@ static std::string& LineScratch() {
 void PrintBatchHeader(Workspace& ws) {
   // The fit the rows are made with: before the first fit FitMode still reads
   // "no type yet", and the comparisons fit by least squares.
-  const std::string_view mode = ws.FitMode == "Robust fit" ? "Robust fit" : "Least Sq";
+  const std::string_view mode = ws.fit.FitMode == "Robust fit" ? "Robust fit" : "Least Sq";
   ws.listing.Write(BatchHeaderText(mode, ws.list.listName, ws.pc.clock.Now()), TL_HERE);
 }
 
 void WritePairLine(Workspace& ws, double m1, double m2) {
   std::string& line = LineScratch();
-  AppendPairLine(line, ws.cursor.outerIndex, ws.cursor.innerIndex, m1, m2, ws.FitUV, ws.N);
+  AppendPairLine(line, ws.cursor.outerIndex, ws.cursor.innerIndex, m1, m2, ws.shapes.FitUV, ws.shapes.N);
   ws.textOutput.Write(line, TL_HERE);
 }
 
@@ -38,7 +38,7 @@ void WriteMatrixLine(Workspace& ws, int column) {
 
 void CloseTextOutput(Workspace& ws) {
   if (!ws.textOutput.IsOpen()) return;
-  ws.textOutput.Write(ClosingLine(ws.CommandKey == 'b', ws.N), TL_HERE);
+  ws.textOutput.Write(ClosingLine(ws.command.CommandKey == 'b', ws.shapes.N), TL_HERE);
   ws.textOutput.Commit(TL_HERE);
   if (ws.session) ws.session->Memo().Drop();  // the text output replaced its file
   ws.pc.console.Notice(DiskName(ws.list.textOutName) + " stored");

@@ -3,16 +3,16 @@
 #include <algorithm>
 #include <string>
 
+#include "base/format.h"
+#include "base/text_join.h"
 #include "graphics/display_setup.h"
 #include "graphics/mapping.h"
 #include "graphics/shape_plots.h"
 #include "graphics/signals.h"
 #include "multivariate/discriminant_scores.h"
 #include "multivariate/plot_ticks.h"
-#include "base/text_join.h"
 #include "platform/graph.h"
 #include "platform/keys.h"
-#include "base/format.h"
 #include "workspace/workspace.h"
 
 namespace tl {
@@ -58,18 +58,18 @@ void PlotGroupSeries(Workspace& ws, const ByListNumber<double>& xs, const ByList
 void PlotAgainstListNumber(Workspace& ws) {
   Graph& graph = ws.pc.graph;
   ws.view.CX = 300;
-  ws.view.CY = ws.HPlotFactor;
+  ws.view.CY = ws.command.HPlotFactor;
   ws.view.Mag = 1;
   ws.view.Asp = (graph.GetMaxY() / 2.3) / ws.view.CY;
   RisingChirp(ws);
   OpenPlotPage(ws);
   graph.SetLineStyle(kDottedLn, 0, kNormWidth);
   graph.SetTextStyle(kDefaultFont, kHorizDir, 1);
-  for (int i = 0; i <= 2 * ws.HPlotFactor; ++i) {
+  for (int i = 0; i <= 2 * ws.command.HPlotFactor; ++i) {
     MoveTo(ws, 600, i);
     LineTo(ws, 0, i);
     graph.MoveRel(-10, -4);
-    graph.SetColor(ws.CurrentPen);  // a mapped line may leave colour 0
+    graph.SetColor(ws.display.CurrentPen);  // a mapped line may leave colour 0
     graph.OutText(Int(i, 1));
   }
   graph.SetLineStyle(kUserBitLn, 0x8080, kNormWidth);
@@ -77,7 +77,7 @@ void PlotAgainstListNumber(Workspace& ws) {
     MoveTo(ws, 50 * i, 2.05 * ws.view.CY);
     LineTo(ws, 50 * i, 0);
     graph.MoveRel(-5, 5);
-    graph.SetColor(ws.CurrentPen);
+    graph.SetColor(ws.display.CurrentPen);
     graph.OutText(Int(50 * i, 2));
   }
   graph.SetLineStyle(kSolidLn, 0, kNormWidth);
@@ -102,18 +102,18 @@ void PlotAvgAgainstRms(Workspace& ws) {
   DrawCaption(ws);
   MoveTo(ws, 0, 0);
   graph.SetLineStyle(kDottedLn, 0, kNormWidth);
-  Ticks t = TicksFor(ws.xmax, ws.HPlotFactor);
+  Ticks t = TicksFor(ws.xmax, ws.command.HPlotFactor);
   for (int i = 0; i <= t.count; ++i) LineTo(ws, i * t.step, i * t.step);
 
   graph.SetLineStyle(kSolidLn, 0, kNormWidth);
-  ws.CurrentPen = ws.pens.PenLegend;
+  ws.display.CurrentPen = ws.pens.PenLegend;
   graph.SetTextJustify(kCenterText, kCenterText);
   MoveTo(ws, 0, 0);
   for (int i = 0; i <= t.count; ++i) {
     LineTo(ws, 0, i * t.step);
     DrawSymbol(ws, 5);
     graph.MoveRel(-20, 0);
-    graph.SetColor(ws.CurrentPen);
+    graph.SetColor(ws.display.CurrentPen);
     graph.OutText(Fixed(i * t.step, 3, 1));
     if (i == t.count / 2) {
       graph.MoveRel(-25, 0);
@@ -132,7 +132,7 @@ void PlotAvgAgainstRms(Workspace& ws) {
     LineTo(ws, i * t.step, 0);
     DrawSymbol(ws, 5);
     graph.MoveRel(0, 15);
-    graph.SetColor(ws.CurrentPen);
+    graph.SetColor(ws.display.CurrentPen);
     graph.OutText(Fixed(i * t.step, 3, 1));
     if (i == t.count / 2) {
       graph.MoveRel(0, 12);
@@ -155,21 +155,21 @@ void PlotColumnPair(Workspace& ws, int type) {
   if (type == 4) {
     DrawCaption(ws);
     CopyPlotColumns(ws, ws.batch.vrms, ws.batch.vavg);
-    ws.LineBuffer =
-        Cat({ws.CommandKey == 's' ? "SVD-1 vs SVD-2: " : "discriminant function on: ", ws.Name1});
+    ws.command.LineBuffer =
+        Cat({ws.command.CommandKey == 's' ? "SVD-1 vs SVD-2: " : "discriminant function on: ", ws.names.Name1});
   } else {
     if (type == 5) {
       CopyPlotColumns(ws, ws.batch.vavg, ws.batch.vavgFirst);
     } else {
       CopyPlotColumns(ws, ws.batch.vrms, ws.batch.vrmsFirst);
     }
-    ws.LineBuffer = Cat({ws.FitMode, type == 5 ? ": Avg-RLs " : ": Rms-RLs ", ws.Name1, " vs ",
+    ws.command.LineBuffer = Cat({ws.fit.FitMode, type == 5 ? ": Avg-RLs " : ": Rms-RLs ", ws.names.Name1, " vs ",
                          ws.firstModelName, "  ", TimeText(ws), " ", DateText(ws)});
   }
-  if (ws.LineBuffer.size() > 79) ws.LineBuffer.resize(79);
-  if (type == 4) WriteCentred(ws, 310, 15, ws.LineBuffer);
-  ws.CurrentPen = ws.pens.PenLegend;
-  if (type != 4) WriteCentred(ws, 310, 5, ws.LineBuffer);
+  if (ws.command.LineBuffer.size() > 79) ws.command.LineBuffer.resize(79);
+  if (type == 4) WriteCentred(ws, 310, 15, ws.command.LineBuffer);
+  ws.display.CurrentPen = ws.pens.PenLegend;
+  if (type != 4) WriteCentred(ws, 310, 5, ws.command.LineBuffer);
   double xc = (ws.xmin + ws.xmax) * 0.5;
   MoveTo(ws, xc, ws.ymin);
   LineTo(ws, xc, ws.ymax);
@@ -184,7 +184,7 @@ void PlotColumnPair(Workspace& ws, int type) {
 void DrawDiscrimCaption(Workspace& ws, int first, int second) {
   Graph& graph = ws.pc.graph;
   graph.SetTextJustify(kLeftText, kCenterText);
-  graph.OutTextXY(5, 5, Cat({ws.FitMode, " on ", ws.list.listName}));
+  graph.OutTextXY(5, 5, Cat({ws.fit.FitMode, " on ", ws.list.listName}));
   graph.OutTextXY(470, 5, Cat({" at ", TimeText(ws), " - ", DateText(ws)}));
   graph.SetTextJustify(kCenterText, kCenterText);
   auto refName = [&](int g) {
@@ -203,7 +203,7 @@ void PlotProfile(Workspace& ws, int p, int j) {
   int g0 = 1;
   while (g0 <= count && !HasScore(ws.batch.Score(g0, j))) ++g0;
   if (g0 > count) return;
-  ws.CurrentPen = p;
+  ws.display.CurrentPen = p;
   MoveTo(ws, g0, ws.batch.Score(g0, j));
   for (int g = g0; g <= count; ++g) {
     double v = ws.batch.Score(g, j);
@@ -260,7 +260,7 @@ void PlotProfiles(Workspace& ws, int first, int second, int type) {
 // Makes plot `plotType` the default command's plot; the caller replays it.
 KeyResult Replay(Workspace& ws, int plotType, bool scale, const ByListNumber<double>* p = nullptr,
                  const ByListNumber<double>* q = nullptr) {
-  ws.DefaultCommand = 'H';
+  ws.command.DefaultCommand = 'H';
   ws.cursor.plotType = static_cast<uint16_t>(plotType);
   if (scale) ScaleToColumns(ws, *p, *q);
   return KeyResult::kReplot;

@@ -8,18 +8,18 @@
 namespace tl {
 
 void SetGroupDefaults(Workspace& ws) {
-  ws.GroupPlot = false;
+  ws.command.GroupPlot = false;
   ws.cursor.batchAxes = false;
   ws.cursor.batchEllipse = true;
   ws.cursor.batchDots = true;
   ws.cursor.meanPlot = true;
   ws.cursor.sePlot = false;
-  ws.DiscriminantMode = false;
+  ws.command.DiscriminantMode = false;
   for (int g = 1; g <= kMaxSwitchGroups; ++g) ws.groups.groupSwitch[g] = GroupSwitch{};
 }
 
 void ResetSvdColumns(Workspace& ws) {
-  ws.DefaultCommand = 'H';
+  ws.command.DefaultCommand = 'H';
   for (int i = 1; i <= 60; ++i) {
     ws.batch.id[i] = i;
     ws.batch.rho[i] = 1.0;

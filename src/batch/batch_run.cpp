@@ -4,28 +4,28 @@
 #include <random>
 #include <string>
 
+#include "base/format.h"
 #include "batch/average_files.h"
 #include "batch/batch_output.h"
+#include "batch/batch_plots.h"
 #include "batch/batch_resets.h"
+#include "batch/discriminant.h"
+#include "batch/ellipses.h"
 #include "batch/stats_screen.h"
-#include "workspace/batch_session.h"
-#include "workspace/fit_dispatch.h"
-#include "workspace/fits_ahead.h"
 #include "graphics/display_setup.h"
 #include "graphics/notice.h"
 #include "graphics/shape_plots.h"
 #include "graphics/signals.h"
 #include "graphics/view_controls.h"
-#include "batch/batch_plots.h"
-#include "batch/discriminant.h"
-#include "batch/ellipses.h"
 #include "multivariate/group_stats.h"
 #include "platform/console.h"
 #include "platform/graph.h"
 #include "platform/keys.h"
 #include "platform/printer.h"
+#include "workspace/batch_session.h"
+#include "workspace/fit_dispatch.h"
+#include "workspace/fits_ahead.h"
 #include "workspace/shape_file.h"
-#include "base/format.h"
 #include "workspace/workspace.h"
 
 namespace tl {
@@ -49,17 +49,17 @@ int RangeCount(Range r) { return r.first <= r.last ? r.last - r.first + 1 : 0; }
 // compares its files whatever the switches, which govern drawing only.
 bool BatchPassSkipped(const Workspace& ws) {
   const BatchCursor& c = ws.cursor;
-  return ws.CommandKey == 'g' && !c.batchDots && !c.batchAxes && !c.batchEllipse;
+  return ws.command.CommandKey == 'g' && !c.batchDots && !c.batchAxes && !c.batchEllipse;
 }
 
 long PlannedComparisons(const Workspace& ws) {
   const BatchCursor& c = ws.cursor;
-  const char cmd = ws.CommandKey;
+  const char cmd = ws.command.CommandKey;
   if (cmd == 'e') return 0;
   long passes = c.rangeType == 3 ? std::min(RangeCount(c.range1), 2) : RangeCount(c.range1);
   long perPass = cmd == 'O' ? (RangeCount(c.range2) > 0 ? kBootstrapDraws : 0) : RangeCount(c.range2);
   if (BatchPassSkipped(ws)) perPass = 0;
-  if (cmd == 'g' && ws.GroupPlot) {
+  if (cmd == 'g' && ws.command.GroupPlot) {
     int groups = std::max<int>(ws.groups.groupCount, 1);
     for (int g = 1; g <= groups && g <= kMaxGroups; ++g) {
       const GroupRange& r = ws.groups.groupRange[g];
@@ -102,23 +102,23 @@ bool Named(Workspace& ws, int listNumber, const std::string& name) {
 // Loads Name2 and fits it; false when the file was skipped.
 bool FitNamed(Workspace& ws, int listNumber) {
   if (ws.session) ws.session->Step();
-  return Named(ws, listNumber, ws.Name2) && FitShape2(ws);
+  return Named(ws, listNumber, ws.names.Name2) && FitShape2(ws);
 }
 
 void StoreResults(Workspace& ws, int i) {
   if (i < 1 || i > kMaxListFiles) return;  // bootstrap draws above 600 are accumulated only
   BatchTable& t = ws.batch;
   t.id[i] = i;
-  t.rho[i] = ws.Rho;
-  t.vavg[i] = ws.AvRelLength;
-  t.vrms[i] = ws.RmsRelLength;
+  t.rho[i] = ws.fit.Rho;
+  t.vavg[i] = ws.fit.AvRelLength;
+  t.vrms[i] = ws.fit.RmsRelLength;
 }
 
 void Accumulate(Workspace& ws) {
-  AccumulateShape(ws.sums, ws.FitUV, ws.N, ws.XY, ws.AvRelLength, ws.RmsRelLength, ws.Rho);
+  AccumulateShape(ws.sums, ws.shapes.FitUV, ws.shapes.N, ws.shapes.XY, ws.fit.AvRelLength, ws.fit.RmsRelLength, ws.fit.Rho);
 }
 
-void Finish(Workspace& ws) { FinishStatistics(ws.sums, ws.N, ws.XY); }
+void Finish(Workspace& ws) { FinishStatistics(ws.sums, ws.shapes.N, ws.shapes.XY); }
 
 // The batch caption after a whole-batch set: the means become the metrics,
 // the deviations and the count are written.
@@ -127,9 +127,9 @@ void BatchCaption(Workspace& ws) {
   BatchSums& s = ws.sums;
   gr.SetColor(ws.pens.PenCircle);
   gr.SetTextJustify(kLeftText, kCenterText);
-  ws.Rho = s.sumRho;
-  ws.AvRelLength = s.sumAv;
-  ws.RmsRelLength = s.sumRms;
+  ws.fit.Rho = s.sumRho;
+  ws.fit.AvRelLength = s.sumAv;
+  ws.fit.RmsRelLength = s.sumRms;
   std::string text = "\xE5\xE9=" + Fixed(s.sumRho2, 5, 2) + " \xE5-Av=" + Fixed(s.sumAv2, 7, 3) +
                      "  \xE5-rms=" + Fixed(s.sumRms2, 7, 3);
   gr.OutTextXY(352, 15, text);
@@ -153,12 +153,12 @@ void GroupPass(Workspace& ws) {
     const int first = std::max<int>(c.groupFirst, 1);
     const int last = std::min<int>(c.groupLast, ws.list.listLength);
     for (int i = first; i <= last; ++i) {
-      ws.Name2 = ws.batch.fnam[i];
+      ws.names.Name2 = ws.batch.fnam[i];
       gr.SetColor(13);
       LabelShape2(ws);
       if (!FitNamed(ws, i)) continue;
       Accumulate(ws);
-      if (sw && sw->dot) PlotPointSet(ws, ws.N, 13, ws.FitUV);
+      if (sw && sw->dot) PlotPointSet(ws, ws.shapes.N, 13, ws.shapes.FitUV);
       StoreResults(ws, i);
       ws.batch.Score(c.currentGroup, i) = ws.batch.vavg[i];
       ws.batch.fileGroup[i] = static_cast<uint8_t>(c.currentGroup);
@@ -172,13 +172,13 @@ void GroupPass(Workspace& ws) {
             mean.X[k] = ws.sums.sumDx[k];
             mean.Y[k] = ws.sums.sumDy[k];
           }
-          PlotPointSet(ws, ws.N, j - 1, mean);
+          PlotPointSet(ws, ws.shapes.N, j - 1, mean);
         }
         if (sw->pAx && ws.sums.batchCount > 2) DrawPrincipalAxes(ws);
         if (sw->elip && ws.sums.batchCount > 2) DrawEllipses(ws, j);
       }
     } else if (sw && sw->symb) {
-      PlotPointSet(ws, ws.N, j - 1, ws.FitUV);
+      PlotPointSet(ws, ws.shapes.N, j - 1, ws.shapes.FitUV);
     }
   }
 }
@@ -219,14 +219,14 @@ class PassFits {
 
 // Restores shape-1 of the pass; false when its file is skipped.
 bool RestoreShape1(Workspace& ws, int listNumber) {
-  return Named(ws, listNumber, ws.Name1) && RestoreShape(ws, ws.XY, ws.XA, ws.N, ws.NXA, ws.Name1);
+  return Named(ws, listNumber, ws.names.Name1) && RestoreShape(ws, ws.shapes.XY, ws.shapes.XA, ws.shapes.N, ws.shapes.NXA, ws.names.Name1);
 }
 
 }  // namespace
 
 void ComparePair(Workspace& ws) {
   BatchCursor& c = ws.cursor;
-  const char cmd = ws.CommandKey;
+  const char cmd = ws.command.CommandKey;
   const int i = c.innerIndex;
   if (cmd == 'j' && i == c.range2.first) PrintBatchHeader(ws);
   if (BatchPassSkipped(ws)) return;
@@ -235,23 +235,23 @@ void ComparePair(Workspace& ws) {
     std::uniform_int_distribution<int> draw(c.bootstrapBase, c.bootstrapBase + c.bootstrapSpan - 1);
     listNumber = draw(ws.random);
   }
-  ws.Name2 = ws.batch.fnam[listNumber];
+  ws.names.Name2 = ws.batch.fnam[listNumber];
   if (cmd != 'b') LabelShape2(ws);
   if (!FitNamed(ws, listNumber)) return;
   if (cmd == 'b') WritePairLine(ws, 1.0, 1.0);
   if (Stores(cmd)) {
     Accumulate(ws);
-    if (c.batchDots) PlotPointSet(ws, ws.N, 13, ws.FitUV);
+    if (c.batchDots) PlotPointSet(ws, ws.shapes.N, 13, ws.shapes.FitUV);
     StoreResults(ws, i);
   }
   if (cmd == 's' && i <= kMaxListFiles) {
     double s1 = 0, s2 = 0;
-    for (int k = 1; k <= ws.N; ++k) {
-      s1 += ws.FitUV.X[k] * ws.Svd1.X[k] + ws.FitUV.Y[k] * ws.Svd1.Y[k];
-      s2 += ws.FitUV.X[k] * ws.Svd2.X[k] + ws.FitUV.Y[k] * ws.Svd2.Y[k];
+    for (int k = 1; k <= ws.shapes.N; ++k) {
+      s1 += ws.shapes.FitUV.X[k] * ws.Svd1.X[k] + ws.shapes.FitUV.Y[k] * ws.Svd1.Y[k];
+      s2 += ws.shapes.FitUV.X[k] * ws.Svd2.X[k] + ws.shapes.FitUV.Y[k] * ws.Svd2.Y[k];
     }
     ws.batch.id[i] = i;
-    ws.batch.rho[i] = ws.Rho;
+    ws.batch.rho[i] = ws.fit.Rho;
     ws.batch.vavg[i] = s1;
     ws.batch.vrms[i] = s2;
   }
@@ -262,7 +262,7 @@ void RunBatch(Workspace& ws) {
   Graph& gr = ws.pc.graph;
   BatchCursor& c = ws.cursor;
   BatchTable& t = ws.batch;
-  const char cmd = ws.CommandKey;
+  const char cmd = ws.command.CommandKey;
   c.pairCount = 0;
   if (!RangesUsable(ws)) return;
 
@@ -278,7 +278,7 @@ void RunBatch(Workspace& ws) {
     // A two-model run has two passes: model 1, then model 2.
     if (c.rangeType == 3 && outer > c.range1.first) {
       outer = c.range1.last;
-      ws.firstModelName = ws.Name1;
+      ws.firstModelName = ws.names.Name1;
     }
     c.outerIndex = static_cast<uint16_t>(outer);
     int shape1Number = outer;
@@ -290,21 +290,21 @@ void RunBatch(Workspace& ws) {
     if (cmd == 'c' || cmd == 'd')
       for (int i = c.range2.first; i <= c.range2.last; ++i) t.vavg[i] = t.vrms[i] = 0;
 
-    ws.Name1 = t.fnam[shape1Number];
+    ws.names.Name1 = t.fnam[shape1Number];
     if (RestoreShape1(ws, shape1Number)) {
       if (IsAccumulating(cmd)) {
         ResetBatchSums(ws);
         OpenPlotPage(ws);
         if (c.autoCenter) CentreOnShape1(ws);
-        if (c.meanPlot) PlotPointSet(ws, ws.N, 0, ws.XY);
-        gr.OutTextXY(gr.GetMaxX() / 2, gr.GetMaxY() - 12, ws.Name1);
+        if (c.meanPlot) PlotPointSet(ws, ws.shapes.N, 0, ws.shapes.XY);
+        gr.OutTextXY(gr.GetMaxX() / 2, gr.GetMaxY() - 12, ws.names.Name1);
       }
       if (cmd == 's') ResetSvdColumns(ws);
       if (cmd == 'e') {
-        ws.GroupPlot = true;
-        ws.DiscriminantMode = true;
+        ws.command.GroupPlot = true;
+        ws.command.DiscriminantMode = true;
       } else {
-        ws.DiscriminantMode = false;
+        ws.command.DiscriminantMode = false;
       }
       if (cmd == 'O') {
         c.bootstrapSpan = static_cast<uint16_t>(RangeCount(c.range2));
@@ -324,7 +324,7 @@ void RunBatch(Workspace& ws) {
           ComparePair(ws);
         }
       }
-      if (Averaging(cmd) && (ws.sums.batchCount > 1 || ws.GroupPlot)) {
+      if (Averaging(cmd) && (ws.sums.batchCount > 1 || ws.command.GroupPlot)) {
         if (ws.sums.batchCount > 1 && cmd != 'e') {
           Finish(ws);
           if (cmd == 'G' || cmd == 'O') WriteAverageFiles(ws);
@@ -334,7 +334,7 @@ void RunBatch(Workspace& ws) {
           }
           BatchCaption(ws);
         }
-        if (ws.GroupPlot && cmd == 'g') {
+        if (ws.command.GroupPlot && cmd == 'g') {
           GroupPass(ws);
           DrawGroupLegend(ws, 3);
         } else if (cmd == 'e') {
@@ -346,13 +346,13 @@ void RunBatch(Workspace& ws) {
         gr.SetColor(ws.pens.PenCircle);
         DrawCaption(ws);
       }
-      if (IsAccumulating(cmd)) ws.GraphShown = true;
+      if (IsAccumulating(cmd)) ws.command.GraphShown = true;
       if (cmd == 'j') ws.report.Write("\x0c", TL_HERE);
     }
     if (cmd == 'c') WriteMatrixLine(ws, 0);
     if (cmd == 'd') WriteMatrixLine(ws, 1);
     if ((cmd == 's' || cmd == 'e') && outer == c.range1.last) {
-      ws.DefaultCommand = 'H';
+      ws.command.DefaultCommand = 'H';
       // Classification follows a discrimination only: an s run, whatever its
       // range type, wrote no scores and ends with its SVD plot.
       if (cmd == 'e') {
@@ -368,7 +368,7 @@ void RunBatch(Workspace& ws) {
   }
 
   ws.pc.printer.WriteOut();
-  ws.CurrentPen = 8;
+  ws.display.CurrentPen = 8;
   FallingChirp(ws);
   c.pairCount = static_cast<uint16_t>(RangeCount(c.range2));
   c.pairOffset = static_cast<uint16_t>(std::max(c.pairCount - 1, 0));
@@ -376,7 +376,7 @@ void RunBatch(Workspace& ws) {
     CloseTextOutput(ws);
     if (cmd != 'b') {
       RestoreCrtMode(ws);
-      ws.GraphShown = false;
+      ws.command.GraphShown = false;
     }
     con.Window(1, 1, 80, 25);
     con.ClrScr();
@@ -387,26 +387,26 @@ void RunBatch(Workspace& ws) {
 void ReplotDefault(Workspace& ws) {
   // Refused, with a notice, until a discrimination is set up; a refusal
   // changes nothing.
-  if (ws.DefaultCommand == 'e' && !RequireDiscrimination(ws)) return;
-  ws.CommandKey = ws.DefaultCommand;
-  ws.pendingKey = key::kEnter;
-  switch (ws.CommandKey) {
+  if (ws.command.DefaultCommand == 'e' && !RequireDiscrimination(ws)) return;
+  ws.command.CommandKey = ws.command.DefaultCommand;
+  ws.command.pendingKey = key::kEnter;
+  switch (ws.command.CommandKey) {
     case 'e':
       RunBatch(ws);
-      ws.pendingKey = 0;
+      ws.command.pendingKey = 0;
       break;
     case 'g':
     case 'O':
       RunBatch(ws);
-      ws.pendingKey = 0;
+      ws.command.pendingKey = 0;
       break;
     case 'H':
       PlotBatch(ws, 1, ws.groups.groupCount, ws.cursor.plotType);
-      ws.pendingKey = 0;
+      ws.command.pendingKey = 0;
       break;
     default: break;
   }
-  ws.extendedKey = false;
+  ws.command.extendedKey = false;
 }
 
 }  // namespace tl

@@ -3,25 +3,25 @@
 #include <algorithm>
 #include <vector>
 
-#include "workspace/fit_dispatch.h"
+#include "batch/batch_plots.h"
+#include "batch/batch_resets.h"
 #include "graphics/notice.h"
 #include "graphics/shape_plots.h"
-#include "batch/batch_plots.h"
 #include "multivariate/discriminant_scores.h"
 #include "multivariate/group_stats.h"
 #include "multivariate/truth_table.h"
 #include "platform/console.h"
 #include "platform/graph.h"
+#include "workspace/fit_dispatch.h"
 #include "workspace/shape_file.h"
 #include "workspace/workspace.h"
-#include "batch/batch_resets.h"
 
 namespace tl {
 namespace {
 
 int ClampList(int i) { return std::clamp(i, 0, kMaxListFiles); }
 int GroupCount(const Workspace& ws) { return std::min<int>(ws.groups.groupCount, kMaxGroups); }
-int PointCount(const Workspace& ws) { return std::clamp(ws.N, 0, kMaxPoints); }
+int PointCount(const Workspace& ws) { return std::clamp(ws.shapes.N, 0, kMaxPoints); }
 
 // Scores entries first..last; with a row (g > 0) also stores each score in
 // groupScore row g, and marks the files that got none. Returns whether the
@@ -39,13 +39,13 @@ bool ScoreRange(Workspace& ws, int first, int last, int g) {
   bool scored = ws.sums.batchCount > 2 && first <= last && AnyLandmarkScorable(stats, PointCount(ws));
   if (scored) {
     for (int j = first; j <= last; ++j) {
-      ws.Name2 = ws.batch.fnam[j];
+      ws.names.Name2 = ws.batch.fnam[j];
       ws.pc.graph.SetColor(15);
       LabelShape2(ws);
       bool fitted = FitShape2(ws);
       if (fitted) {
         ws.batch.vrms[j] = j;
-        ws.batch.vavg[j] = FileScore(stats, ws.FitUV.X, ws.FitUV.Y, PointCount(ws));
+        ws.batch.vavg[j] = FileScore(stats, ws.shapes.FitUV.X, ws.shapes.FitUV.Y, PointCount(ws));
       }
       if (g > 0 && ws.batch.groupScore) ws.batch.Score(g, j) = fitted ? ws.batch.vavg[j] : kNoScore;
     }
@@ -61,29 +61,29 @@ void DiscriminantPass(Workspace& ws, int g) {
   if (g < 1 || g > kMaxGroups) return;
   if (g == ws.cursor.range1.first) ws.batch.fileGroup.fill(0);
   ws.cursor.currentGroup = static_cast<uint16_t>(g);
-  ws.GroupPlot = true;
-  ws.DiscriminantMode = true;
+  ws.command.GroupPlot = true;
+  ws.command.DiscriminantMode = true;
   ResetBatchSums(ws);
   const GroupRange& r = ws.groups.groupRange[g];
   ws.cursor.groupFirst = r.first;
   ws.cursor.groupLast = r.last;
-  ws.Name1 = ws.batch.fnam[ClampList(r.ref)];
-  bool haveReference = RestoreShape(ws, ws.XY, ws.XA, ws.N, ws.NXA, ws.Name1);
+  ws.names.Name1 = ws.batch.fnam[ClampList(r.ref)];
+  bool haveReference = RestoreShape(ws, ws.shapes.XY, ws.shapes.XA, ws.shapes.N, ws.shapes.NXA, ws.names.Name1);
   if (haveReference) {
     for (int j = std::max<int>(r.first, 1); j <= ClampList(r.last); ++j) {
-      ws.Name2 = ws.batch.fnam[j];
+      ws.names.Name2 = ws.batch.fnam[j];
       ws.pc.graph.SetColor(13);
       LabelShape2(ws);
       if (!FitShape2(ws)) continue;  // a refused file is left out of the group
-      AccumulateShape(ws.sums, ws.FitUV, ws.N, ws.XY, ws.AvRelLength, ws.RmsRelLength, ws.Rho);
+      AccumulateShape(ws.sums, ws.shapes.FitUV, ws.shapes.N, ws.shapes.XY, ws.fit.AvRelLength, ws.fit.RmsRelLength, ws.fit.Rho);
       ws.batch.id[j] = j;
-      ws.batch.rho[j] = ws.Rho;
-      ws.batch.vavg[j] = ws.AvRelLength;
-      ws.batch.vrms[j] = ws.RmsRelLength;
+      ws.batch.rho[j] = ws.fit.Rho;
+      ws.batch.vavg[j] = ws.fit.AvRelLength;
+      ws.batch.vrms[j] = ws.fit.RmsRelLength;
       if (ws.batch.groupScore) ws.batch.Score(g, j) = ws.batch.vavg[j];
       ws.batch.fileGroup[j] = static_cast<uint8_t>(g);
     }
-    FinishStatistics(ws.sums, ws.N, ws.XY);
+    FinishStatistics(ws.sums, ws.shapes.N, ws.shapes.XY);
   }
   ScoreRange(ws, ws.cursor.range2.first, ws.cursor.range2.last, g);
 }

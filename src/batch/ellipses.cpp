@@ -23,12 +23,12 @@ void LineTo(Workspace& ws, WorldPoint p) {
   MapLineTo(ws, ws.view.CX, ws.view.CY);
 }
 
-int PointCount(const Workspace& ws) { return ws.N < 0 ? 0 : (ws.N > kMaxPoints ? kMaxPoints : ws.N); }
+int PointCount(const Workspace& ws) { return ws.shapes.N < 0 ? 0 : (ws.shapes.N > kMaxPoints ? kMaxPoints : ws.shapes.N); }
 
 }  // namespace
 
 void DrawPrincipalAxes(Workspace& ws) {
-  ws.CurrentPen = ws.pens.PenResidual;
+  ws.display.CurrentPen = ws.pens.PenResidual;
   int n = ws.sums.batchCount;
   if (n <= 5) return;
   int k = ws.cursor.sePlot ? n : 1;
@@ -43,7 +43,7 @@ void DrawPrincipalAxes(Workspace& ws) {
 }
 
 void DrawEllipses(Workspace& ws, int pen) {
-  ws.CurrentPen = pen;
+  ws.display.CurrentPen = pen;
   int n = ws.sums.batchCount;
   if (n <= 2) return;
   int k = ws.cursor.sePlot ? n : 1;

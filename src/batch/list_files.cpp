@@ -3,19 +3,19 @@
 #include <algorithm>
 #include <cctype>
 
+#include "base/cp437.h"
+#include "base/format.h"
 #include "batch/batch_output.h"
+#include "batch/discriminant.h"
 #include "graphics/display_setup.h"
 #include "graphics/signals.h"
-#include "batch/discriminant.h"
 #include "platform/console.h"
-#include "base/cp437.h"
 #include "platform/errors.h"
 #include "platform/files.h"
 #include "platform/keys.h"
 #include "shapes/file_prompts.h"
 #include "shapes/shape_codec.h"
 #include "workspace/exit_handler.h"
-#include "base/format.h"
 #include "workspace/workspace.h"
 
 namespace tl {
@@ -80,7 +80,7 @@ ListFileContents ShowListPage(Workspace& ws, int step) {
   con.TextBackground(0);
   con.LowVideo();
   if (ls.listTop + kPageEntries >= ls.listLength) ls.listTop = 0;
-  if (ws.CommandKey == 'B') ws.CommandKey = 'j';
+  if (ws.command.CommandKey == 'B') ws.command.CommandKey = 'j';
   PromptWindow(con);
   return contents;
 }
@@ -264,7 +264,7 @@ std::optional<int> ChooseListAndRanges(Workspace& ws) {
   Console& con = ws.pc.console;
   ListState& ls = ws.list;
   BatchCursor& cur = ws.cursor;
-  const bool discrim = ws.CommandKey == 'e';
+  const bool discrim = ws.command.CommandKey == 'e';
 
   ls.enteredNumbers.clear();
   ls.listTop = 0;
@@ -337,11 +337,11 @@ std::optional<int> ChooseListAndRanges(Workspace& ws) {
   }
 
   // The batch text output of b, c and d, with its header lines.
-  if (ws.CommandKey == 'b' || ws.CommandKey == 'c' || ws.CommandKey == 'd') {
+  if (ws.command.CommandKey == 'b' || ws.command.CommandKey == 'c' || ws.command.CommandKey == 'd') {
     OpenTextOutput(ws, ".txt");
     long files = static_cast<long>(cur.range2.last) - cur.range2.first + 1;
-    if (ws.CommandKey == 'b') {
-      int n = LandmarkCountOf(FirstShape1Name(ws), ws.N);
+    if (ws.command.CommandKey == 'b') {
+      int n = LandmarkCountOf(FirstShape1Name(ws), ws.shapes.N);
       ws.textOutput.Write(TextHeaderLine(2L * n + 1), TL_HERE);
     }
     ws.textOutput.Write(TextHeaderLine(files), TL_HERE);

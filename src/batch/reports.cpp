@@ -17,7 +17,7 @@ int LastGroupOfPass(const Workspace& ws) { return std::clamp<int>(ws.cursor.rang
 }  // namespace
 
 void DiscriminantReport(Workspace& ws, bool toPrinter) {
-  if (!ws.DiscriminantMode) return;
+  if (!ws.command.DiscriminantMode) return;
   DiscriminantReportText report =
       DiscriminantReportLines(ws.batch, ws.groups, ws.cursor.range2, toPrinter);
   ws.groups.truthRowTotal = report.rowTotals;
@@ -31,9 +31,9 @@ void DiscriminantReport(Workspace& ws, bool toPrinter) {
 }
 
 void MetricsTable(Workspace& ws) {
-  ws.LineBuffer = StripDirectory(ws.Name1).substr(0, 79);
+  ws.command.LineBuffer = StripDirectory(ws.names.Name1).substr(0, 79);
   std::vector<std::string> lines =
-      MetricsTableLines(ws.batch, ws.cursor.range2, ws.DiscriminantMode ? LastGroupOfPass(ws) : 0, ws.Name1);
+      MetricsTableLines(ws.batch, ws.cursor.range2, ws.command.DiscriminantMode ? LastGroupOfPass(ws) : 0, ws.names.Name1);
   for (const std::string& line : lines) ws.report.WriteLine(line, TL_HERE);
 }
 

@@ -30,11 +30,11 @@ void ShowStatsScreen(Workspace& ws) {
   con.WriteLine("S: Reset-2      \xBA  0 to 9) Print mode \xBA  Z) To main    \xBA ");
   con.TextColor(15 + 128);
   con.TextBackground(4);
-  con.Write("* " + ws.FitMode + " *");
+  con.Write("* " + ws.fit.FitMode + " *");
   con.TextColor(15);
   con.LowVideo();
   con.TextBackground(0);
-  con.WriteLine("  Using " + ws.DriverName + " & Mode " + ws.ModeName + "   " +
+  con.WriteLine("  Using " + ws.display.DriverName + " & Mode " + ws.display.ModeName + "   " +
                 std::to_string(FreeSpaceBytes() / 1024) + " k-bytes free");
 }
 

@@ -7,7 +7,7 @@
 namespace tl {
 
 void ShowNotice(Workspace& ws, std::string_view text) {
-  if (ws.GraphShown) {
+  if (ws.command.GraphShown) {
     Graph& graph = ws.pc.graph;
     graph.SetColor(ws.pens.PenCircle);
     graph.SetTextJustify(kLeftText, kCenterText);

@@ -1,7 +1,7 @@
 #include "shapes/file_prompts.h"
 
-#include "platform/console.h"
 #include "base/cp437.h"
+#include "platform/console.h"
 #include "platform/files.h"
 
 namespace tl {

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <string>
 
+#include "base/format.h"
 #include "platform/console.h"
 #include "shapes/point_set.h"
-#include "base/format.h"
 
 namespace tl {
 

@@ -2,18 +2,18 @@
 
 #include <string>
 
-#include "shell/initialize.h"
-#include "shell/stats_menu.h"
-#include "workspace/fit_dispatch.h"
 #include "graphics/display_setup.h"
 #include "graphics/graphics_dump.h"
 #include "graphics/view_controls.h"
 #include "platform/console.h"
 #include "shapes/file_prompts.h"
 #include "shapes/point_editing.h"
-#include "workspace/shape_file.h"
 #include "shapes/shape_input.h"
+#include "shell/initialize.h"
 #include "shell/main_menu.h"
+#include "shell/stats_menu.h"
+#include "workspace/fit_dispatch.h"
+#include "workspace/shape_file.h"
 #include "workspace/workspace.h"
 
 namespace tl {
@@ -26,9 +26,9 @@ void MainLoop(Workspace& ws) {
   for (;;) {
     con.Write("MAIN OPTION: ");
     std::string line = con.ReadLine();
-    ws.CommandKey = line.empty() ? '\r' : line[0];
-    MainCommand(ws, ws.CommandKey);
-    if (ws.CommandKey == 'Z') return;
+    ws.command.CommandKey = line.empty() ? '\r' : line[0];
+    MainCommand(ws, ws.command.CommandKey);
+    if (ws.command.CommandKey == 'Z') return;
   }
 }
 
@@ -37,69 +37,69 @@ void MainCommand(Workspace& ws, char key) {
   switch (key) {
     case 'A':
       con.WriteLine("new shape-1 ");
-      PromptFileName(ws.pc.console, ws.Name1);
-      ws.keptName1 = ws.Name1;
-      ws.CommandKey = ShapeInput(ws.pc.console, ws.N, ws.XY);
+      PromptFileName(ws.pc.console, ws.names.Name1);
+      ws.names.keptName1 = ws.names.Name1;
+      ws.command.CommandKey = ShapeInput(ws.pc.console, ws.shapes.N, ws.shapes.XY);
       ResetTransform(ws);
       break;
     case 'B':
       con.WriteLine("new shape-2 ");
-      PromptFileName(ws.pc.console, ws.Name2);
-      ws.keptName2 = ws.Name2;
-      ws.CommandKey = ShapeInput(ws.pc.console, ws.N, ws.UV);
+      PromptFileName(ws.pc.console, ws.names.Name2);
+      ws.names.keptName2 = ws.names.Name2;
+      ws.command.CommandKey = ShapeInput(ws.pc.console, ws.shapes.N, ws.shapes.UV);
       ResetTransform(ws);
       break;
     case 'D':
       con.WriteLine("shape-1 accents ");
-      ws.CommandKey = ShapeInput(ws.pc.console, ws.NXA, ws.XA);
+      ws.command.CommandKey = ShapeInput(ws.pc.console, ws.shapes.NXA, ws.shapes.XA);
       break;
     case 'E':
       con.WriteLine("shape-2 accents ");
-      ws.CommandKey = ShapeInput(ws.pc.console, ws.NUA, ws.UA);
+      ws.command.CommandKey = ShapeInput(ws.pc.console, ws.shapes.NUA, ws.shapes.UA);
       ResetTransform(ws);
       break;
     case 'F':
-      PromptFileName(ws.pc.console, ws.SearchImage);
+      PromptFileName(ws.pc.console, ws.names.SearchImage);
       break;
     case 'V':
-      StoreShape(ws, ws.XY, ws.XA, ws.N, ws.NXA, ws.Name1);
+      StoreShape(ws, ws.shapes.XY, ws.shapes.XA, ws.shapes.N, ws.shapes.NXA, ws.names.Name1);
       break;
     case 'W':
-      StoreShape(ws, ws.FitUV, ws.FitUA, ws.N, ws.NUA, ws.Name2);
+      StoreShape(ws, ws.shapes.FitUV, ws.shapes.FitUA, ws.shapes.N, ws.shapes.NUA, ws.names.Name2);
       break;
     case 'X':
-      PromptFileName(ws.pc.console, ws.Name1);
-      RestoreShape(ws, ws.XY, ws.XA, ws.N, ws.NXA, ws.Name1);
+      PromptFileName(ws.pc.console, ws.names.Name1);
+      RestoreShape(ws, ws.shapes.XY, ws.shapes.XA, ws.shapes.N, ws.shapes.NXA, ws.names.Name1);
       break;
     case 'Y':
-      PromptFileName(ws.pc.console, ws.Name2);
+      PromptFileName(ws.pc.console, ws.names.Name2);
       // A refused file changes nothing, the Transform and the name included.
-      if (RestoreShape(ws, ws.UV, ws.UA, ws.N, ws.NUA, ws.Name2)) ResetTransform(ws);
+      if (RestoreShape(ws, ws.shapes.UV, ws.shapes.UA, ws.shapes.N, ws.shapes.NUA, ws.names.Name2)) ResetTransform(ws);
       break;
-    case 'm': EditPoints(ws.pc.console, ws.N, ws.XY); break;
-    case 'n': EditPoints(ws.pc.console, ws.N, ws.UV); break;
-    case 'o': EditPoints(ws.pc.console, ws.NXA, ws.XA); break;
-    case 'p': EditPoints(ws.pc.console, ws.NUA, ws.UA); break;
+    case 'm': EditPoints(ws.pc.console, ws.shapes.N, ws.shapes.XY); break;
+    case 'n': EditPoints(ws.pc.console, ws.shapes.N, ws.shapes.UV); break;
+    case 'o': EditPoints(ws.pc.console, ws.shapes.NXA, ws.shapes.XA); break;
+    case 'p': EditPoints(ws.pc.console, ws.shapes.NUA, ws.shapes.UA); break;
     case 'b': ListFiles(ws.pc.console, "*."); break;
     case 'd': ListFiles(ws.pc.console, "*.*"); break;
     case 's': ListFiles(ws.pc.console, "*.svd"); break;
     case 'j': ListFiles(ws.pc.console, "*.jax"); break;
     case 'k': ListFiles(ws.pc.console, "*.wri"); break;
-    case 'i': ListFiles(ws.pc.console, ws.SearchImage); break;
+    case 'i': ListFiles(ws.pc.console, ws.names.SearchImage); break;
     case 'r': ToggleFitMode(ws); break;
     case 'g': ToggleDefault(ws); break;
-    case 'c': ws.HPlotFactor = ws.HPlotFactor == 1 ? 2 : 1; break;
+    case 'c': ws.command.HPlotFactor = ws.command.HPlotFactor == 1 ? 2 : 1; break;
     case '7':
-      SwapAxes(ws.XY, ws.XA, ws.N, ws.NXA);
+      SwapAxes(ws.shapes.XY, ws.shapes.XA, ws.shapes.N, ws.shapes.NXA);
       break;
     case '8':
-      SwapAxes(ws.UV, ws.UA, ws.N, ws.NUA);
+      SwapAxes(ws.shapes.UV, ws.shapes.UA, ws.shapes.N, ws.shapes.NUA);
       ResetTransform(ws);
-      StoreShape(ws, ws.FitUV, ws.FitUA, ws.N, ws.NUA, ws.Name2);
+      StoreShape(ws, ws.shapes.FitUV, ws.shapes.FitUA, ws.shapes.N, ws.shapes.NUA, ws.names.Name2);
       break;
     case '9':
-      SwapAxes(ws.XY, ws.XA, ws.N, ws.NXA);
-      SwapAxes(ws.UV, ws.UA, ws.N, ws.NUA);
+      SwapAxes(ws.shapes.XY, ws.shapes.XA, ws.shapes.N, ws.shapes.NXA);
+      SwapAxes(ws.shapes.UV, ws.shapes.UA, ws.shapes.N, ws.shapes.NUA);
       ResetTransform(ws);
       break;
     case 'C':

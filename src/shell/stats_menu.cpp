@@ -3,23 +3,23 @@
 #include <string>
 
 #include "batch/batch_commands.h"
+#include "batch/batch_plots.h"
 #include "batch/batch_run.h"
-#include "workspace/fit_dispatch.h"
+#include "batch/discriminant.h"
+#include "batch/reports.h"
+#include "batch/stats_screen.h"
 #include "graphics/display_setup.h"
 #include "graphics/graphics_dump.h"
 #include "graphics/shape_plots.h"
 #include "graphics/view_controls.h"
-#include "batch/batch_plots.h"
-#include "batch/discriminant.h"
-#include "batch/reports.h"
-#include "batch/stats_screen.h"
 #include "platform/console.h"
 #include "platform/files.h"
 #include "platform/graph.h"
 #include "platform/keys.h"
 #include "shapes/point_editing.h"
-#include "workspace/shape_file.h"
 #include "shell/main_menu.h"
+#include "workspace/fit_dispatch.h"
+#include "workspace/shape_file.h"
 #include "workspace/workspace.h"
 
 namespace tl {
@@ -38,20 +38,20 @@ void PlainCommand(Workspace& ws, char key) {
     case 'C': ToggleColourScheme(ws); break;
     case 'I': ws.pc.graph.ClearDevice(); break;
     case 'J': case 'j': ResidualReport(ws); break;
-    case 'K': ScaleShape(ws.pc.console, 1.0, 2, ws.N, ws.NUA, ws.UV, ws.UA); break;
+    case 'K': ScaleShape(ws.pc.console, 1.0, 2, ws.shapes.N, ws.shapes.NUA, ws.shapes.UV, ws.shapes.UA); break;
     case 'L':
-      ws.FitMode = "Least Sq";
+      ws.fit.FitMode = "Least Sq";
       LeastSquaresFit(ws);
       break;
     case 'R':
-      ws.FitMode = "Robust fit";
+      ws.fit.FitMode = "Robust fit";
       RobustFit(ws);
       break;
     case 'S': ResetTransform(ws); break;
     case 'M': ShowStatsScreen(ws); break;
     case 't':
       RestoreCrtMode(ws);
-      ws.GraphShown = false;
+      ws.command.GraphShown = false;
       break;
     case '1': case '2': case '3': case '4': case '5': case '6':
       DumpGraphics(ws, key - '0');
@@ -74,7 +74,7 @@ void ExtendedCommand(Workspace& ws, int scan) {
     case kF5: ToggleFitMode(ws); return;
     case kF6:  // save shape-2 as fitted, then compare it again
       ApplyTransform(ws);
-      StoreShape(ws, ws.FitUV, ws.FitUA, ws.N, ws.NUA, ws.Name2);
+      StoreShape(ws, ws.shapes.FitUV, ws.shapes.FitUA, ws.shapes.N, ws.shapes.NUA, ws.names.Name2);
       FitShape2(ws);
       ReplotDefault(ws);
       return;
@@ -104,31 +104,31 @@ void StatsMenu(Workspace& ws) {
     con.Write("STATS OPTION: ");
     // A plain key takes effect only when the next key is Enter; an extended
     // key at once. A pending command (pendingKey Enter) needs no key at all.
-    while (ws.pendingKey != key::kEnter) {
+    while (ws.command.pendingKey != key::kEnter) {
       int c = con.ReadKey();
       if (c != 0) {
-        ws.extendedKey = false;
-        ws.CommandKey = static_cast<char>(c);
+        ws.command.extendedKey = false;
+        ws.command.CommandKey = static_cast<char>(c);
         if (c < '1' || c > '4') con.Write(static_cast<char>(c));
-        ws.pendingKey = static_cast<char>(con.ReadKey());
+        ws.command.pendingKey = static_cast<char>(con.ReadKey());
       } else {
-        ws.extendedKey = true;
-        ws.CommandKey = static_cast<char>(con.ReadKey());
-        ws.pendingKey = key::kEnter;
+        ws.command.extendedKey = true;
+        ws.command.CommandKey = static_cast<char>(con.ReadKey());
+        ws.command.pendingKey = key::kEnter;
       }
     }
-    if (!ws.extendedKey) con.Write('\r');
-    ws.pendingKey = 'A';
-    if (!ws.extendedKey) {
-      PlainCommand(ws, ws.CommandKey);
-    } else if (ws.GraphShown) {
-      ExtendedCommand(ws, static_cast<uint8_t>(ws.CommandKey));
+    if (!ws.command.extendedKey) con.Write('\r');
+    ws.command.pendingKey = 'A';
+    if (!ws.command.extendedKey) {
+      PlainCommand(ws, ws.command.CommandKey);
+    } else if (ws.command.GraphShown) {
+      ExtendedCommand(ws, static_cast<uint8_t>(ws.command.CommandKey));
     }
     // An extended key's scan code is the command key too: Shift-F7 (90,
     // the code of "Z") also leaves the menu.
-  } while (ws.CommandKey != 'Z');
+  } while (ws.command.CommandKey != 'Z');
   ShowMainMenu(ws);
-  ws.CommandKey = 'M';
+  ws.command.CommandKey = 'M';
 }
 
 }  // namespace tl

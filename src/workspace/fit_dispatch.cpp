@@ -2,25 +2,25 @@
 
 #include <string>
 
-#include "workspace/batch_session.h"
-#include "workspace/fits_ahead.h"
 #include "fitting/least_squares.h"
 #include "fitting/residual_report.h"
 #include "fitting/robust_fit.h"
 #include "fitting/transform.h"
 #include "platform/console.h"
+#include "workspace/batch_session.h"
+#include "workspace/fits_ahead.h"
 #include "workspace/shape_file.h"
 #include "workspace/workspace.h"
 
 namespace tl {
 
 void ApplyTransform(Workspace& ws) {
-  ApplyTransform(ws.transform, ws.UV, ws.N, ws.FitUV);
-  ApplyTransform(ws.transform, ws.UA, ws.NUA, ws.FitUA);
+  ApplyTransform(ws.fit.transform, ws.shapes.UV, ws.shapes.N, ws.shapes.FitUV);
+  ApplyTransform(ws.fit.transform, ws.shapes.UA, ws.shapes.NUA, ws.shapes.FitUA);
 }
 
 void ResetTransform(Workspace& ws) {
-  ws.transform = Transform{};
+  ws.fit.transform = Transform{};
   ApplyTransform(ws);
 }
 
@@ -33,50 +33,50 @@ bool TakeFit(Workspace& ws, const FitResult& fit) {
     ws.pc.console.WriteLine(FitProblemMessage(fit.problem));
     return false;
   }
-  ws.transform = fit.transform;
+  ws.fit.transform = fit.transform;
   ApplyTransform(ws);
   return true;
 }
 
 bool TakeRobustFit(Workspace& ws, const FitResult& fit) {
   if (!TakeFit(ws, fit)) return false;
-  ws.Rho = fit.rho;  // the median distance ratio, until the next residual report
+  ws.fit.Rho = fit.rho;  // the median distance ratio, until the next residual report
   return true;
 }
 
 void TakeResidualReport(Workspace& ws, const ResidualMetrics& m, const std::string& listing) {
-  ws.AvRelLength = m.avRelLength;
-  ws.RmsRelLength = m.rmsRelLength;
-  ws.Rho = m.rho;
+  ws.fit.AvRelLength = m.avRelLength;
+  ws.fit.RmsRelLength = m.rmsRelLength;
+  ws.fit.Rho = m.rho;
   if (!listing.empty()) ws.listing.Write(listing, TL_HERE);
 }
 
 }  // namespace
 
-bool LeastSquaresFit(Workspace& ws) { return TakeFit(ws, LeastSquaresFit(ws.XY, ws.UV, ws.N)); }
+bool LeastSquaresFit(Workspace& ws) { return TakeFit(ws, LeastSquaresFit(ws.shapes.XY, ws.shapes.UV, ws.shapes.N)); }
 
-bool RobustFit(Workspace& ws) { return TakeRobustFit(ws, RobustFit(ws.XY, ws.UV, ws.N)); }
+bool RobustFit(Workspace& ws) { return TakeRobustFit(ws, RobustFit(ws.shapes.XY, ws.shapes.UV, ws.shapes.N)); }
 
 void ToggleFitMode(Workspace& ws) {
-  ws.FitMode = ws.FitMode == "Least Sq" ? "Robust fit" : "Least Sq";
+  ws.fit.FitMode = ws.fit.FitMode == "Least Sq" ? "Robust fit" : "Least Sq";
 }
 
 bool FitShape2(Workspace& ws) {
-  if (!RestoreShape(ws, ws.UV, ws.UA, ws.N, ws.NUA, ws.Name2)) return false;
+  if (!RestoreShape(ws, ws.shapes.UV, ws.shapes.UA, ws.shapes.N, ws.shapes.NUA, ws.names.Name2)) return false;
   // In a batch pass the fit and its report may have been computed ahead:
   // they are taken as they stand, in the same steps.
   const Shape2Fit* ahead = ws.session ? ws.session->Ahead().Find(ws) : nullptr;
   // A fit that is taken writes the fitted copies over all that the reset
   // would write: then only the Transform needs resetting.
-  if (ahead && ahead->fit.problem == FitProblem::kNone) ws.transform = Transform{};
+  if (ahead && ahead->fit.problem == FitProblem::kNone) ws.fit.transform = Transform{};
   else ResetTransform(ws);
-  if (ws.FitMode == "Robust fit") {
+  if (ws.fit.FitMode == "Robust fit") {
     if (ahead) TakeRobustFit(ws, ahead->fit);
     else RobustFit(ws);
   } else {
     if (ahead) TakeFit(ws, ahead->fit);
     else LeastSquaresFit(ws);
-    ws.FitMode = "Least Sq";
+    ws.fit.FitMode = "Least Sq";
   }
   if (ahead) TakeResidualReport(ws, ahead->metrics, ahead->listing);
   else ResidualReport(ws);
@@ -86,8 +86,8 @@ bool FitShape2(Workspace& ws) {
 void ResidualReport(Workspace& ws) {
   static std::string listing;  // kept from call to call: no allocation per comparison
   listing.clear();
-  ResidualMetrics m = ResidualReport(ws.CommandKey, ws.Name1, ws.Name2, ws.XY, ws.FitUV, ws.N,
-                                     ws.transform, listing);
+  ResidualMetrics m = ResidualReport(ws.command.CommandKey, ws.names.Name1, ws.names.Name2, ws.shapes.XY, ws.shapes.FitUV, ws.shapes.N,
+                                     ws.fit.transform, listing);
   TakeResidualReport(ws, m, listing);
 }
 

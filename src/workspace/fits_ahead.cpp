@@ -18,7 +18,7 @@ bool SamePoints(const PointSet& a, const PointSet& b) {
   return std::memcmp(&a, &b, sizeof(PointSet)) == 0;  // to the bit, zeros' signs included
 }
 
-bool Robust(const Workspace& ws) { return ws.FitMode == "Robust fit"; }
+bool Robust(const Workspace& ws) { return ws.fit.FitMode == "Robust fit"; }
 
 constexpr int kLeastSquaresThreads = 4;
 
@@ -58,9 +58,9 @@ void FitsAhead::Compute(const Workspace& ws, std::span<const std::string> names,
   }
   for (size_t k = 0; k < count; ++k) entries_[k].shape = shapes[k];
 
-  xy_ = ws.XY;
-  name1_ = ws.Name1;
-  command_ = ws.CommandKey;
+  xy_ = ws.shapes.XY;
+  name1_ = ws.names.Name1;
+  command_ = ws.command.CommandKey;
   robust_ = Robust(ws);
   generation_ = generation;
 
@@ -82,11 +82,11 @@ void FitsAhead::Compute(const Workspace& ws, std::span<const std::string> names,
 
 const Shape2Fit* FitsAhead::Find(const Workspace& ws) {
   if (!valid_ || !ws.session || ws.session->Memo().Generation() != generation_) return nullptr;
-  if (ws.CommandKey != command_ || Robust(ws) != robust_ || ws.Name1 != name1_) return nullptr;
-  if (!SamePoints(ws.XY, xy_)) return nullptr;
+  if (ws.command.CommandKey != command_ || Robust(ws) != robust_ || ws.names.Name1 != name1_) return nullptr;
+  if (!SamePoints(ws.shapes.XY, xy_)) return nullptr;
   size_t k = cursor_;
-  if (k >= entries_.size() || entries_[k].name != ws.Name2) {
-    auto it = index_.find(ws.Name2);
+  if (k >= entries_.size() || entries_[k].name != ws.names.Name2) {
+    auto it = index_.find(ws.names.Name2);
     if (it == index_.end()) return nullptr;
     k = static_cast<size_t>(it->second);
   }

@@ -39,7 +39,7 @@ class FitsAhead {
   // FitMode). `generation` is that of the shape memo the contents come from.
   void Compute(const Workspace& ws, std::span<const std::string> names,
                std::span<const ShapeFileContents* const> shapes, uint64_t generation);
-  // The result for ws.Name2, just restored from the shape memo (by the
+  // The result for ws.names.Name2, just restored from the shape memo (by the
   // RestoreShape of FitShape2); nullptr unless the Workspace is as it was
   // for Compute and the memo unchanged.
   const Shape2Fit* Find(const Workspace& ws);

@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/console.h"
 #include "base/cp437.h"
+#include "platform/console.h"
 #include "platform/files.h"
 #include "platform/printer.h"
 #include "shapes/point_set.h"
@@ -71,7 +71,7 @@ bool RestoreShape(Workspace& ws, PointSet& first, PointSet& second, int& count1,
   const bool restored = ReadShapeInto(ws, first, second, count1, count2, name);
   // Name1 and Name2 follow the outcome: a restored file's name is kept, a
   // refused one gives way to the name kept before.
-  for (auto [held, kept] : {std::pair{&ws.Name1, &ws.keptName1}, std::pair{&ws.Name2, &ws.keptName2}}) {
+  for (auto [held, kept] : {std::pair{&ws.names.Name1, &ws.names.keptName1}, std::pair{&ws.names.Name2, &ws.names.keptName2}}) {
     if (&name != held) continue;
     if (restored) *kept = *held;
     else *held = *kept;

@@ -6,18 +6,18 @@ Workspace::Workspace(Machine& machine)
     : pc(machine), listing(machine.printer), report(machine.printer) {}
 
 void ToggleDefault(Workspace& ws) {
-  ws.GroupPlot = false;
-  ws.DefaultCommand = ws.DefaultCommand == 'A' ? 'g' : 'A';
+  ws.command.GroupPlot = false;
+  ws.command.DefaultCommand = ws.command.DefaultCommand == 'A' ? 'g' : 'A';
 }
 
 void DiscriminantOn(Workspace& ws) {
-  ws.DefaultCommand = 'e';
-  ws.DiscriminantMode = true;
+  ws.command.DefaultCommand = 'e';
+  ws.command.DiscriminantMode = true;
 }
 
 void DiscriminantOff(Workspace& ws) {
-  ws.DefaultCommand = 'O';
-  ws.DiscriminantMode = false;
+  ws.command.DefaultCommand = 'O';
+  ws.command.DiscriminantMode = false;
 }
 
 }  // namespace tl

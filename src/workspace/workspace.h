@@ -1,46 +1,38 @@
-// The one state of a run: shapes, the fit, names and switches, the view and
-// pens, the batch tables, and the platform services it works through. Every
-// operation of the program takes the Workspace and reads and writes its
-// members directly; the arithmetic lives in pure functions beside it.
+// The one state of a run, made of named parts: the shapes, the fit, names and
+// command switches, the display set-up, the view and pens, the batch tables,
+// and the platform services it works through. Each part's type lives in the
+// lowest folder that owns it; operations below the Workspace take the parts
+// they use, those above it the whole.
 #pragma once
 #include <cstdint>
 #include <random>
 #include <string>
 
+#include "fitting/fit_state.h"
 #include "multivariate/batch_tables.h"
-#include "fitting/transform.h"
-#include "platform/report_channel.h"
-#include "workspace/view_state.h"
 #include "platform/files.h"
-#include "platform/machine.h"
-#include "shapes/point_set.h"
 #include "platform/listing_channel.h"
+#include "platform/machine.h"
+#include "platform/report_channel.h"
+#include "shapes/point_set.h"
+#include "shapes/shape_pair.h"
+#include "workspace/view_state.h"
 
 namespace tl {
 
 class BatchSession;
 
-struct Workspace {
-  explicit Workspace(Machine& machine);
-
-  Machine& pc;
-
-  // Shapes: shape-1 (XY, accents XA) and shape-2 (UV, accents UA); the
-  // fitted copies of shape-2. N is shared by XY and UV.
-  PointSet XY, XA, UV, UA, FitUV, FitUA;
-  int N = 0, NXA = 0, NUA = 0;
-
-  // The fit.
-  Transform transform;  // maps UV, UA onto FitUV, FitUA
-  std::string FitMode = "no type yet";
-  double AvRelLength = 0, RmsRelLength = 0, Rho = 0;
-
-  // Names and command state.
+// The names of the shape files and the search pattern of the listings.
+struct Names {
   std::string Name1 = "dum-1", Name2 = "dum-2", SearchImage = "*.*", SvdName;
   // The names of shape-1 and shape-2 as last restored or typed at A or B: a
   // refused restore puts Name1 or Name2 back to them, so that no later store
   // replaces the file that was refused.
   std::string keptName1 = "dum-1", keptName2 = "dum-2";
+};
+
+// The command keys and the switches they leave for the next command.
+struct CommandState {
   char CommandKey = 0;
   char DefaultCommand = 'A';
   bool DiscriminantMode = false;
@@ -48,19 +40,37 @@ struct Workspace {
   bool GraphShown = false;
   int HPlotFactor = 1;
   std::string LineBuffer;
+  // The stats menu's pending key.
+  char pendingKey = 'a';
+  bool extendedKey = false;
+};
+
+// The display set-up and the colours of the drawing.
+struct DisplaySetup {
+  int GraphDriver = 0, GraphMode = 0;
+  std::string DriverName, ModeName;
+  char ColourLetters[2] = {'B', 'G'};  // shown as "Fc=" and "Bc="
+  int CurrentPen = 2;
+  int DefaultGraf = 4;  // printer graphics default
+};
+
+struct Workspace {
+  explicit Workspace(Machine& machine);
+
+  Machine& pc;
+
+  ShapePair shapes;
+  FitState fit;
+  Names names;
+  CommandState command;
 
   // Text channels besides the console (which is pc.console).
   ListingChannel listing;
   ReportChannel report;
 
-  // Display set-up and colours.
-  int GraphDriver = 0, GraphMode = 0;
-  std::string DriverName, ModeName;
-  char ColourLetters[2] = {'B', 'G'};  // shown as "Fc=" and "Bc="
+  DisplaySetup display;
   ViewState view;
   Pens pens;
-  int CurrentPen = 2;
-  int DefaultGraf = 4;  // printer graphics default
 
   // Batch statistics.
   BatchTable batch;
@@ -73,10 +83,6 @@ struct Workspace {
   PointSet Svd1, Svd2;         // component vectors of the .svd file
   TextOutputFile textOutput;   // the batch text output (.txt)
   std::mt19937_64 random;      // the bootstrap's generator, seeded by stats key O
-
-  // The stats menu.
-  char pendingKey = 'a';
-  bool extendedKey = false;
 
   // The exit handler is installed by the first text-file prompt.
   bool exitHandlerInstalled = false;

@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include "graphics/display_setup.h"
 #include "batch/batch_run.h"
 #include "batch/discriminant.h"
+#include "graphics/display_setup.h"
 #include "multivariate/discriminant_scores.h"
 #include "platform/keys.h"
 #include "platform/picture_files.h"
@@ -55,7 +55,7 @@ class BatchPlots : public ::testing::Test {
     }
     ws.view.MidX = 319;
     ws.view.MidY = 174;
-    ws.GraphShown = true;
+    ws.command.GraphShown = true;
   }
   int At(Pixel p) { return g.GetPixel(p.x, p.y); }
 
@@ -84,7 +84,7 @@ TEST_F(BatchPlots, ScaleToColumnsFillsTheScreen) {
 
 TEST_F(BatchPlots, Type1GridLabelsAndSeries) {
   for (int hpf : {1, 2}) {
-    ws.HPlotFactor = hpf;
+    ws.command.HPlotFactor = hpf;
     PlotBatch(ws, 1, 2, 1);
     EXPECT_EQ(ws.view.CX, 300);
     EXPECT_EQ(ws.view.CY, hpf);
@@ -113,7 +113,7 @@ TEST_F(BatchPlots, Type1GridLabelsAndSeries) {
 }
 
 TEST_F(BatchPlots, Type3DiagonalTicksAndAxisTitles) {
-  ws.HPlotFactor = 1;
+  ws.command.HPlotFactor = 1;
   // xmax 0.3: ticks every 0.1, four beyond zero; the origin inside the plot.
   double x[] = {0.3, -0.15, 0.1, 0.2, 0.0, 0.15}, y[] = {0.25, -0.15, 0.3, 0.05, 0.2, 0.1};
   for (int i = 1; i <= 6; ++i) ws.batch.vrms[i] = x[i - 1], ws.batch.vavg[i] = y[i - 1];
@@ -141,11 +141,11 @@ TEST_F(BatchPlots, Type3DiagonalTicksAndAxisTitles) {
 }
 
 TEST_F(BatchPlots, Type4CrossHairLegendAndCaption) {
-  ws.CommandKey = 's';
-  ws.Name1 = "REF";
+  ws.command.CommandKey = 's';
+  ws.names.Name1 = "REF";
   ScaleToColumns(ws, ws.batch.vrms, ws.batch.vavg);
   PlotBatch(ws, 1, 2, 4);
-  EXPECT_EQ(ws.LineBuffer, "SVD-1 vs SVD-2: REF");
+  EXPECT_EQ(ws.command.LineBuffer, "SVD-1 vs SVD-2: REF");
   EXPECT_EQ(ws.batch.plotX[3], ws.batch.vrms[3]);
   Pixel c = Mapped(ws, (ws.xmin + ws.xmax) / 2, (ws.ymin + ws.ymax) / 2);
   EXPECT_EQ(At(c), ws.pens.PenLegend);
@@ -161,25 +161,25 @@ TEST_F(BatchPlots, Type4CrossHairLegendAndCaption) {
   Pixel f2 = Mapped(ws, ws.batch.vrms[2], ws.batch.vavg[2]);
   EXPECT_EQ(g.GetPixel(f2.x + 2, f2.y), ws.pens.PenCircle);
   // A replay draws the discriminant caption.
-  ws.CommandKey = 'H';
+  ws.command.CommandKey = 'H';
   PlotBatch(ws, 1, 2, 4);
-  EXPECT_EQ(ws.LineBuffer, "discriminant function on: REF");
+  EXPECT_EQ(ws.command.LineBuffer, "discriminant function on: REF");
 }
 
 TEST_F(BatchPlots, Types5And6TwoModels) {
-  ws.FitMode = "Least Sq";
-  ws.Name1 = "M2";
+  ws.fit.FitMode = "Least Sq";
+  ws.names.Name1 = "M2";
   ws.firstModelName = "M1";
   ASSERT_EQ(Press(ws, key::kCtrlF3), KeyResult::kReplot);
   EXPECT_EQ(ws.cursor.plotType, 5);
-  EXPECT_EQ(ws.DefaultCommand, 'H');
-  EXPECT_EQ(ws.LineBuffer, "Least Sq: Avg-RLs M2 vs M1  14:5:9 3/7/1994");
+  EXPECT_EQ(ws.command.DefaultCommand, 'H');
+  EXPECT_EQ(ws.command.LineBuffer, "Least Sq: Avg-RLs M2 vs M1  14:5:9 3/7/1994");
   EXPECT_EQ(ws.batch.plotY[4], ws.batch.vavgFirst[4]);
   Pixel f4 = Mapped(ws, ws.batch.vavg[4], ws.batch.vavgFirst[4]);
   EXPECT_EQ(At(f4), ws.pens.PenBlock);
   ASSERT_EQ(Press(ws, key::kCtrlF4), KeyResult::kReplot);
   EXPECT_EQ(ws.cursor.plotType, 6);
-  EXPECT_EQ(ws.LineBuffer, "Least Sq: Rms-RLs M2 vs M1  14:5:9 3/7/1994");
+  EXPECT_EQ(ws.command.LineBuffer, "Least Sq: Rms-RLs M2 vs M1  14:5:9 3/7/1994");
   Pixel f1 = Mapped(ws, ws.batch.vrms[1], ws.batch.vrmsFirst[1]);
   EXPECT_EQ(g.GetPixel(f1.x + 2, f1.y), ws.pens.PenCircle);
 }
@@ -190,7 +190,7 @@ TEST_F(BatchPlots, Type7ProfilesOfAllGroups) {
   EXPECT_DOUBLE_EQ(ws.xmax, 2);
   EXPECT_DOUBLE_EQ(ws.ymin, -1);
   EXPECT_DOUBLE_EQ(ws.ymax, 2.1);
-  ws.CurrentPen = 8;  // as a batch run leaves it: dark grey
+  ws.display.CurrentPen = 8;  // as a batch run leaves it: dark grey
   ASSERT_EQ(Press(ws, key::kAltU), KeyResult::kDone);
   EXPECT_EQ(ws.cursor.plotType, 7);
   // Dotted group lines with their numbers below.
@@ -251,7 +251,7 @@ TEST_F(BatchPlots, Type8OneFileAndTheMemberKeys) {
   ClassifyFiles(ws);
   ws.cursor.currentGroup = 1;
   ws.cursor.memberOffset = 1;
-  ws.CurrentPen = 8;
+  ws.display.CurrentPen = 8;
   ASSERT_EQ(Press(ws, key::kAltK), KeyResult::kDone);  // the third file of twelve
   EXPECT_EQ(ws.cursor.plotType, 8);
   EXPECT_EQ(ws.cursor.memberOffset, 2);
@@ -322,7 +322,7 @@ TEST_F(BatchPlots, CtrlF7TogglesTypes1And2) {
   EXPECT_EQ(ws.cursor.plotType, 3);
   Press(ws, key::kCtrlF9);
   EXPECT_EQ(ws.cursor.plotType, 4);
-  EXPECT_EQ(ws.DefaultCommand, 'H');
+  EXPECT_EQ(ws.command.DefaultCommand, 'H');
 }
 
 }  // namespace

@@ -8,13 +8,13 @@
 #include <vector>
 
 #include "batch/batch_resets.h"
+#include "batch/reports.h"
 #include "graphics/display_setup.h"
 #include "multivariate/discriminant_scores.h"
-#include "batch/reports.h"
 #include "platform/keys.h"
-#include "workspace/shape_file.h"
 #include "support/numbered_name.h"
 #include "support/test_machine.h"
+#include "workspace/shape_file.h"
 
 namespace tl {
 namespace {
@@ -37,7 +37,7 @@ class Discrimination : public ::testing::Test {
     Store(15, square);
     Store(16, flat);
     Store(17, third);
-    ws.N = 4;
+    ws.shapes.N = 4;
     ws.cursor.rangeType = 4;
     ws.cursor.range1 = {1, 3};
     ws.cursor.range2 = {1, 18};
@@ -71,8 +71,8 @@ class Discrimination : public ::testing::Test {
     BeginBatchRun(ws);
     OpenPlotPage(ws);
     for (int g = ws.cursor.range1.first; g <= ws.cursor.range1.last; ++g) {
-      ws.Name1 = ws.batch.fnam[ws.groups.groupRange[g].ref];
-      ASSERT_TRUE(RestoreShape(ws, ws.XY, ws.XA, ws.N, ws.NXA, ws.Name1));
+      ws.names.Name1 = ws.batch.fnam[ws.groups.groupRange[g].ref];
+      ASSERT_TRUE(RestoreShape(ws, ws.shapes.XY, ws.shapes.XA, ws.shapes.N, ws.shapes.NXA, ws.names.Name1));
       DiscriminantPass(ws, g);
     }
     ClassifyFiles(ws);
@@ -84,7 +84,7 @@ class Discrimination : public ::testing::Test {
 
 TEST_F(Discrimination, EveryFileGoesToItsOwnGroup) {
   RunPass();
-  EXPECT_TRUE(ws.DiscriminantMode);
+  EXPECT_TRUE(ws.command.DiscriminantMode);
   for (int j = 1; j <= 12; ++j) {
     int own = j <= 6 ? 1 : 2;
     EXPECT_EQ(ws.batch.predGroup[j], own) << j;
@@ -123,7 +123,7 @@ TEST_F(Discrimination, AReplayStartsFromClearedCounts) {
 }
 
 TEST_F(Discrimination, ReportToStandardOutputAndPrinter) {
-  ws.GraphShown = true;
+  ws.command.GraphShown = true;
   ASSERT_TRUE(ReportKey(ws, key::kAltB));  // before any pass: not in discriminant mode
   EXPECT_EQ(tm.display.StdoutBytes(), "");
   RunPass();
@@ -231,8 +231,8 @@ class DegenerateGroups : public ::testing::Test {
     BeginBatchRun(ws);
     OpenPlotPage(ws);
     for (int g = 1; g <= 2; ++g) {
-      ws.Name1 = ws.batch.fnam[ws.groups.groupRange[g].ref];
-      ASSERT_TRUE(RestoreShape(ws, ws.XY, ws.XA, ws.N, ws.NXA, ws.Name1));
+      ws.names.Name1 = ws.batch.fnam[ws.groups.groupRange[g].ref];
+      ASSERT_TRUE(RestoreShape(ws, ws.shapes.XY, ws.shapes.XA, ws.shapes.N, ws.shapes.NXA, ws.names.Name1));
       DiscriminantPass(ws, g);
     }
     ClassifyFiles(ws);
@@ -255,7 +255,7 @@ TEST_F(DegenerateGroups, KnownScoresAndAssignments) {
   EXPECT_EQ(ws.groups.truth[2][1], 3);
   // File 9 against group 1: each variance on its own axis.
   EXPECT_NEAR(ws.batch.Score(1, 9), ExpectedScore(), 1e-9);
-  ws.GraphShown = true;
+  ws.command.GraphShown = true;
   ASSERT_TRUE(ReportKey(ws, key::kAltB));
   EXPECT_NE(tm.display.StdoutBytes().find(
                 "\nGroups not scored (fewer than 3 files, or no landmark with spread): 2\n"),
@@ -288,7 +288,7 @@ TEST(DiscriminationChecks, AReplayBeforeADiscriminationSaysSo) {
   ws.groups.groupCount = 2;
   EXPECT_TRUE(RequireDiscrimination(ws));
   ws.groups.groupsDefined = 1;
-  ws.GraphShown = true;
+  ws.command.GraphShown = true;
   OpenPlotPage(ws);
   EXPECT_FALSE(RequireDiscrimination(ws));
   int lit = 0;

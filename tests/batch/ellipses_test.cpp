@@ -22,7 +22,7 @@ using test::Pixel;
 class LandmarkFigures : public ::testing::Test {
  protected:
   LandmarkFigures() : ws(*tm.ws) {
-    ws.N = 2;
+    ws.shapes.N = 2;
     ws.sums.batchCount = 6;
     ws.sums.sumDx[1] = 20, ws.sums.sumDy[1] = 20;
     ws.sums.sumDx2[1] = 3, ws.sums.sumDy2[1] = 3, ws.sums.sumDxDy[1] = 1;
@@ -44,7 +44,7 @@ class LandmarkFigures : public ::testing::Test {
 
 TEST_F(LandmarkFigures, PrincipalAxesAt45Degrees) {
   DrawPrincipalAxes(ws);
-  EXPECT_EQ(ws.CurrentPen, ws.pens.PenResidual);
+  EXPECT_EQ(ws.display.CurrentPen, ws.pens.PenResidual);
   double cF = DispersionFactor(6, 1, FQuantile95(5));
   int pen = ws.pens.PenResidual;
   EXPECT_EQ(At({319, 174}), pen);
@@ -86,7 +86,7 @@ TEST_F(LandmarkFigures, TooFewShapesDrawNothing) {
   OpenPlotPage(ws);
   ws.sums.batchCount = 2;
   DrawEllipses(ws, 14);
-  EXPECT_EQ(ws.CurrentPen, 14);
+  EXPECT_EQ(ws.display.CurrentPen, 14);
   EXPECT_EQ(test::CountColour(tm.graph, 1, 1, 638, 348), 0);
 }
 

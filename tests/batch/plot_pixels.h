@@ -3,8 +3,8 @@
 #pragma once
 #include <cmath>
 
-#include "platform/graph.h"
 #include "base/format.h"
+#include "platform/graph.h"
 #include "workspace/workspace.h"
 
 namespace tl::test {

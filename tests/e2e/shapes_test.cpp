@@ -6,8 +6,8 @@
 #include <regex>
 #include <string>
 
-#include "e2e/harness.h"
 #include "base/real48.h"
+#include "e2e/harness.h"
 #include "shapes/shape_codec.h"
 
 namespace tl::e2e {

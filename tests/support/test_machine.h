@@ -15,9 +15,9 @@
 #include <utility>
 #include <vector>
 
+#include "base/cp437.h"
 #include "platform/clock.h"
 #include "platform/console.h"
-#include "base/cp437.h"
 #include "platform/display.h"
 #include "platform/graph.h"
 #include "platform/machine.h"

@@ -13,30 +13,30 @@ namespace {
 // Shape-1 a triangle; shape-2 the same triangle halved and shifted, so the
 // exact fit is a = 2, b = 0, tx = -6, ty = -8.
 void LoadPair(Workspace& ws) {
-  ws.N = 3;
+  ws.shapes.N = 3;
   double xs[] = {0, 10, 0}, ys[] = {0, 0, 10};
   for (int i = 1; i <= 3; ++i) {
-    ws.XY.X[i] = xs[i - 1];
-    ws.XY.Y[i] = ys[i - 1];
-    ws.UV.X[i] = xs[i - 1] / 2 + 3;
-    ws.UV.Y[i] = ys[i - 1] / 2 + 4;
+    ws.shapes.XY.X[i] = xs[i - 1];
+    ws.shapes.XY.Y[i] = ys[i - 1];
+    ws.shapes.UV.X[i] = xs[i - 1] / 2 + 3;
+    ws.shapes.UV.Y[i] = ys[i - 1] / 2 + 4;
   }
-  ws.NUA = 1;
-  ws.UA.X[1] = 3;
-  ws.UA.Y[1] = 4;
+  ws.shapes.NUA = 1;
+  ws.shapes.UA.X[1] = 3;
+  ws.shapes.UA.Y[1] = 4;
 }
 
 TEST(FitDispatch, ResetMakesTheFittedCopiesExactCopies) {
   test::TestMachine m;
   Workspace& ws = *m.ws;
   LoadPair(ws);
-  ws.transform = Transform{1, 2, 3, 4};
+  ws.fit.transform = Transform{1, 2, 3, 4};
   ResetTransform(ws);
   for (int i = 1; i <= 3; ++i) {
-    EXPECT_EQ(ws.FitUV.X[i], ws.UV.X[i]);
-    EXPECT_EQ(ws.FitUV.Y[i], ws.UV.Y[i]);
+    EXPECT_EQ(ws.shapes.FitUV.X[i], ws.shapes.UV.X[i]);
+    EXPECT_EQ(ws.shapes.FitUV.Y[i], ws.shapes.UV.Y[i]);
   }
-  EXPECT_EQ(ws.FitUA.X[1], 3);
+  EXPECT_EQ(ws.shapes.FitUA.X[1], 3);
 }
 
 TEST(FitDispatch, LeastSquaresAppliesTheFit) {
@@ -44,10 +44,10 @@ TEST(FitDispatch, LeastSquaresAppliesTheFit) {
   Workspace& ws = *m.ws;
   LoadPair(ws);
   ASSERT_TRUE(LeastSquaresFit(ws));
-  EXPECT_NEAR(ws.transform.a, 2, 1e-9);
-  EXPECT_NEAR(ws.transform.tx, -6, 1e-9);
-  EXPECT_NEAR(ws.FitUV.X[2], 10, 1e-9);
-  EXPECT_NEAR(ws.FitUA.X[1], 0, 1e-9);  // the accent moves with the shape
+  EXPECT_NEAR(ws.fit.transform.a, 2, 1e-9);
+  EXPECT_NEAR(ws.fit.transform.tx, -6, 1e-9);
+  EXPECT_NEAR(ws.shapes.FitUV.X[2], 10, 1e-9);
+  EXPECT_NEAR(ws.shapes.FitUA.X[1], 0, 1e-9);  // the accent moves with the shape
 }
 
 TEST(FitDispatch, DegenerateShapeIsRefusedAndTheTransformStays) {
@@ -55,14 +55,14 @@ TEST(FitDispatch, DegenerateShapeIsRefusedAndTheTransformStays) {
     test::TestMachine m;
     Workspace& ws = *m.ws;
     LoadPair(ws);
-    ws.N = n;
-    for (int i = 1; i <= 3; ++i) ws.UV.X[i] = ws.UV.Y[i] = 1;  // all on one point
+    ws.shapes.N = n;
+    for (int i = 1; i <= 3; ++i) ws.shapes.UV.X[i] = ws.shapes.UV.Y[i] = 1;  // all on one point
     Transform before{1, 2, 3, 4};
-    ws.transform = before;
+    ws.fit.transform = before;
     EXPECT_FALSE(LeastSquaresFit(ws)) << n;
     EXPECT_FALSE(RobustFit(ws)) << n;
-    EXPECT_EQ(ws.transform.tx, before.tx);
-    EXPECT_EQ(ws.transform.b, before.b);
+    EXPECT_EQ(ws.fit.transform.tx, before.tx);
+    EXPECT_EQ(ws.fit.transform.b, before.b);
     EXPECT_NE(m.display.ConsoleBytes(), "") << "no message for n = " << n;
   }
 }
@@ -72,9 +72,9 @@ TEST(FitDispatch, ToggleFitMode) {
   for (auto [before, after] : {std::pair{"no type yet", "Least Sq"},
                                {"Least Sq", "Robust fit"},
                                {"Robust fit", "Least Sq"}}) {
-    m.ws->FitMode = before;
+    m.ws->fit.FitMode = before;
     ToggleFitMode(*m.ws);
-    EXPECT_EQ(m.ws->FitMode, after);
+    EXPECT_EQ(m.ws->fit.FitMode, after);
   }
 }
 
@@ -82,25 +82,25 @@ TEST(FitDispatch, FitShape2ReloadsFitsAndMeasures) {
   test::TestMachine m;
   Workspace& ws = *m.ws;
   LoadPair(ws);
-  ShapeFileBytes file = EncodeShapeFile(ws.UV, 3, ws.UA, 1);
+  ShapeFileBytes file = EncodeShapeFile(ws.shapes.UV, 3, ws.shapes.UA, 1);
   std::ofstream("two", std::ios::binary)
       .write(reinterpret_cast<const char*>(file.data()), file.size());
-  ws.Name2 = "two";
-  ws.UV.X[1] = 99;  // reloaded from the file
-  ws.CommandKey = 'x';
+  ws.names.Name2 = "two";
+  ws.shapes.UV.X[1] = 99;  // reloaded from the file
+  ws.command.CommandKey = 'x';
   ASSERT_TRUE(FitShape2(ws));
-  EXPECT_EQ(ws.FitMode, "Least Sq");  // "no type yet" becomes "Least Sq"
-  EXPECT_EQ(ws.UV.X[1], 3);
-  EXPECT_NEAR(ws.AvRelLength, 0, 1e-9);
-  EXPECT_NEAR(ws.Rho, 2, 1e-9);
+  EXPECT_EQ(ws.fit.FitMode, "Least Sq");  // "no type yet" becomes "Least Sq"
+  EXPECT_EQ(ws.shapes.UV.X[1], 3);
+  EXPECT_NEAR(ws.fit.AvRelLength, 0, 1e-9);
+  EXPECT_NEAR(ws.fit.Rho, 2, 1e-9);
   EXPECT_EQ(m.Printed(), "");  // only J and j print
 
-  ws.FitMode = "Robust fit";
+  ws.fit.FitMode = "Robust fit";
   ASSERT_TRUE(FitShape2(ws));
-  EXPECT_EQ(ws.FitMode, "Robust fit");
-  EXPECT_NEAR(ws.Rho, 2, 1e-9);
+  EXPECT_EQ(ws.fit.FitMode, "Robust fit");
+  EXPECT_NEAR(ws.fit.Rho, 2, 1e-9);
 
-  ws.Name2 = "absent";
+  ws.names.Name2 = "absent";
   EXPECT_THROW(FitShape2(ws), RunError);
 }
 
@@ -109,15 +109,15 @@ TEST(FitDispatch, ResidualReportPrintsForJAndj) {
   Workspace& ws = *m.ws;
   LoadPair(ws);
   ResetTransform(ws);
-  ws.CommandKey = 'j';
+  ws.command.CommandKey = 'j';
   ResidualReport(ws);
   std::string row = m.Printed();
   EXPECT_EQ(row.substr(0, 3), "\x0F\r\n");
   EXPECT_NE(row.find("         dum-1 |         dum-2"), std::string::npos) << row;
-  EXPECT_GT(ws.AvRelLength, 0);  // j measures even the identity
-  EXPECT_EQ(ws.Rho, 1);
+  EXPECT_GT(ws.fit.AvRelLength, 0);  // j measures even the identity
+  EXPECT_EQ(ws.fit.Rho, 1);
 
-  ws.CommandKey = 'J';
+  ws.command.CommandKey = 'J';
   ResidualReport(ws);
   EXPECT_GT(m.Printed().size(), row.size());
 }

@@ -10,12 +10,12 @@
 #include <fstream>
 #include <vector>
 
-#include "workspace/batch_session.h"
-#include "workspace/fit_dispatch.h"
 #include "platform/files.h"
-#include "workspace/shape_file.h"
 #include "support/numbered_name.h"
 #include "support/test_machine.h"
+#include "workspace/batch_session.h"
+#include "workspace/fit_dispatch.h"
+#include "workspace/shape_file.h"
 
 namespace tl {
 namespace {
@@ -51,10 +51,10 @@ const std::vector<std::string> kNames = {"s2", "flat", "s3", "few", "s4", "s1"};
 bool Same(const PointSet& a, const PointSet& b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 
 void Prepare(Workspace& ws, char command, const char* mode) {
-  ws.CommandKey = command;
-  ws.FitMode = mode;
-  ws.Name1 = "s1";
-  ASSERT_TRUE(RestoreShape(ws, ws.XY, ws.XA, ws.N, ws.NXA, ws.Name1));
+  ws.command.CommandKey = command;
+  ws.fit.FitMode = mode;
+  ws.names.Name1 = "s1";
+  ASSERT_TRUE(RestoreShape(ws, ws.shapes.XY, ws.shapes.XA, ws.shapes.N, ws.shapes.NXA, ws.names.Name1));
 }
 
 void Compute(Workspace& ws, FitsAhead& ahead) {
@@ -75,20 +75,20 @@ TEST(FitsAhead, TakingThemLeavesEverythingAsFittingEachFile) {
       Prepare(a, command, mode);
       Compute(a, run.Ahead());  // FitShape2 takes them from the run
       for (const char* name : {"s3", "s2", "flat", "s3", "few", "s1", "s4"}) {
-        d.Name2 = a.Name2 = name;
+        d.names.Name2 = a.names.Name2 = name;
         ASSERT_TRUE(FitShape2(d));
         ASSERT_TRUE(FitShape2(a));
         const std::string what = std::string(mode) + " " + command + " " + name;
-        EXPECT_TRUE(Same(d.UV, a.UV) && Same(d.UA, a.UA) && Same(d.FitUV, a.FitUV) &&
-                    Same(d.FitUA, a.FitUA))
+        EXPECT_TRUE(Same(d.shapes.UV, a.shapes.UV) && Same(d.shapes.UA, a.shapes.UA) && Same(d.shapes.FitUV, a.shapes.FitUV) &&
+                    Same(d.shapes.FitUA, a.shapes.FitUA))
             << what;
-        EXPECT_EQ(std::memcmp(&d.transform, &a.transform, sizeof(Transform)), 0) << what;
-        EXPECT_EQ(d.AvRelLength, a.AvRelLength) << what;
-        EXPECT_EQ(d.RmsRelLength, a.RmsRelLength) << what;
-        EXPECT_EQ(d.Rho, a.Rho) << what;
-        EXPECT_EQ(d.N, a.N) << what;
-        EXPECT_EQ(d.NUA, a.NUA) << what;
-        EXPECT_EQ(d.FitMode, a.FitMode) << what;
+        EXPECT_EQ(std::memcmp(&d.fit.transform, &a.fit.transform, sizeof(Transform)), 0) << what;
+        EXPECT_EQ(d.fit.AvRelLength, a.fit.AvRelLength) << what;
+        EXPECT_EQ(d.fit.RmsRelLength, a.fit.RmsRelLength) << what;
+        EXPECT_EQ(d.fit.Rho, a.fit.Rho) << what;
+        EXPECT_EQ(d.shapes.N, a.shapes.N) << what;
+        EXPECT_EQ(d.shapes.NUA, a.shapes.NUA) << what;
+        EXPECT_EQ(d.fit.FitMode, a.fit.FitMode) << what;
       }
       EXPECT_EQ(direct.Printed(), ahead.Printed()) << mode << " " << command;
       EXPECT_EQ(direct.display.ConsoleBytes(), ahead.display.ConsoleBytes()) << mode;
@@ -106,24 +106,24 @@ TEST(FitsAhead, NotHandedOutForOtherInputs) {
     const char* what;
     void (*apply)(Workspace&);
   } changes[] = {
-      {"shape-1 moved", [](Workspace& w) { w.XY.X[2] += 1e-9; }},
-      {"another command", [](Workspace& w) { w.CommandKey = 'J'; }},
-      {"another fit mode", [](Workspace& w) { w.FitMode = "Robust fit"; }},
-      {"another shape-1 name", [](Workspace& w) { w.Name1 = "S1"; }},
-      {"a file stored", [](Workspace& w) { StoreShape(w, w.XY, w.XA, w.N, w.NXA, "other"); }},
-      {"a name not computed", [](Workspace& w) { w.Name2 = "s1 "; }},
+      {"shape-1 moved", [](Workspace& w) { w.shapes.XY.X[2] += 1e-9; }},
+      {"another command", [](Workspace& w) { w.command.CommandKey = 'J'; }},
+      {"another fit mode", [](Workspace& w) { w.fit.FitMode = "Robust fit"; }},
+      {"another shape-1 name", [](Workspace& w) { w.names.Name1 = "S1"; }},
+      {"a file stored", [](Workspace& w) { StoreShape(w, w.shapes.XY, w.shapes.XA, w.shapes.N, w.shapes.NXA, "other"); }},
+      {"a name not computed", [](Workspace& w) { w.names.Name2 = "s1 "; }},
   };
   for (const Change& c : changes) {
     Prepare(ws, 'j', "Least Sq");
     FitsAhead fits;
     Compute(ws, fits);
-    ws.Name2 = "s3";
+    ws.names.Name2 = "s3";
     PointSet p1, p2;
     int n1 = 0, n2 = 0;
-    ASSERT_TRUE(RestoreShape(ws, p1, p2, n1, n2, ws.Name2));
+    ASSERT_TRUE(RestoreShape(ws, p1, p2, n1, n2, ws.names.Name2));
     ASSERT_NE(fits.Find(ws), nullptr) << c.what;
     c.apply(ws);
-    ASSERT_TRUE(RestoreShape(ws, p1, p2, n1, n2, ws.Name2));
+    ASSERT_TRUE(RestoreShape(ws, p1, p2, n1, n2, ws.names.Name2));
     EXPECT_EQ(fits.Find(ws), nullptr) << c.what;
   }
 }

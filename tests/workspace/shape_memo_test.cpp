@@ -6,13 +6,13 @@
 
 #include <fstream>
 
+#include "batch/batch_output.h"
 #include "platform/errors.h"
 #include "platform/printer.h"
-#include "batch/batch_output.h"
+#include "support/test_machine.h"
 #include "workspace/batch_session.h"
 #include "workspace/shape_file.h"
 #include "workspace/workspace.h"
-#include "support/test_machine.h"
 
 namespace tl {
 namespace {

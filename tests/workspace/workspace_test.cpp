@@ -10,22 +10,22 @@ namespace {
 TEST(Workspace, ToggleDefault) {
   test::TestMachine m;
   for (auto [before, after] : {std::pair{'A', 'g'}, {'g', 'A'}, {'e', 'A'}, {'O', 'A'}, {'H', 'A'}}) {
-    m.ws->DefaultCommand = before;
-    m.ws->GroupPlot = true;
+    m.ws->command.DefaultCommand = before;
+    m.ws->command.GroupPlot = true;
     ToggleDefault(*m.ws);
-    EXPECT_EQ(m.ws->DefaultCommand, after) << before;
-    EXPECT_FALSE(m.ws->GroupPlot);
+    EXPECT_EQ(m.ws->command.DefaultCommand, after) << before;
+    EXPECT_FALSE(m.ws->command.GroupPlot);
   }
 }
 
 TEST(Workspace, DiscriminantOnAndOff) {
   test::TestMachine m;
   DiscriminantOn(*m.ws);
-  EXPECT_EQ(m.ws->DefaultCommand, 'e');
-  EXPECT_TRUE(m.ws->DiscriminantMode);
+  EXPECT_EQ(m.ws->command.DefaultCommand, 'e');
+  EXPECT_TRUE(m.ws->command.DiscriminantMode);
   DiscriminantOff(*m.ws);
-  EXPECT_EQ(m.ws->DefaultCommand, 'O');
-  EXPECT_FALSE(m.ws->DiscriminantMode);
+  EXPECT_EQ(m.ws->command.DefaultCommand, 'O');
+  EXPECT_FALSE(m.ws->command.DiscriminantMode);
 }
 
 }  // namespace
