@@ -9,13 +9,17 @@
 
 namespace tl {
 
-// The lines of a run are formed in one reused buffer: a long b run writes
-// hundreds of thousands of them.
-static std::string& LineScratch() {
-  static std::string line;
+namespace {
+
+// The lines of a run are formed in the run's reused buffer: a long b run
+// writes hundreds of thousands of them. Outside a run, in `local`.
+std::string& LineScratch(Workspace& ws, std::string& local) {
+  std::string& line = ws.session ? ws.session->LineScratch() : local;
   line.clear();
   return line;
 }
+
+}  // namespace
 
 void PrintBatchHeader(Workspace& ws) {
   // The fit the rows are made with: before the first fit FitMode still reads
@@ -25,13 +29,15 @@ void PrintBatchHeader(Workspace& ws) {
 }
 
 void WritePairLine(Workspace& ws, double m1, double m2) {
-  std::string& line = LineScratch();
+  std::string local;
+  std::string& line = LineScratch(ws, local);
   AppendPairLine(line, ws.cursor.outerIndex, ws.cursor.innerIndex, m1, m2, ws.shapes.FitUV, ws.shapes.N);
   ws.textOutput.Write(line, TL_HERE);
 }
 
 void WriteMatrixLine(Workspace& ws, int column) {
-  std::string& line = LineScratch();
+  std::string local;
+  std::string& line = LineScratch(ws, local);
   AppendMatrixLine(line, column == 0 ? ws.batch.vavg : ws.batch.vrms, ws.cursor.range2);
   ws.textOutput.Write(line, TL_HERE);
 }

@@ -1,10 +1,12 @@
 // What a batch run keeps for its length: the shape files it reads again and
-// again (the memo), the fits computed ahead of its comparisons, and its
-// progress notice. A run makes one; while it lives it is the Workspace's
+// again (the memo), the fits computed ahead of its comparisons, its progress
+// notice and the buffer of its text output's lines. A run makes one; while it lives it is the Workspace's
 // (ws.session), and RestoreShape, FitShape2 and the operations that write
 // files use it through the Workspace. Outside a run there is none: every
 // restore reads the disk.
 #pragma once
+
+#include <string>
 
 #include "workspace/fits_ahead.h"
 #include "workspace/shape_file.h"
@@ -29,6 +31,8 @@ class BatchSession {
   // notice changes once every 8192 comparisons (a few times a second at the
   // speed of a printed table).
   void Step();
+  // A line buffer for the run's text output, reused from line to line.
+  std::string& LineScratch() { return line_; }
 
  private:
   void ShowProgress();
@@ -40,6 +44,7 @@ class BatchSession {
   Console& console_;
   long planned_;
   long done_ = 0;
+  std::string line_;
 };
 
 }  // namespace tl
