@@ -9,12 +9,12 @@
 #include <string>
 #include <vector>
 
-#include "batch/batch_tables.h"
 #include "batch/list_file_format.h"
 #include "fitting/least_squares.h"
 #include "fitting/residual_report.h"
 #include "fitting/robust_fit.h"
 #include "fitting/transform.h"
+#include "multivariate/batch_tables.h"
 #include "multivariate/group_stats.h"
 #include "platform/worker_pool.h"
 #include "shapes/shape_codec.h"

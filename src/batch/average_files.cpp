@@ -1,8 +1,8 @@
 #include "batch/average_files.h"
 
 #include "multivariate/group_stats.h"
-#include "shapes/shape_file.h"
-#include "shell/workspace.h"
+#include "workspace/shape_file.h"
+#include "workspace/workspace.h"
 
 namespace tl {
 
@@ -11,7 +11,7 @@ void WriteAverageFiles(Workspace& ws, const BatchStatistics& stats) {
   // accents stay the user's.
   PointSet mean, variance, covariance;  // all zero to begin with
   const PointSet none;
-  for (int k = 1; k <= ws.N && k <= kMaxPoints; ++k) {
+  for (int k = 1; k <= ws.shapes.N && k <= kMaxPoints; ++k) {
     const LandmarkStats& l = stats.landmarks[k];
     mean.X[k] = l.mx;
     mean.Y[k] = l.my;
@@ -20,8 +20,8 @@ void WriteAverageFiles(Workspace& ws, const BatchStatistics& stats) {
     covariance.X[k] = l.c;
   }
   // One result: both files are new, or both stay as they were.
-  const ShapeToStore files[] = {{mean, none, ws.N, 0, ws.Name1 + ".avg"},
-                                {variance, covariance, ws.N, ws.N, ws.Name1 + ".cov"}};
+  const ShapeToStore files[] = {{mean, none, ws.shapes.N, 0, ws.names.Name1 + ".avg"},
+                                {variance, covariance, ws.shapes.N, ws.shapes.N, ws.names.Name1 + ".cov"}};
   StoreShapesTogether(ws, files);
 }
 

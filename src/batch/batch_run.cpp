@@ -4,65 +4,40 @@
 #include <random>
 #include <string>
 
+#include "base/format.h"
 #include "batch/average_files.h"
 #include "batch/batch_output.h"
+#include "batch/batch_plots.h"
 #include "batch/batch_resets.h"
-#include "batch/command.h"
-#include "batch/stats_menu.h"
-#include "fitting/fit_dispatch.h"
-#include "fitting/fits_ahead.h"
+#include "batch/discriminant.h"
+#include "batch/ellipses.h"
+#include "batch/stats_screen.h"
 #include "graphics/display_setup.h"
 #include "graphics/notice.h"
 #include "graphics/shape_plots.h"
 #include "graphics/signals.h"
 #include "graphics/view_controls.h"
-#include "multivariate/batch_plots.h"
-#include "multivariate/discriminant.h"
-#include "multivariate/ellipses.h"
 #include "multivariate/group_stats.h"
 #include "platform/console.h"
 #include "platform/graph.h"
 #include "platform/keys.h"
 #include "platform/printer.h"
-#include "shapes/shape_file.h"
-#include "shell/format.h"
-#include "shell/workspace.h"
+#include "workspace/batch_session.h"
+#include "workspace/command.h"
+#include "workspace/fit_dispatch.h"
+#include "workspace/fits_ahead.h"
+#include "workspace/shape_file.h"
+#include "workspace/workspace.h"
 
 namespace tl {
 
 namespace {
 
-Command RunCommand(const Workspace& ws) { return CommandOf(ws.CommandKey); }
+Command RunCommand(const Workspace& ws) { return CommandOf(ws.command.CommandKey); }
 
 bool InList(const Workspace& ws, int i) { return i >= 1 && i <= ws.list.listLength; }
 
 int RangeCount(Range r) { return r.first <= r.last ? r.last - r.first + 1 : 0; }
-
-// Progress of a long run as a platform notice. The count is checked on
-// every comparison; the notice changes once every 8192 of them, a few times
-// a second at the speed of a printed table.
-class Progress {
- public:
-  Progress(Console& con, long total) : con_(con), total_(total) {
-    if (total_ > 0) Show();
-  }
-  ~Progress() {
-    if (total_ > 0) con_.Status("");
-  }
-  void Step() {
-    con_.CheckBreak();  // a long run stops at Ctrl-Break or a signal between two comparisons
-    if ((++done_ & kMask) == 0 && total_ > 0) Show();
-  }
-
- private:
-  static constexpr long kMask = 8191;
-  void Show() { con_.Status("comparing " + std::to_string(done_) + " of " + std::to_string(total_)); }
-  Console& con_;
-  long total_;
-  long done_ = 0;
-};
-
-Progress* gProgress = nullptr;  // the run's progress, while a run is on
 
 // The comparisons a run will make.
 // A g run with its three plot switches off compares nothing in the
@@ -81,7 +56,7 @@ long PlannedComparisons(const Workspace& ws) {
   long perPass = cmd == Command::kBootstrap ? (RangeCount(c.range2) > 0 ? kBootstrapDraws : 0)
                                             : RangeCount(c.range2);
   if (BatchPassSkipped(ws)) perPass = 0;
-  if (cmd == Command::kGroupPlot && ws.GroupPlot) {
+  if (cmd == Command::kGroupPlot && ws.command.GroupPlot) {
     int groups = std::max<int>(ws.groups.groupCount, 1);
     for (int g = 1; g <= groups && g <= kMaxGroups; ++g) {
       const GroupRange& r = ws.groups.groupRange[g];
@@ -123,23 +98,23 @@ bool Named(Workspace& ws, int listNumber, const std::string& name) {
 
 // Loads Name2 and fits it; false when the file was skipped.
 bool FitNamed(Workspace& ws, int listNumber) {
-  if (gProgress) gProgress->Step();
-  return Named(ws, listNumber, ws.Name2) && FitShape2(ws);
+  if (ws.session) ws.session->Step();
+  return Named(ws, listNumber, ws.names.Name2) && FitShape2(ws);
 }
 
 void StoreResults(Workspace& ws, int i) {
   if (i < 1 || i > kMaxListFiles) return;  // bootstrap draws above 600 are accumulated only
   BatchTable& t = ws.batch;
   t.id[i] = i;
-  t.rho[i] = ws.Rho;
-  t.StoreMetrics(i, ws.AvRelLength, ws.RmsRelLength);
+  t.rho[i] = ws.fit.Rho;
+  t.StoreMetrics(i, ws.fit.AvRelLength, ws.fit.RmsRelLength);
 }
 
 void Accumulate(Workspace& ws) {
-  AccumulateShape(ws.sums, ws.FitUV, ws.N, ws.XY, ws.AvRelLength, ws.RmsRelLength, ws.Rho);
+  AccumulateShape(ws.sums, ws.shapes.FitUV, ws.shapes.N, ws.shapes.XY, ws.fit.AvRelLength, ws.fit.RmsRelLength, ws.fit.Rho);
 }
 
-BatchStatistics Finish(const Workspace& ws) { return FinishStatistics(ws.sums, ws.N, ws.XY); }
+BatchStatistics Finish(const Workspace& ws) { return FinishStatistics(ws.sums, ws.shapes.N, ws.shapes.XY); }
 
 // The batch caption after a whole-batch set: the means become the metrics,
 // the deviations and the count are written.
@@ -147,9 +122,9 @@ void BatchCaption(Workspace& ws, const BatchStatistics& s) {
   Graph& gr = ws.pc.graph;
   gr.SetColor(ws.pens.PenCircle);
   gr.SetTextJustify(kLeftText, kCenterText);
-  ws.Rho = s.rho.mean;
-  ws.AvRelLength = s.av.mean;
-  ws.RmsRelLength = s.rms.mean;
+  ws.fit.Rho = s.rho.mean;
+  ws.fit.AvRelLength = s.av.mean;
+  ws.fit.RmsRelLength = s.rms.mean;
   std::string text = "\xE5\xE9=" + Fixed(s.rho.deviation, 5, 2) + " \xE5-Av=" + Fixed(s.av.deviation, 7, 3) +
                      "  \xE5-rms=" + Fixed(s.rms.deviation, 7, 3);
   gr.OutTextXY(352, 15, text);
@@ -173,12 +148,12 @@ void GroupPass(Workspace& ws) {
     const int first = std::max<int>(c.groupFirst, 1);
     const int last = std::min<int>(c.groupLast, ws.list.listLength);
     for (int i = first; i <= last; ++i) {
-      ws.Name2 = ws.batch.fnam[i];
+      ws.names.Name2 = ws.batch.fnam[i];
       gr.SetColor(13);
       LabelShape2(ws);
       if (!FitNamed(ws, i)) continue;
       Accumulate(ws);
-      if (sw && sw->dot) PlotPointSet(ws, ws.N, 13, ws.FitUV);
+      if (sw && sw->dot) PlotPointSet(ws, ws.shapes.N, 13, ws.shapes.FitUV);
       StoreResults(ws, i);
       ws.batch.Score(c.currentGroup, i) = ws.batch.metrics.first[i];
       ws.batch.fileGroup[i] = static_cast<uint8_t>(c.currentGroup);
@@ -186,23 +161,23 @@ void GroupPass(Workspace& ws) {
     if (ws.sums.batchCount > 1) {
       const BatchStatistics stats = Finish(ws);
       if (sw) {
-        if (sw->symb) PlotPointSet(ws, ws.N, j - 1, MeanShape(stats));
+        if (sw->symb) PlotPointSet(ws, ws.shapes.N, j - 1, MeanShape(stats));
         if (sw->pAx && ws.sums.batchCount > 2) DrawPrincipalAxes(ws, stats);
         if (sw->elip && ws.sums.batchCount > 2) DrawEllipses(ws, stats, j);
       }
     } else if (sw && sw->symb) {
-      PlotPointSet(ws, ws.N, j - 1, ws.FitUV);
+      PlotPointSet(ws, ws.shapes.N, j - 1, ws.shapes.FitUV);
     }
   }
 }
 
 // The fits of each pass's range-2 files, computed ahead on all processors
-// (fitting/fits_ahead.h) from the files kept in the shape memo; FitShape2
+// (workspace/fits_ahead.h) from the files kept in the shape memo; FitShape2
 // takes them in order. The files are those of range-2 (a bootstrap draws
 // from them too), each name once.
 class PassFits {
  public:
-  explicit PassFits(Workspace& ws) : ws_(ws) {
+  explicit PassFits(Workspace& ws) : ws_(ws), ahead_(ws.session->Ahead()) {
     const Range r = ws.cursor.range2;
     for (int i = std::max<int>(r.first, 1); i <= r.last && i <= ws.list.listLength; ++i) {
       const std::string& name = ws.batch.fnam[i];
@@ -210,14 +185,12 @@ class PassFits {
       names_.push_back(name);
     }
     shapes_.resize(names_.size());
-    ws.fitsAhead = &ahead_;
   }
-  ~PassFits() { ws_.fitsAhead = nullptr; }
 
   void Compute() {
     ahead_.Clear();
-    ShapeFileMemo* memo = ws_.shapeMemo;
-    if (!memo || names_.empty()) return;
+    ShapeFileMemo* memo = &ws_.session->Memo();
+    if (names_.empty()) return;
     memo->DropIfWritten();
     const uint64_t generation = memo->Generation();
     for (size_t k = 0; k < names_.size(); ++k) shapes_[k] = memo->Load(names_[k]);
@@ -227,7 +200,7 @@ class PassFits {
 
  private:
   Workspace& ws_;
-  FitsAhead ahead_;
+  FitsAhead& ahead_;
   std::vector<std::string> names_;
   std::vector<const ShapeFileContents*> shapes_;
 };
@@ -235,18 +208,18 @@ class PassFits {
 // The scores of the fitted shape-2 on the two component vectors.
 void StoreSvdScores(Workspace& ws, int i) {
   double s1 = 0, s2 = 0;
-  for (int k = 1; k <= ws.N; ++k) {
-    s1 += ws.FitUV.X[k] * ws.Svd1.X[k] + ws.FitUV.Y[k] * ws.Svd1.Y[k];
-    s2 += ws.FitUV.X[k] * ws.Svd2.X[k] + ws.FitUV.Y[k] * ws.Svd2.Y[k];
+  for (int k = 1; k <= ws.shapes.N; ++k) {
+    s1 += ws.shapes.FitUV.X[k] * ws.Svd1.X[k] + ws.shapes.FitUV.Y[k] * ws.Svd1.Y[k];
+    s2 += ws.shapes.FitUV.X[k] * ws.Svd2.X[k] + ws.shapes.FitUV.Y[k] * ws.Svd2.Y[k];
   }
   ws.batch.id[i] = i;
-  ws.batch.rho[i] = ws.Rho;
+  ws.batch.rho[i] = ws.fit.Rho;
   ws.batch.StoreSvdScores(i, s1, s2);
 }
 
 // Restores shape-1 of the pass; false when its file is skipped.
 bool RestoreShape1(Workspace& ws, int listNumber) {
-  return Named(ws, listNumber, ws.Name1) && RestoreShape(ws, ws.XY, ws.XA, ws.N, ws.NXA, ws.Name1);
+  return Named(ws, listNumber, ws.names.Name1) && RestoreShape(ws, ws.shapes.XY, ws.shapes.XA, ws.shapes.N, ws.shapes.NXA, ws.names.Name1);
 }
 
 }  // namespace
@@ -262,13 +235,13 @@ void ComparePair(Workspace& ws) {
     std::uniform_int_distribution<int> draw(c.bootstrapBase, c.bootstrapBase + c.bootstrapSpan - 1);
     listNumber = draw(ws.random);
   }
-  ws.Name2 = ws.batch.fnam[listNumber];
+  ws.names.Name2 = ws.batch.fnam[listNumber];
   if (cmd != Command::kPairText) LabelShape2(ws);
   if (!FitNamed(ws, listNumber)) return;
   if (cmd == Command::kPairText) WritePairLine(ws, 1.0, 1.0);
   if (TraitsOf(cmd).storesResults) {
     Accumulate(ws);
-    if (c.batchDots) PlotPointSet(ws, ws.N, 13, ws.FitUV);
+    if (c.batchDots) PlotPointSet(ws, ws.shapes.N, 13, ws.shapes.FitUV);
     StoreResults(ws, i);
   }
   if (cmd == Command::kSvdScores && i <= kMaxListFiles) StoreSvdScores(ws, i);
@@ -295,15 +268,15 @@ void BeginPass(Workspace& ws, Command cmd) {
     ResetBatchSums(ws);
     OpenPlotPage(ws);
     if (c.autoCenter) CentreOnShape1(ws);
-    if (c.meanPlot) PlotPointSet(ws, ws.N, 0, ws.XY);
-    gr.OutTextXY(gr.GetMaxX() / 2, gr.GetMaxY() - 12, ws.Name1);
+    if (c.meanPlot) PlotPointSet(ws, ws.shapes.N, 0, ws.shapes.XY);
+    gr.OutTextXY(gr.GetMaxX() / 2, gr.GetMaxY() - 12, ws.names.Name1);
   }
   if (cmd == Command::kSvdScores) ResetSvdColumns(ws);
   if (cmd == Command::kDiscriminant) {
-    ws.GroupPlot = true;
-    ws.DiscriminantMode = true;
+    ws.command.GroupPlot = true;
+    ws.command.DiscriminantMode = true;
   } else {
-    ws.DiscriminantMode = false;
+    ws.command.DiscriminantMode = false;
   }
   if (cmd == Command::kBootstrap) {
     c.bootstrapSpan = static_cast<uint16_t>(RangeCount(c.range2));
@@ -335,7 +308,7 @@ void ComparePass(Workspace& ws, Command cmd, PassFits& passFits) {
 // and caption, then the group or discriminant pass.
 void FinishAverages(Workspace& ws, Command cmd, int outer) {
   BatchCursor& c = ws.cursor;
-  if (!(ws.sums.batchCount > 1 || ws.GroupPlot)) return;
+  if (!(ws.sums.batchCount > 1 || ws.command.GroupPlot)) return;
   if (ws.sums.batchCount > 1 && cmd != Command::kDiscriminant) {
     const BatchStatistics stats = Finish(ws);
     if (TraitsOf(cmd).writesAverageFiles) WriteAverageFiles(ws, stats);
@@ -345,7 +318,7 @@ void FinishAverages(Workspace& ws, Command cmd, int outer) {
     }
     BatchCaption(ws, stats);
   }
-  if (ws.GroupPlot && cmd == Command::kGroupPlot) {
+  if (ws.command.GroupPlot && cmd == Command::kGroupPlot) {
     GroupPass(ws);
     DrawGroupLegend(ws, 3);
   } else if (cmd == Command::kDiscriminant) {
@@ -363,7 +336,7 @@ void RunPass(Workspace& ws, Command cmd, PassFits& passFits, int outer) {
     ws.pc.graph.SetColor(ws.pens.PenCircle);
     DrawCaption(ws);
   }
-  if (traits.accumulates) ws.GraphShown = true;
+  if (traits.accumulates) ws.command.GraphShown = true;
   if (traits.prints) ws.report.Write("\x0c", TL_HERE);
 }
 
@@ -372,7 +345,7 @@ void RunPass(Workspace& ws, Command cmd, PassFits& passFits, int outer) {
 // no group scores and ends with its SVD plot).
 void PlotScores(Workspace& ws, Command cmd) {
   BatchCursor& c = ws.cursor;
-  ws.DefaultCommand = Command::kBatchPlot;
+  ws.command.DefaultCommand = Command::kBatchPlot;
   if (cmd == Command::kDiscriminant) {
     c.plotType = 7;
     ClassifyFiles(ws);
@@ -390,7 +363,7 @@ void FinishRun(Workspace& ws, Command cmd) {
   Console& con = ws.pc.console;
   BatchCursor& c = ws.cursor;
   ws.pc.printer.WriteOut();
-  ws.CurrentPen = 8;
+  ws.display.CurrentPen = 8;
   FallingChirp(ws);
   c.pairCount = static_cast<uint16_t>(RangeCount(c.range2));
   c.pairOffset = static_cast<uint16_t>(std::max(c.pairCount - 1, 0));
@@ -398,7 +371,7 @@ void FinishRun(Workspace& ws, Command cmd) {
   CloseTextOutput(ws);
   if (TraitsOf(cmd).writesMatrix) {
     RestoreCrtMode(ws);
-    ws.GraphShown = false;
+    ws.command.GraphShown = false;
   }
   con.Window(1, 1, 80, 25);
   con.ClrScr();
@@ -415,16 +388,11 @@ void RunBatch(Workspace& ws) {
   c.pairCount = 0;
   if (!RangesUsable(ws)) return;
 
-  ShapeFileMemoScope memo(ws);  // the files of the run are read once
   // The table rows go to the printer file in large pieces, not one write
   // each; they are written out at the end of the run and at every wait.
   PrinterPort::Gathering gathering(ws.pc.printer);
+  BatchSession session(ws, PlannedComparisons(ws));  // the files of the run are read once
   PassFits passFits(ws);
-  Progress progress(ws.pc.console, PlannedComparisons(ws));
-  gProgress = &progress;
-  struct Clear {
-    ~Clear() { gProgress = nullptr; }
-  } clear;
 
   BeginBatchRun(ws);
   c.currentGroup = 1;
@@ -432,14 +400,14 @@ void RunBatch(Workspace& ws) {
     // A two-model run has two passes: model 1, then model 2.
     if (c.rangeType == 3 && outer > c.range1.first) {
       outer = c.range1.last;
-      ws.firstModelName = ws.Name1;
+      ws.firstModelName = ws.names.Name1;
     }
     const int shape1Number = BeginOuter(ws, outer);
     // A matrix has one entry per range-2 file: a skipped pair shows 0.
     if (traits.writesMatrix)
       for (int i = c.range2.first; i <= c.range2.last; ++i) t.StoreMetrics(i, 0, 0);
 
-    ws.Name1 = t.fnam[shape1Number];
+    ws.names.Name1 = t.fnam[shape1Number];
     if (RestoreShape1(ws, shape1Number)) RunPass(ws, cmd, passFits, outer);
     if (traits.writesMatrix) WriteMatrixLine(ws, cmd == Command::kRmsMatrix ? 1 : 0);
     if (traits.plotsScores && outer == c.range1.last) PlotScores(ws, cmd);
@@ -451,23 +419,23 @@ void RunBatch(Workspace& ws) {
 void ReplotDefault(Workspace& ws) {
   // Refused, with a notice, until a discrimination is set up; a refusal
   // changes nothing.
-  if (ws.DefaultCommand == Command::kDiscriminant && !RequireDiscrimination(ws)) return;
-  ws.CommandKey = KeyOf(ws.DefaultCommand);
-  ws.pendingKey = key::kEnter;
-  switch (ws.DefaultCommand) {
+  if (ws.command.DefaultCommand == Command::kDiscriminant && !RequireDiscrimination(ws)) return;
+  ws.command.CommandKey = KeyOf(ws.command.DefaultCommand);
+  ws.command.pendingKey = key::kEnter;
+  switch (ws.command.DefaultCommand) {
     case Command::kDiscriminant:
     case Command::kGroupPlot:
     case Command::kBootstrap:
       RunBatch(ws);
-      ws.pendingKey = 0;
+      ws.command.pendingKey = 0;
       break;
     case Command::kBatchPlot:
       PlotBatch(ws, 1, ws.groups.groupCount, ws.cursor.plotType);
-      ws.pendingKey = 0;
+      ws.command.pendingKey = 0;
       break;
     default: break;
   }
-  ws.extendedKey = false;
+  ws.command.extendedKey = false;
 }
 
 }  // namespace tl

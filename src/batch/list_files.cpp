@@ -3,21 +3,21 @@
 #include <algorithm>
 #include <cctype>
 
+#include "base/cp437.h"
+#include "base/format.h"
 #include "batch/batch_output.h"
-#include "batch/command.h"
+#include "batch/discriminant.h"
 #include "graphics/display_setup.h"
 #include "graphics/signals.h"
-#include "multivariate/discriminant.h"
 #include "platform/console.h"
-#include "platform/cp437.h"
 #include "platform/errors.h"
 #include "platform/files.h"
 #include "platform/keys.h"
 #include "shapes/file_prompts.h"
 #include "shapes/shape_codec.h"
-#include "shell/exit_handler.h"
-#include "shell/format.h"
-#include "shell/workspace.h"
+#include "workspace/command.h"
+#include "workspace/exit_handler.h"
+#include "workspace/workspace.h"
 
 namespace tl {
 
@@ -82,7 +82,7 @@ ListFileContents ShowListPage(Workspace& ws, int step) {
   con.LowVideo();
   if (ls.listTop + kPageEntries >= ls.listLength) ls.listTop = 0;
   // The printed table is typed as B and run as j.
-  if (CommandOf(ws.CommandKey) == Command::kTable) ws.CommandKey = KeyOf(Command::kTable);
+  if (CommandOf(ws.command.CommandKey) == Command::kTable) ws.command.CommandKey = KeyOf(Command::kTable);
   PromptWindow(con);
   return contents;
 }
@@ -275,7 +275,7 @@ bool ChooseList(Workspace& ws) {
   RestoreCrtMode(ws);  // the text screen, also when a plot was shown
   con.TextMode();
   con.Window(1, 1, 80, 23);
-  ListFiles(ws, "*.lst");
+  ListFiles(ws.pc.console, "*.lst");
   con.Write("What is the name of the list (do not include .LST)?");
   RisingChirp(ws);
   std::string answer = con.ReadLine(30);
@@ -360,13 +360,13 @@ void ChooseRange2(Workspace& ws, int type, bool discrim) {
 // The batch text output of the commands that have one, with its header
 // lines: the pair lines of b begin with their length.
 void OpenRunTextOutput(Workspace& ws) {
-  const Command cmd = CommandOf(ws.CommandKey);
+  const Command cmd = CommandOf(ws.command.CommandKey);
   if (!TraitsOf(cmd).writesText) return;
   const BatchCursor& cur = ws.cursor;
   OpenTextOutput(ws, ".txt");
   long files = static_cast<long>(cur.range2.last) - cur.range2.first + 1;
   if (cmd == Command::kPairText) {
-    int n = LandmarkCountOf(FirstShape1Name(ws), ws.N);
+    int n = LandmarkCountOf(FirstShape1Name(ws), ws.shapes.N);
     ws.textOutput.Write(TextHeaderLine(2L * n + 1), TL_HERE);
   }
   ws.textOutput.Write(TextHeaderLine(files), TL_HERE);
@@ -375,7 +375,7 @@ void OpenRunTextOutput(Workspace& ws) {
 }  // namespace
 
 std::optional<int> ChooseListAndRanges(Workspace& ws) {
-  const bool discrim = CommandOf(ws.CommandKey) == Command::kDiscriminant;
+  const bool discrim = CommandOf(ws.command.CommandKey) == Command::kDiscriminant;
   if (!ChooseList(ws)) return std::nullopt;
   const int type = ChooseRangeType(ws, discrim);
   ChooseRange1(ws, type, discrim);

@@ -2,7 +2,7 @@
 #pragma once
 #include <array>
 
-#include "batch/batch_tables.h"
+#include "multivariate/batch_tables.h"
 #include "multivariate/landmark_eigen.h"
 #include "shapes/point_set.h"
 

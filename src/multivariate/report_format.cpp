@@ -1,10 +1,10 @@
 #include "multivariate/report_format.h"
 
+#include "base/format.h"
+#include "base/text_join.h"
 #include "multivariate/discriminant_scores.h"
-#include "multivariate/text_join.h"
 #include "multivariate/truth_table.h"
 #include "shapes/file_prompts.h"
-#include "shell/format.h"
 
 namespace tl {
 namespace {

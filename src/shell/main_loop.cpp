@@ -2,18 +2,19 @@
 
 #include <string>
 
-#include "batch/stats_menu.h"
-#include "fitting/fit_dispatch.h"
 #include "graphics/display_setup.h"
 #include "graphics/graphics_dump.h"
 #include "graphics/view_controls.h"
 #include "platform/console.h"
 #include "shapes/file_prompts.h"
 #include "shapes/point_editing.h"
-#include "shapes/shape_file.h"
 #include "shapes/shape_input.h"
+#include "shell/initialize.h"
 #include "shell/main_menu.h"
-#include "shell/workspace.h"
+#include "shell/stats_menu.h"
+#include "workspace/fit_dispatch.h"
+#include "workspace/shape_file.h"
+#include "workspace/workspace.h"
 
 namespace tl {
 
@@ -25,9 +26,9 @@ void MainLoop(Workspace& ws) {
   for (;;) {
     con.Write("MAIN OPTION: ");
     std::string line = con.ReadLine();
-    ws.CommandKey = line.empty() ? '\r' : line[0];
-    MainCommand(ws, ws.CommandKey);
-    if (ws.CommandKey == 'Z') return;
+    ws.command.CommandKey = line.empty() ? '\r' : line[0];
+    MainCommand(ws, ws.command.CommandKey);
+    if (ws.command.CommandKey == 'Z') return;
   }
 }
 
@@ -35,56 +36,56 @@ namespace {
 
 void NewShape1(Workspace& ws) {
   ws.pc.console.WriteLine("new shape-1 ");
-  PromptFileName(ws, ws.Name1);
-  ws.keptName1 = ws.Name1;
-  ShapeInput(ws, ws.N, ws.XY);
+  PromptFileName(ws.pc.console, ws.names.Name1);
+  ws.names.keptName1 = ws.names.Name1;
+  ws.command.CommandKey = ShapeInput(ws.pc.console, ws.shapes.N, ws.shapes.XY);
   ResetTransform(ws);
 }
 
 void NewShape2(Workspace& ws) {
   ws.pc.console.WriteLine("new shape-2 ");
-  PromptFileName(ws, ws.Name2);
-  ws.keptName2 = ws.Name2;
-  ShapeInput(ws, ws.N, ws.UV);
+  PromptFileName(ws.pc.console, ws.names.Name2);
+  ws.names.keptName2 = ws.names.Name2;
+  ws.command.CommandKey = ShapeInput(ws.pc.console, ws.shapes.N, ws.shapes.UV);
   ResetTransform(ws);
 }
 
 void Shape1Accents(Workspace& ws) {
   ws.pc.console.WriteLine("shape-1 accents ");
-  ShapeInput(ws, ws.NXA, ws.XA);
+  ws.command.CommandKey = ShapeInput(ws.pc.console, ws.shapes.NXA, ws.shapes.XA);
 }
 
 void Shape2Accents(Workspace& ws) {
   ws.pc.console.WriteLine("shape-2 accents ");
-  ShapeInput(ws, ws.NUA, ws.UA);
+  ws.command.CommandKey = ShapeInput(ws.pc.console, ws.shapes.NUA, ws.shapes.UA);
   ResetTransform(ws);
 }
 
 void RestoreShape1(Workspace& ws) {
-  PromptFileName(ws, ws.Name1);
-  RestoreShape(ws, ws.XY, ws.XA, ws.N, ws.NXA, ws.Name1);
+  PromptFileName(ws.pc.console, ws.names.Name1);
+  RestoreShape(ws, ws.shapes.XY, ws.shapes.XA, ws.shapes.N, ws.shapes.NXA, ws.names.Name1);
 }
 
 void RestoreShape2(Workspace& ws) {
-  PromptFileName(ws, ws.Name2);
+  PromptFileName(ws.pc.console, ws.names.Name2);
   // A refused file changes nothing, the Transform and the name included.
-  if (RestoreShape(ws, ws.UV, ws.UA, ws.N, ws.NUA, ws.Name2)) ResetTransform(ws);
+  if (RestoreShape(ws, ws.shapes.UV, ws.shapes.UA, ws.shapes.N, ws.shapes.NUA, ws.names.Name2)) ResetTransform(ws);
 }
 
-void StoreShape1(Workspace& ws) { StoreShape(ws, ws.XY, ws.XA, ws.N, ws.NXA, ws.Name1); }
-void StoreFittedShape2(Workspace& ws) { StoreShape(ws, ws.FitUV, ws.FitUA, ws.N, ws.NUA, ws.Name2); }
+void StoreShape1(Workspace& ws) { StoreShape(ws, ws.shapes.XY, ws.shapes.XA, ws.shapes.N, ws.shapes.NXA, ws.names.Name1); }
+void StoreFittedShape2(Workspace& ws) { StoreShape(ws, ws.shapes.FitUV, ws.shapes.FitUA, ws.shapes.N, ws.shapes.NUA, ws.names.Name2); }
 
-void SwapShape1Axes(Workspace& ws) { SwapAxes(ws.XY, ws.XA, ws.N, ws.NXA); }
+void SwapShape1Axes(Workspace& ws) { SwapAxes(ws.shapes.XY, ws.shapes.XA, ws.shapes.N, ws.shapes.NXA); }
 
 void SwapShape2Axes(Workspace& ws) {
-  SwapAxes(ws.UV, ws.UA, ws.N, ws.NUA);
+  SwapAxes(ws.shapes.UV, ws.shapes.UA, ws.shapes.N, ws.shapes.NUA);
   ResetTransform(ws);
   StoreFittedShape2(ws);
 }
 
 void SwapBothAxes(Workspace& ws) {
-  SwapAxes(ws.XY, ws.XA, ws.N, ws.NXA);
-  SwapAxes(ws.UV, ws.UA, ws.N, ws.NUA);
+  SwapAxes(ws.shapes.XY, ws.shapes.XA, ws.shapes.N, ws.shapes.NXA);
+  SwapAxes(ws.shapes.UV, ws.shapes.UA, ws.shapes.N, ws.shapes.NUA);
   ResetTransform(ws);
 }
 
@@ -99,30 +100,30 @@ constexpr MainKey kMainKeys[] = {
     {'B', NewShape2},
     {'D', Shape1Accents},
     {'E', Shape2Accents},
-    {'F', [](Workspace& ws) { PromptFileName(ws, ws.SearchImage); }},
+    {'F', [](Workspace& ws) { PromptFileName(ws.pc.console, ws.names.SearchImage); }},
     {'V', StoreShape1},
     {'W', StoreFittedShape2},
     {'X', RestoreShape1},
     {'Y', RestoreShape2},
-    {'m', [](Workspace& ws) { EditPoints(ws, ws.N, ws.XY); }},
-    {'n', [](Workspace& ws) { EditPoints(ws, ws.N, ws.UV); }},
-    {'o', [](Workspace& ws) { EditPoints(ws, ws.NXA, ws.XA); }},
-    {'p', [](Workspace& ws) { EditPoints(ws, ws.NUA, ws.UA); }},
-    {'b', [](Workspace& ws) { ListFiles(ws, "*."); }},
-    {'d', [](Workspace& ws) { ListFiles(ws, "*.*"); }},
-    {'s', [](Workspace& ws) { ListFiles(ws, "*.svd"); }},
-    {'j', [](Workspace& ws) { ListFiles(ws, "*.jax"); }},
-    {'k', [](Workspace& ws) { ListFiles(ws, "*.wri"); }},
-    {'i', [](Workspace& ws) { ListFiles(ws, ws.SearchImage); }},
+    {'m', [](Workspace& ws) { EditPoints(ws.pc.console, ws.shapes.N, ws.shapes.XY); }},
+    {'n', [](Workspace& ws) { EditPoints(ws.pc.console, ws.shapes.N, ws.shapes.UV); }},
+    {'o', [](Workspace& ws) { EditPoints(ws.pc.console, ws.shapes.NXA, ws.shapes.XA); }},
+    {'p', [](Workspace& ws) { EditPoints(ws.pc.console, ws.shapes.NUA, ws.shapes.UA); }},
+    {'b', [](Workspace& ws) { ListFiles(ws.pc.console, "*."); }},
+    {'d', [](Workspace& ws) { ListFiles(ws.pc.console, "*.*"); }},
+    {'s', [](Workspace& ws) { ListFiles(ws.pc.console, "*.svd"); }},
+    {'j', [](Workspace& ws) { ListFiles(ws.pc.console, "*.jax"); }},
+    {'k', [](Workspace& ws) { ListFiles(ws.pc.console, "*.wri"); }},
+    {'i', [](Workspace& ws) { ListFiles(ws.pc.console, ws.names.SearchImage); }},
     {'r', ToggleFitMode},
     {'g', ToggleDefault},
-    {'c', [](Workspace& ws) { ws.HPlotFactor = ws.HPlotFactor == 1 ? 2 : 1; }},
+    {'c', [](Workspace& ws) { ws.command.HPlotFactor = ws.command.HPlotFactor == 1 ? 2 : 1; }},
     {'7', SwapShape1Axes},
     {'8', SwapShape2Axes},
     {'9', SwapBothAxes},
     {'C', CentreOnShape1},
     // The aspect, magnification and rotation prompts, then the main menu.
-    {'R', AskViewSettings},
+    {'R', [](Workspace& ws) { AskViewSettings(ws); ShowMainMenu(ws); }},
     {'G', AskPrintType},
     {'U', AskPrintType},
     {'T', RestoreCrtMode},

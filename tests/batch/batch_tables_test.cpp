@@ -1,4 +1,4 @@
-#include "batch/batch_tables.h"
+#include "multivariate/batch_tables.h"
 
 #include <gtest/gtest.h>
 

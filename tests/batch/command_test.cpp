@@ -1,4 +1,4 @@
-#include "batch/command.h"
+#include "workspace/command.h"
 
 #include <gtest/gtest.h>
 
