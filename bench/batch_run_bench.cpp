@@ -17,7 +17,7 @@
 #include "platform/machine.h"
 #include "platform/printer.h"
 #include "shapes/shape_codec.h"
-#include "shell/workspace.h"
+#include "workspace/workspace.h"
 
 namespace {
 
@@ -82,7 +82,7 @@ void BM_PrintedTable(benchmark::State& state) {
   tl::Workspace ws(machine);
   ws.list.listName = "BENCH.LST";
   tl::ReadListFile(ws);
-  ws.CommandKey = 'j';
+  ws.command.CommandKey = 'j';
   ws.cursor.rangeType = 1;
   ws.cursor.range1 = ws.cursor.range2 = {1, static_cast<uint16_t>(files)};
   for (auto _ : state) tl::RunBatch(ws);

@@ -94,10 +94,13 @@ void BM_ResidualTableRow(benchmark::State& state) {
   tl::ApplyTransform(r.transform, s.uv, n, fit);
   std::string listing;
   listing.reserve(1 << 16);
+  tl::ResidualMeasurement m;
   for (auto _ : state) {
     listing.clear();
-    benchmark::DoNotOptimize(
-        tl::ResidualReport('j', "SHAPE001.DAT", "SHAPE002.DAT", s.xy, fit, n, r.transform, listing));
+    tl::MeasureResiduals(s.xy, fit, n, r.transform, m);
+    tl::AppendResidualListing(tl::ResidualListing::kTableRow, "SHAPE001.DAT", "SHAPE002.DAT", s.xy,
+                              fit, m, listing);
+    benchmark::DoNotOptimize(m.metrics);
   }
 }
 BENCHMARK(BM_ResidualTableRow)->Arg(60);

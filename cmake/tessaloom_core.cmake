@@ -20,7 +20,7 @@ list(FILTER TESSALOOM_CORE_SOURCES EXCLUDE REGEX "/src/platform/window_display\\
 
 # The PC fonts, converted at build time from Debian's console fonts.
 set(TESSALOOM_CONSOLE_FONTS /usr/share/consolefonts CACHE PATH "Folder of the PSF console fonts")
-add_executable(font_gen ${TESSALOOM_ROOT}/scripts/font_gen.cpp ${TESSALOOM_ROOT}/src/platform/cp437.cpp)
+add_executable(font_gen ${TESSALOOM_ROOT}/scripts/font_gen.cpp ${TESSALOOM_ROOT}/src/base/cp437.cpp)
 target_include_directories(font_gen PRIVATE ${TESSALOOM_ROOT}/src)
 target_link_libraries(font_gen PRIVATE ZLIB::ZLIB)
 add_custom_command(

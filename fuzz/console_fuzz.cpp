@@ -16,11 +16,11 @@
 #include <memory>
 #include <string>
 
+#include "base/real48.h"
 #include "fuzz_check.h"
 #include "platform/console.h"
 #include "platform/errors.h"
 #include "platform/script_display.h"
-#include "shapes/real48.h"
 
 namespace {
 

@@ -16,7 +16,7 @@
 #include "platform/graph.h"
 #include "platform/machine.h"
 #include "platform/printer.h"
-#include "shell/workspace.h"
+#include "workspace/workspace.h"
 
 namespace tl::fuzz {
 

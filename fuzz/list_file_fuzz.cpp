@@ -9,12 +9,12 @@
 #include <fstream>
 #include <string_view>
 
-#include "batch/batch_tables.h"
 #include "batch/list_file_format.h"
 #include "batch/list_files.h"
 #include "batch/number_entry.h"
 #include "fuzz_check.h"
 #include "fuzz_machine.h"
+#include "multivariate/batch_tables.h"
 #include "platform/errors.h"
 
 namespace {

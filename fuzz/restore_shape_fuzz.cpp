@@ -8,13 +8,13 @@
 #include <cstdint>
 #include <fstream>
 
-#include "fitting/fit_dispatch.h"
 #include "fuzz_check.h"
 #include "fuzz_machine.h"
 #include "platform/errors.h"
 #include "shapes/point_editing.h"
-#include "shapes/shape_file.h"
 #include "shell/main_menu.h"
+#include "workspace/fit_dispatch.h"
+#include "workspace/shape_file.h"
 
 namespace {
 
@@ -35,30 +35,30 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   fuzz::FuzzMachine m;
   Workspace& ws = *m.ws;
   try {
-    ws.Name1 = ws.Name2 = "s";
-    const PointSet before = ws.XY;
-    if (!RestoreShape(ws, ws.XY, ws.XA, ws.N, ws.NXA, ws.Name1)) {
-      FUZZ_CHECK(ws.N == 0 && ws.NXA == 0 && ws.XY.X == before.X);
+    ws.names.Name1 = ws.names.Name2 = "s";
+    const PointSet before = ws.shapes.XY;
+    if (!RestoreShape(ws, ws.shapes.XY, ws.shapes.XA, ws.shapes.N, ws.shapes.NXA, ws.names.Name1)) {
+      FUZZ_CHECK(ws.shapes.N == 0 && ws.shapes.NXA == 0 && ws.shapes.XY.X == before.X);
       // The shared-count read refuses what the paired read refuses for size.
       return 0;
     }
-    FUZZ_CHECK(ws.N >= 0 && ws.N <= kMaxPoints && ws.NXA >= 0 && ws.NXA <= kMaxPoints);
+    FUZZ_CHECK(ws.shapes.N >= 0 && ws.shapes.N <= kMaxPoints && ws.shapes.NXA >= 0 && ws.shapes.NXA <= kMaxPoints);
 
     m.display.Feed("61\n");
-    EditPoints(ws, ws.N, ws.XY);
+    EditPoints(ws.pc.console, ws.shapes.N, ws.shapes.XY);
     ShowMainMenu(ws);
-    for (const char* mode : {"Least Sq", "Robust fit"}) {
-      ws.FitMode = mode;
-      ws.CommandKey = 'J';
+    for (FitType mode : {FitType::kLeastSquares, FitType::kRobust}) {
+      ws.fit.FitMode = mode;
+      ws.command.CommandKey = 'J';
       FitShape2(ws);
     }
 
-    StoreShape(ws, ws.XY, ws.XA, ws.N, ws.NXA, "t");
+    StoreShape(ws, ws.shapes.XY, ws.shapes.XA, ws.shapes.N, ws.shapes.NXA, "t");
     PointSet x, a;
     int n = -1, na = -1;
     FUZZ_CHECK(RestoreShape(ws, x, a, n, na, "t"));
-    FUZZ_CHECK(n == ws.N && na == ws.NXA && x.X == ws.XY.X && x.Y == ws.XY.Y &&
-               a.X == ws.XA.X && a.Y == ws.XA.Y);
+    FUZZ_CHECK(n == ws.shapes.N && na == ws.shapes.NXA && x.X == ws.shapes.XY.X && x.Y == ws.shapes.XY.Y &&
+               a.X == ws.shapes.XA.X && a.Y == ws.shapes.XA.Y);
 
     int shared = 0;
     RestoreShape(ws, ws.Svd1, ws.Svd2, shared, shared, "s");

@@ -21,9 +21,10 @@
 #include "platform/errors.h"
 #include "shapes/point_set.h"
 #include "shapes/shape_codec.h"
-#include "shell/exit_handler.h"
+#include "shell/initialize.h"
 #include "shell/main_loop.h"
-#include "shell/workspace.h"
+#include "workspace/exit_handler.h"
+#include "workspace/workspace.h"
 
 namespace {
 
@@ -94,7 +95,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     m.printer.Flush();
     FinishRun(&ws, h.code, std::nullopt);
   }
-  FUZZ_CHECK(ws.N >= 0 && ws.N <= kMaxPoints);
-  FUZZ_CHECK(ws.NXA >= 0 && ws.NXA <= kMaxPoints && ws.NUA >= 0 && ws.NUA <= kMaxPoints);
+  FUZZ_CHECK(ws.shapes.N >= 0 && ws.shapes.N <= kMaxPoints);
+  FUZZ_CHECK(ws.shapes.NXA >= 0 && ws.shapes.NXA <= kMaxPoints && ws.shapes.NUA >= 0 && ws.shapes.NUA <= kMaxPoints);
   return 0;
 }

@@ -8,8 +8,8 @@
 #include <cstring>
 #include <span>
 
+#include "base/real48.h"
 #include "fuzz_check.h"
-#include "shapes/real48.h"
 #include "shapes/shape_codec.h"
 
 namespace {

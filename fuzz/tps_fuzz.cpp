@@ -8,13 +8,13 @@
 #include <string_view>
 #include <vector>
 
+#include "base/real48.h"
 #include "csv_reader.h"
 #include "fuzz_check.h"
+#include "import_checks.h"
 #include "landmark_writer.h"
 #include "list_file.h"
 #include "shape_names.h"
-#include "shapes/real48.h"
-#include "import_checks.h"
 #include "text_lines.h"
 #include "tps_reader.h"
 

@@ -9,12 +9,12 @@
 #include <string>
 #include <vector>
 
-#include "batch/batch_tables.h"
 #include "batch/list_file_format.h"
 #include "fitting/least_squares.h"
 #include "fitting/residual_report.h"
 #include "fitting/robust_fit.h"
 #include "fitting/transform.h"
+#include "multivariate/batch_tables.h"
 #include "multivariate/group_stats.h"
 #include "platform/worker_pool.h"
 #include "shapes/shape_codec.h"
@@ -84,8 +84,9 @@ PairFit FitPair(const PointSet& a, const PointSet& b, int k, bool robust) {
   if (p.problem != tl::FitProblem::kNone) return p;
   p.transform = f.transform;
   tl::ApplyTransform(p.transform, b, k, p.fitted);
-  std::string noListing;  // command key 0: the report writes nothing
-  p.metrics = tl::ResidualReport(0, {}, {}, a, p.fitted, k, p.transform, noListing);
+  tl::ResidualMeasurement m;
+  tl::MeasureResiduals(a, p.fitted, k, p.transform, m);
+  p.metrics = m.metrics;
   return p;
 }
 
@@ -166,19 +167,20 @@ Rcpp::List GroupAverage(Rcpp::NumericVector X, Rcpp::NumericMatrix reference, bo
     tl::AccumulateShape(sums, f.fitted, k, ref, f.metrics.avRelLength, f.metrics.rmsRelLength,
                         f.metrics.rho);
   }
-  tl::FinishStatistics(sums, k, ref);
+  const tl::BatchStatistics stats = tl::FinishStatistics(sums, k, ref);
   PointSet mean, variance;
   Rcpp::NumericVector covariance(k);
   for (int i = 1; i <= k; ++i) {
-    mean.X[i] = sums.sumDx[i];
-    mean.Y[i] = sums.sumDy[i];
-    variance.X[i] = sums.sumDx2[i];
-    variance.Y[i] = sums.sumDy2[i];
-    covariance[i - 1] = sums.sumDxDy[i];
+    const tl::LandmarkStats& l = stats.landmarks[i];
+    mean.X[i] = l.mx;
+    mean.Y[i] = l.my;
+    variance.X[i] = l.vx;
+    variance.Y[i] = l.vy;
+    covariance[i - 1] = l.c;
   }
   const Rcpp::CharacterVector metricNames = {"av_rel_length", "rms_rel_length", "rho"};
-  Rcpp::NumericVector metricMean = {sums.sumAv, sums.sumRms, sums.sumRho};
-  Rcpp::NumericVector metricSd = {sums.sumAv2, sums.sumRms2, sums.sumRho2};
+  Rcpp::NumericVector metricMean = {stats.av.mean, stats.rms.mean, stats.rho.mean};
+  Rcpp::NumericVector metricSd = {stats.av.deviation, stats.rms.deviation, stats.rho.deviation};
   metricMean.names() = metricNames;
   metricSd.names() = metricNames;
   return Rcpp::List::create(Rcpp::_["mean"] = ToMatrix(mean, k),

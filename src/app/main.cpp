@@ -16,13 +16,14 @@
 #include "platform/display_factory.h"
 #include "platform/errors.h"
 #include "platform/files.h"
-#include "platform/key_journal.h"
 #include "platform/graph.h"
+#include "platform/key_journal.h"
 #include "platform/machine.h"
 #include "platform/printer.h"
-#include "shell/exit_handler.h"
+#include "shell/initialize.h"
 #include "shell/main_loop.h"
-#include "shell/workspace.h"
+#include "workspace/exit_handler.h"
+#include "workspace/workspace.h"
 
 namespace {
 

@@ -7,8 +7,9 @@
 namespace tl {
 
 struct Workspace;
+struct BatchStatistics;
 
-// Written from the finished batch sums.
-void WriteAverageFiles(Workspace& ws);
+// Written from the finished statistics of the pass.
+void WriteAverageFiles(Workspace& ws, const BatchStatistics& stats);
 
 }  // namespace tl

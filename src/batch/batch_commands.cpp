@@ -4,14 +4,14 @@
 #include "batch/batch_run.h"
 #include "batch/group_dialogs.h"
 #include "batch/list_files.h"
-#include "fitting/fit_dispatch.h"
 #include "graphics/display_setup.h"
 #include "platform/clock.h"
 #include "platform/console.h"
 #include "platform/keys.h"
 #include "shapes/file_prompts.h"
-#include "shapes/shape_file.h"
-#include "shell/workspace.h"
+#include "workspace/fit_dispatch.h"
+#include "workspace/shape_file.h"
+#include "workspace/workspace.h"
 
 namespace tl {
 
@@ -37,18 +37,18 @@ void ReadSvdVectors(Workspace& ws) {
   Console& con = ws.pc.console;
   con.Window(1, 1, 80, 20);
   con.ClrScr();
-  ListFiles(ws, "*.svd");
+  ListFiles(ws.pc.console, "*.svd");
   con.WriteLine("Please enter entire filename including the suffix!");
-  PromptFileName(ws, ws.SvdName);
-  RestoreShape(ws, ws.Svd1, ws.Svd2, ws.N, ws.N, ws.SvdName);
+  PromptFileName(ws.pc.console, ws.names.SvdName);
+  RestoreShape(ws, ws.Svd1, ws.Svd2, ws.shapes.N, ws.shapes.N, ws.names.SvdName);
 }
 
 // Shows the group list and runs the group dialogs (Alt-G: new groups, then
 // their switches; Alt-H: the dialog groupsDefined calls for).
-void RedoGroups(Workspace& ws, bool redefine) {
+KeyResult RedoGroups(Workspace& ws, bool redefine) {
   Console& con = ws.pc.console;
   RestoreCrtMode(ws);
-  ws.GraphShown = false;
+  ws.command.GraphShown = false;
   con.Window(1, 1, 80, 24);
   con.ClrScr();
   if (!ws.list.listName.empty()) ShowList(ws, 0);  // no list chosen yet: nothing to show
@@ -59,27 +59,28 @@ void RedoGroups(Workspace& ws, bool redefine) {
     EditGroups(ws);
   }
   EditGroups(ws);
-  ws.GraphShown = true;
-  ReplotDefault(ws);
+  ws.command.GraphShown = true;
+  return KeyResult::kReplot;
 }
 
-void PairKey(Workspace& ws, int scan) {
-  if (ws.DefaultCommand != 'A' && ws.DefaultCommand != 'a') return;
+KeyResult PairKey(Workspace& ws, int scan) {
+  if (ws.command.DefaultCommand != Command::kPairPlot && ws.command.DefaultCommand != Command::kResidualPlot)
+    return KeyResult::kDone;
   BatchCursor& c = ws.cursor;
   // The pairs stepped over are the files of range-2 of the last run.
   const int count = c.pairCount;
-  if (count == 0) return;
+  if (count == 0) return KeyResult::kDone;
   c.pairOffset = static_cast<uint16_t>(StepPairOffset(c.pairOffset, count, scan));
   c.innerIndex = static_cast<uint16_t>(c.range2.first + c.pairOffset);
-  if (c.innerIndex > ws.list.listLength) return;
-  ws.Name2 = ws.batch.fnam[c.innerIndex];
-  if (ws.Name2.empty()) {
+  if (c.innerIndex > ws.list.listLength) return KeyResult::kDone;
+  ws.names.Name2 = ws.batch.fnam[c.innerIndex];
+  if (ws.names.Name2.empty()) {
     ws.pc.console.WriteLine("List number " + std::to_string(c.innerIndex) +
                             " names no file: it cannot be read.");
-    return;
+    return KeyResult::kDone;
   }
   FitShape2(ws);
-  ReplotDefault(ws);
+  return KeyResult::kReplot;
 }
 
 }  // namespace
@@ -96,24 +97,36 @@ int StepPairOffset(int offset, int count, int scan) {
 }
 
 bool BatchCommand(Workspace& ws, char key) {
-  switch (key) {
-    case 'N': case 'B': case 'e': case 'G': case 'g': case 'O': case 'b': case 'c': case 'd': case 's':
-      ws.CommandKey = key;
+  const Command cmd = CommandOf(key);
+  // The printed table is typed as B: j alone is the table row of the pair.
+  if (cmd == Command::kTable && key != 'B') return false;
+  switch (cmd) {
+    case Command::kList:
+    case Command::kTable:
+    case Command::kPairText:
+    case Command::kAverageMatrix:
+    case Command::kRmsMatrix:
+    case Command::kAverages:
+    case Command::kBootstrap:
+    case Command::kGroupPlot:
+    case Command::kSvdScores:
+    case Command::kDiscriminant:
+      ws.command.CommandKey = key;
       break;
     default: return false;
   }
-  switch (key) {
-    case 'N':
+  switch (cmd) {
+    case Command::kList:
       ChooseListAndRanges(ws);
       return true;
-    case 'B':
-    case 'e':
-    case 'G':
-    case 'g':
-    case 'O': {
+    case Command::kTable:
+    case Command::kDiscriminant:
+    case Command::kAverages:
+    case Command::kGroupPlot:
+    case Command::kBootstrap: {
       std::optional<int> type = ChooseListAndRanges(ws);
       if (!type) return true;
-      if (key == 'O') {
+      if (cmd == Command::kBootstrap) {
         SeedFromTimeOfDay(ws);
         DiscriminantOff(ws);
       }
@@ -121,12 +134,12 @@ bool BatchCommand(Workspace& ws, char key) {
       RunBatch(ws);
       return true;
     }
-    case 'b':
-    case 'c':
-    case 'd':
+    case Command::kPairText:
+    case Command::kAverageMatrix:
+    case Command::kRmsMatrix:
       if (ChooseListAndRanges(ws)) RunBatch(ws);
       return true;
-    case 's': {
+    case Command::kSvdScores: {
       std::optional<int> type = ChooseListAndRanges(ws);
       if (!type) return true;
       NewGroups(ws, *type, false);
@@ -138,27 +151,26 @@ bool BatchCommand(Workspace& ws, char key) {
   }
 }
 
-bool BatchSwitchKey(Workspace& ws, int scan) {
+KeyResult BatchSwitchKey(Workspace& ws, int scan) {
   BatchCursor& c = ws.cursor;
   switch (scan) {
-    case key::kAltD: c.batchDots = !c.batchDots; return true;
-    case key::kAltE: c.batchEllipse = !c.batchEllipse; return true;
-    case key::kAltM: c.meanPlot = !c.meanPlot; return true;
-    case key::kAltP: c.batchAxes = !c.batchAxes; return true;
-    case key::kAltS: c.sePlot = !c.sePlot; return true;
+    case key::kAltD: c.batchDots = !c.batchDots; return KeyResult::kDone;
+    case key::kAltE: c.batchEllipse = !c.batchEllipse; return KeyResult::kDone;
+    case key::kAltM: c.meanPlot = !c.meanPlot; return KeyResult::kDone;
+    case key::kAltP: c.batchAxes = !c.batchAxes; return KeyResult::kDone;
+    case key::kAltS: c.sePlot = !c.sePlot; return KeyResult::kDone;
     case key::kAltF:
-      ws.GroupPlot = !ws.GroupPlot;
+      ws.command.GroupPlot = !ws.command.GroupPlot;
       c.batchEllipse = !c.batchEllipse;
       c.batchDots = !c.batchDots;
       c.meanPlot = !c.meanPlot;
-      ReplotDefault(ws);
-      return true;
-    case key::kAltG: RedoGroups(ws, true); return true;
-    case key::kAltH: RedoGroups(ws, false); return true;
+      return KeyResult::kReplot;
+    case key::kAltG: return RedoGroups(ws, true);
+    case key::kAltH: return RedoGroups(ws, false);
     case key::kCtrlPgUp:
     case key::kCtrlPgDn:
-    case key::kCtrlHome: PairKey(ws, scan); return true;
-    default: return false;
+    case key::kCtrlHome: return PairKey(ws, scan);
+    default: return KeyResult::kNotMine;
   }
 }
 

@@ -1,6 +1,8 @@
 // The batch commands of the stats menu, as one entry for each kind of key.
 #pragma once
 
+#include "workspace/key_result.h"
+
 namespace tl {
 
 struct Workspace;
@@ -12,8 +14,8 @@ bool BatchCommand(Workspace& ws, char key);
 
 // Extended stats keys (scan codes) of the batch switches and groups: Alt-D,
 // Alt-E, Alt-F, Alt-G, Alt-H, Alt-M, Alt-P, Alt-S and the pair keys
-// Ctrl-PgUp, Ctrl-PgDn, Ctrl-Home. Returns false for any other key.
-bool BatchSwitchKey(Workspace& ws, int scan);
+// Ctrl-PgUp, Ctrl-PgDn, Ctrl-Home; Alt-F leaves a replay to the caller.
+KeyResult BatchSwitchKey(Workspace& ws, int scan);
 
 // The pair offset a pair key moves to among `count` pairs (count > 0).
 int StepPairOffset(int offset, int count, int scan);

@@ -1,44 +1,53 @@
 #include "batch/batch_output.h"
 
+#include "base/cp437.h"
+#include "base/format.h"
 #include "platform/console.h"
-#include "platform/cp437.h"
 #include "platform/errors.h"
-#include "shell/format.h"
-#include "shell/workspace.h"
+#include "workspace/batch_session.h"
+#include "workspace/workspace.h"
 
 namespace tl {
 
-// The lines of a run are formed in one reused buffer: a long b run writes
-// hundreds of thousands of them.
-static std::string& LineScratch() {
-  static std::string line;
+namespace {
+
+// The lines of a run are formed in the run's reused buffer: a long b run
+// writes hundreds of thousands of them. Outside a run, in `local`.
+std::string& LineScratch(Workspace& ws, std::string& local) {
+  std::string& line = ws.session ? ws.session->LineScratch() : local;
   line.clear();
   return line;
 }
 
+}  // namespace
+
 void PrintBatchHeader(Workspace& ws) {
-  // The fit the rows are made with: before the first fit FitMode still reads
-  // "no type yet", and the comparisons fit by least squares.
-  const std::string_view mode = ws.FitMode == "Robust fit" ? "Robust fit" : "Least Sq";
+  // The fit the rows are made with: before the first fit there is no fit
+  // type yet, and the comparisons fit by least squares.
+  const std::string_view mode =
+      FitTypeText(ws.fit.FitMode == FitType::kRobust ? FitType::kRobust : FitType::kLeastSquares);
   ws.listing.Write(BatchHeaderText(mode, ws.list.listName, ws.pc.clock.Now()), TL_HERE);
 }
 
 void WritePairLine(Workspace& ws, double m1, double m2) {
-  std::string& line = LineScratch();
-  AppendPairLine(line, ws.cursor.outerIndex, ws.cursor.innerIndex, m1, m2, ws.FitUV, ws.N);
+  std::string local;
+  std::string& line = LineScratch(ws, local);
+  AppendPairLine(line, ws.cursor.outerIndex, ws.cursor.innerIndex, m1, m2, ws.shapes.FitUV, ws.shapes.N);
   ws.textOutput.Write(line, TL_HERE);
 }
 
 void WriteMatrixLine(Workspace& ws, int column) {
-  std::string& line = LineScratch();
-  AppendMatrixLine(line, column == 0 ? ws.batch.vavg : ws.batch.vrms, ws.cursor.range2);
+  std::string local;
+  std::string& line = LineScratch(ws, local);
+  AppendMatrixLine(line, column == 0 ? ws.batch.metrics.first : ws.batch.metrics.second, ws.cursor.range2);
   ws.textOutput.Write(line, TL_HERE);
 }
 
 void CloseTextOutput(Workspace& ws) {
   if (!ws.textOutput.IsOpen()) return;
-  ws.textOutput.Write(ClosingLine(ws.CommandKey == 'b', ws.N), TL_HERE);
+  ws.textOutput.Write(ClosingLine(CommandOf(ws.command.CommandKey) == Command::kPairText, ws.shapes.N), TL_HERE);
   ws.textOutput.Commit(TL_HERE);
+  if (ws.session) ws.session->Memo().Drop();  // the text output replaced its file
   ws.pc.console.Notice(DiskName(ws.list.textOutName) + " stored");
 }
 

@@ -6,8 +6,8 @@
 // do. b writes the header 2N+1 and the number of range-2 files, then one
 // line per pair (range-1 number, list number, the multipliers, the fitted
 // points); c and d write the number of range-2 files, then one line per
-// range-1 file (vavg or vrms over range-2). All end with " 9999 9999" (for b
-// followed by N times " 0 0").
+// range-1 file (the mean or rms residual lengths over range-2). All end
+// with " 9999 9999" (for b followed by N times " 0 0").
 #pragma once
 #include "batch/batch_output_format.h"
 
@@ -18,7 +18,7 @@ struct Workspace;
 // The Workspace operations.
 void PrintBatchHeader(Workspace& ws);
 void WritePairLine(Workspace& ws, double m1, double m2);
-void WriteMatrixLine(Workspace& ws, int column);  // 0 vavg, 1 vrms, over range-2
+void WriteMatrixLine(Workspace& ws, int column);  // 0 mean, 1 rms residual lengths, over range-2
 void CloseTextOutput(Workspace& ws);              // closing line, then the file is complete
 
 }  // namespace tl

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <charconv>
 
-#include "shell/format.h"
+#include "base/format.h"
 
 namespace tl {
 

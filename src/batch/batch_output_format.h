@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-#include "batch/batch_tables.h"
+#include "multivariate/batch_tables.h"
 #include "platform/clock.h"
 #include "shapes/point_set.h"
 

@@ -3,28 +3,27 @@
 #include <new>
 
 #include "platform/errors.h"
-#include "shell/workspace.h"
+#include "workspace/workspace.h"
 
 namespace tl {
 
 void SetGroupDefaults(Workspace& ws) {
-  ws.GroupPlot = false;
+  ws.command.GroupPlot = false;
   ws.cursor.batchAxes = false;
   ws.cursor.batchEllipse = true;
   ws.cursor.batchDots = true;
   ws.cursor.meanPlot = true;
   ws.cursor.sePlot = false;
-  ws.DiscriminantMode = false;
+  ws.command.DiscriminantMode = false;
   for (int g = 1; g <= kMaxSwitchGroups; ++g) ws.groups.groupSwitch[g] = GroupSwitch{};
 }
 
 void ResetSvdColumns(Workspace& ws) {
-  ws.DefaultCommand = 'H';
+  ws.command.DefaultCommand = Command::kBatchPlot;
   for (int i = 1; i <= 60; ++i) {
     ws.batch.id[i] = i;
     ws.batch.rho[i] = 1.0;
-    ws.batch.vavg[i] = 0;
-    ws.batch.vrms[i] = 0;
+    ws.batch.StoreSvdScores(i, 0, 0);
   }
 }
 
@@ -41,8 +40,8 @@ void ResetBatchSums(Workspace& ws) {
 
 void KeepFirstModel(Workspace& ws) {
   for (int i = 1; i <= kMaxListFiles; ++i) {
-    ws.batch.vavgFirst[i] = ws.batch.vavg[i];
-    ws.batch.vrmsFirst[i] = ws.batch.vrms[i];
+    ws.batch.vavgFirst[i] = ws.batch.FirstResult(i);
+    ws.batch.vrmsFirst[i] = ws.batch.SecondResult(i);
   }
 }
 

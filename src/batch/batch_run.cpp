@@ -4,69 +4,40 @@
 #include <random>
 #include <string>
 
+#include "base/format.h"
 #include "batch/average_files.h"
 #include "batch/batch_output.h"
+#include "batch/batch_plots.h"
 #include "batch/batch_resets.h"
-#include "batch/stats_menu.h"
-#include "fitting/fit_dispatch.h"
-#include "fitting/fits_ahead.h"
+#include "batch/discriminant.h"
+#include "batch/ellipses.h"
+#include "batch/stats_screen.h"
 #include "graphics/display_setup.h"
 #include "graphics/notice.h"
 #include "graphics/shape_plots.h"
 #include "graphics/signals.h"
 #include "graphics/view_controls.h"
-#include "multivariate/batch_plots.h"
-#include "multivariate/discriminant.h"
-#include "multivariate/ellipses.h"
 #include "multivariate/group_stats.h"
 #include "platform/console.h"
 #include "platform/graph.h"
 #include "platform/keys.h"
 #include "platform/printer.h"
-#include "shapes/shape_file.h"
-#include "shell/format.h"
-#include "shell/workspace.h"
+#include "workspace/batch_session.h"
+#include "workspace/command.h"
+#include "workspace/fit_dispatch.h"
+#include "workspace/fits_ahead.h"
+#include "workspace/shape_file.h"
+#include "workspace/workspace.h"
 
 namespace tl {
 
-bool IsAccumulating(char c) {
-  return c == 'G' || c == 'O' || c == 'g' || c == 's' || c == 'c' || c == 'd' || c == 'e';
-}
-
 namespace {
 
-bool Averaging(char c) { return c == 'G' || c == 'O' || c == 'g' || c == 'e'; }
-bool Stores(char c) { return c == 'G' || c == 'O' || c == 'g' || c == 'c' || c == 'd'; }
+Command RunCommand(const Workspace& ws) { return CommandOf(ws.command.CommandKey); }
 
 bool InList(const Workspace& ws, int i) { return i >= 1 && i <= ws.list.listLength; }
 
 int RangeCount(Range r) { return r.first <= r.last ? r.last - r.first + 1 : 0; }
-
-// Progress of a long run as a platform notice. The count is checked on
-// every comparison; the notice changes once every 8192 of them, a few times
-// a second at the speed of a printed table.
-class Progress {
- public:
-  Progress(Console& con, long total) : con_(con), total_(total) {
-    if (total_ > 0) Show();
-  }
-  ~Progress() {
-    if (total_ > 0) con_.Status("");
-  }
-  void Step() {
-    con_.CheckBreak();  // a long run stops at Ctrl-Break or a signal between two comparisons
-    if ((++done_ & kMask) == 0 && total_ > 0) Show();
-  }
-
- private:
-  static constexpr long kMask = 8191;
-  void Show() { con_.Status("comparing " + std::to_string(done_) + " of " + std::to_string(total_)); }
-  Console& con_;
-  long total_;
-  long done_ = 0;
-};
-
-Progress* gProgress = nullptr;  // the run's progress, while a run is on
 
 // The comparisons a run will make.
 // A g run with its three plot switches off compares nothing in the
@@ -74,17 +45,18 @@ Progress* gProgress = nullptr;  // the run's progress, while a run is on
 // compares its files whatever the switches, which govern drawing only.
 bool BatchPassSkipped(const Workspace& ws) {
   const BatchCursor& c = ws.cursor;
-  return ws.CommandKey == 'g' && !c.batchDots && !c.batchAxes && !c.batchEllipse;
+  return RunCommand(ws) == Command::kGroupPlot && !c.batchDots && !c.batchAxes && !c.batchEllipse;
 }
 
 long PlannedComparisons(const Workspace& ws) {
   const BatchCursor& c = ws.cursor;
-  const char cmd = ws.CommandKey;
-  if (cmd == 'e') return 0;
+  const Command cmd = RunCommand(ws);
+  if (cmd == Command::kDiscriminant) return 0;
   long passes = c.rangeType == 3 ? std::min(RangeCount(c.range1), 2) : RangeCount(c.range1);
-  long perPass = cmd == 'O' ? (RangeCount(c.range2) > 0 ? kBootstrapDraws : 0) : RangeCount(c.range2);
+  long perPass = cmd == Command::kBootstrap ? (RangeCount(c.range2) > 0 ? kBootstrapDraws : 0)
+                                            : RangeCount(c.range2);
   if (BatchPassSkipped(ws)) perPass = 0;
-  if (cmd == 'g' && ws.GroupPlot) {
+  if (cmd == Command::kGroupPlot && ws.command.GroupPlot) {
     int groups = std::max<int>(ws.groups.groupCount, 1);
     for (int g = 1; g <= groups && g <= kMaxGroups; ++g) {
       const GroupRange& r = ws.groups.groupRange[g];
@@ -126,39 +98,37 @@ bool Named(Workspace& ws, int listNumber, const std::string& name) {
 
 // Loads Name2 and fits it; false when the file was skipped.
 bool FitNamed(Workspace& ws, int listNumber) {
-  if (gProgress) gProgress->Step();
-  return Named(ws, listNumber, ws.Name2) && FitShape2(ws);
+  if (ws.session) ws.session->Step();
+  return Named(ws, listNumber, ws.names.Name2) && FitShape2(ws);
 }
 
 void StoreResults(Workspace& ws, int i) {
   if (i < 1 || i > kMaxListFiles) return;  // bootstrap draws above 600 are accumulated only
   BatchTable& t = ws.batch;
   t.id[i] = i;
-  t.rho[i] = ws.Rho;
-  t.vavg[i] = ws.AvRelLength;
-  t.vrms[i] = ws.RmsRelLength;
+  t.rho[i] = ws.fit.Rho;
+  t.StoreMetrics(i, ws.fit.AvRelLength, ws.fit.RmsRelLength);
 }
 
 void Accumulate(Workspace& ws) {
-  AccumulateShape(ws.sums, ws.FitUV, ws.N, ws.XY, ws.AvRelLength, ws.RmsRelLength, ws.Rho);
+  AccumulateShape(ws.sums, ws.shapes.FitUV, ws.shapes.N, ws.shapes.XY, ws.fit.AvRelLength, ws.fit.RmsRelLength, ws.fit.Rho);
 }
 
-void Finish(Workspace& ws) { FinishStatistics(ws.sums, ws.N, ws.XY); }
+BatchStatistics Finish(const Workspace& ws) { return FinishStatistics(ws.sums, ws.shapes.N, ws.shapes.XY); }
 
 // The batch caption after a whole-batch set: the means become the metrics,
 // the deviations and the count are written.
-void BatchCaption(Workspace& ws) {
+void BatchCaption(Workspace& ws, const BatchStatistics& s) {
   Graph& gr = ws.pc.graph;
-  BatchSums& s = ws.sums;
   gr.SetColor(ws.pens.PenCircle);
   gr.SetTextJustify(kLeftText, kCenterText);
-  ws.Rho = s.sumRho;
-  ws.AvRelLength = s.sumAv;
-  ws.RmsRelLength = s.sumRms;
-  std::string text = "\xE5\xE9=" + Fixed(s.sumRho2, 5, 2) + " \xE5-Av=" + Fixed(s.sumAv2, 7, 3) +
-                     "  \xE5-rms=" + Fixed(s.sumRms2, 7, 3);
+  ws.fit.Rho = s.rho.mean;
+  ws.fit.AvRelLength = s.av.mean;
+  ws.fit.RmsRelLength = s.rms.mean;
+  std::string text = "\xE5\xE9=" + Fixed(s.rho.deviation, 5, 2) + " \xE5-Av=" + Fixed(s.av.deviation, 7, 3) +
+                     "  \xE5-rms=" + Fixed(s.rms.deviation, 7, 3);
   gr.OutTextXY(352, 15, text);
-  gr.OutTextXY(250, 15, "n= " + Int(s.batchCount, 3));
+  gr.OutTextXY(250, 15, "n= " + Int(ws.sums.batchCount, 3));
 }
 
 // Command g with GroupPlot: each group's members fitted onto shape-1, with
@@ -178,43 +148,36 @@ void GroupPass(Workspace& ws) {
     const int first = std::max<int>(c.groupFirst, 1);
     const int last = std::min<int>(c.groupLast, ws.list.listLength);
     for (int i = first; i <= last; ++i) {
-      ws.Name2 = ws.batch.fnam[i];
+      ws.names.Name2 = ws.batch.fnam[i];
       gr.SetColor(13);
       LabelShape2(ws);
       if (!FitNamed(ws, i)) continue;
       Accumulate(ws);
-      if (sw && sw->dot) PlotPointSet(ws, ws.N, 13, ws.FitUV);
+      if (sw && sw->dot) PlotPointSet(ws, ws.shapes.N, 13, ws.shapes.FitUV);
       StoreResults(ws, i);
-      ws.batch.Score(c.currentGroup, i) = ws.batch.vavg[i];
+      ws.batch.Score(c.currentGroup, i) = ws.batch.metrics.first[i];
       ws.batch.fileGroup[i] = static_cast<uint8_t>(c.currentGroup);
     }
     if (ws.sums.batchCount > 1) {
-      Finish(ws);
+      const BatchStatistics stats = Finish(ws);
       if (sw) {
-        if (sw->symb) {
-          PointSet mean;
-          for (int k = 1; k <= kMaxPoints; ++k) {
-            mean.X[k] = ws.sums.sumDx[k];
-            mean.Y[k] = ws.sums.sumDy[k];
-          }
-          PlotPointSet(ws, ws.N, j - 1, mean);
-        }
-        if (sw->pAx && ws.sums.batchCount > 2) DrawPrincipalAxes(ws);
-        if (sw->elip && ws.sums.batchCount > 2) DrawEllipses(ws, j);
+        if (sw->symb) PlotPointSet(ws, ws.shapes.N, j - 1, MeanShape(stats));
+        if (sw->pAx && ws.sums.batchCount > 2) DrawPrincipalAxes(ws, stats);
+        if (sw->elip && ws.sums.batchCount > 2) DrawEllipses(ws, stats, j);
       }
     } else if (sw && sw->symb) {
-      PlotPointSet(ws, ws.N, j - 1, ws.FitUV);
+      PlotPointSet(ws, ws.shapes.N, j - 1, ws.shapes.FitUV);
     }
   }
 }
 
 // The fits of each pass's range-2 files, computed ahead on all processors
-// (fitting/fits_ahead.h) from the files kept in the shape memo; FitShape2
+// (workspace/fits_ahead.h) from the files kept in the shape memo; FitShape2
 // takes them in order. The files are those of range-2 (a bootstrap draws
 // from them too), each name once.
 class PassFits {
  public:
-  explicit PassFits(Workspace& ws) : ws_(ws) {
+  explicit PassFits(Workspace& ws) : ws_(ws), ahead_(ws.session->Ahead()) {
     const Range r = ws.cursor.range2;
     for (int i = std::max<int>(r.first, 1); i <= r.last && i <= ws.list.listLength; ++i) {
       const std::string& name = ws.batch.fnam[i];
@@ -222,14 +185,12 @@ class PassFits {
       names_.push_back(name);
     }
     shapes_.resize(names_.size());
-    ws.fitsAhead = &ahead_;
   }
-  ~PassFits() { ws_.fitsAhead = nullptr; }
 
   void Compute() {
     ahead_.Clear();
-    ShapeFileMemo* memo = ws_.shapeMemo;
-    if (!memo || names_.empty()) return;
+    ShapeFileMemo* memo = &ws_.session->Memo();
+    if (names_.empty()) return;
     memo->DropIfWritten();
     const uint64_t generation = memo->Generation();
     for (size_t k = 0; k < names_.size(); ++k) shapes_[k] = memo->Load(names_[k]);
@@ -239,70 +200,199 @@ class PassFits {
 
  private:
   Workspace& ws_;
-  FitsAhead ahead_;
+  FitsAhead& ahead_;
   std::vector<std::string> names_;
   std::vector<const ShapeFileContents*> shapes_;
 };
 
+// The scores of the fitted shape-2 on the two component vectors.
+void StoreSvdScores(Workspace& ws, int i) {
+  double s1 = 0, s2 = 0;
+  for (int k = 1; k <= ws.shapes.N; ++k) {
+    s1 += ws.shapes.FitUV.X[k] * ws.Svd1.X[k] + ws.shapes.FitUV.Y[k] * ws.Svd1.Y[k];
+    s2 += ws.shapes.FitUV.X[k] * ws.Svd2.X[k] + ws.shapes.FitUV.Y[k] * ws.Svd2.Y[k];
+  }
+  ws.batch.id[i] = i;
+  ws.batch.rho[i] = ws.fit.Rho;
+  ws.batch.StoreSvdScores(i, s1, s2);
+}
+
 // Restores shape-1 of the pass; false when its file is skipped.
 bool RestoreShape1(Workspace& ws, int listNumber) {
-  return Named(ws, listNumber, ws.Name1) && RestoreShape(ws, ws.XY, ws.XA, ws.N, ws.NXA, ws.Name1);
+  return Named(ws, listNumber, ws.names.Name1) && RestoreShape(ws, ws.shapes.XY, ws.shapes.XA, ws.shapes.N, ws.shapes.NXA, ws.names.Name1);
 }
 
 }  // namespace
 
 void ComparePair(Workspace& ws) {
   BatchCursor& c = ws.cursor;
-  const char cmd = ws.CommandKey;
+  const Command cmd = RunCommand(ws);
   const int i = c.innerIndex;
-  if (cmd == 'j' && i == c.range2.first) PrintBatchHeader(ws);
+  if (TraitsOf(cmd).prints && i == c.range2.first) PrintBatchHeader(ws);
   if (BatchPassSkipped(ws)) return;
   int listNumber = i;
-  if (cmd == 'O') {
+  if (cmd == Command::kBootstrap) {
     std::uniform_int_distribution<int> draw(c.bootstrapBase, c.bootstrapBase + c.bootstrapSpan - 1);
     listNumber = draw(ws.random);
   }
-  ws.Name2 = ws.batch.fnam[listNumber];
-  if (cmd != 'b') LabelShape2(ws);
+  ws.names.Name2 = ws.batch.fnam[listNumber];
+  if (cmd != Command::kPairText) LabelShape2(ws);
   if (!FitNamed(ws, listNumber)) return;
-  if (cmd == 'b') WritePairLine(ws, 1.0, 1.0);
-  if (Stores(cmd)) {
+  if (cmd == Command::kPairText) WritePairLine(ws, 1.0, 1.0);
+  if (TraitsOf(cmd).storesResults) {
     Accumulate(ws);
-    if (c.batchDots) PlotPointSet(ws, ws.N, 13, ws.FitUV);
+    if (c.batchDots) PlotPointSet(ws, ws.shapes.N, 13, ws.shapes.FitUV);
     StoreResults(ws, i);
   }
-  if (cmd == 's' && i <= kMaxListFiles) {
-    double s1 = 0, s2 = 0;
-    for (int k = 1; k <= ws.N; ++k) {
-      s1 += ws.FitUV.X[k] * ws.Svd1.X[k] + ws.FitUV.Y[k] * ws.Svd1.Y[k];
-      s2 += ws.FitUV.X[k] * ws.Svd2.X[k] + ws.FitUV.Y[k] * ws.Svd2.Y[k];
-    }
-    ws.batch.id[i] = i;
-    ws.batch.rho[i] = ws.Rho;
-    ws.batch.vavg[i] = s1;
-    ws.batch.vrms[i] = s2;
+  if (cmd == Command::kSvdScores && i <= kMaxListFiles) StoreSvdScores(ws, i);
+}
+
+namespace {
+
+// The list number of shape-1 in pass `outer`: range-1's own number, or in
+// range type 4 the reference file of group `outer`, which the pass scores.
+int BeginOuter(Workspace& ws, int outer) {
+  BatchCursor& c = ws.cursor;
+  c.outerIndex = static_cast<uint16_t>(outer);
+  if (c.rangeType != 4) return outer;
+  c.currentGroup = c.outerIndex;
+  return ws.groups.groupRange[outer].ref;
+}
+
+// The steps of one pass, shape-1 restored: the plot page and the sums, the
+// comparisons, the finishing steps of the command.
+void BeginPass(Workspace& ws, Command cmd) {
+  Graph& gr = ws.pc.graph;
+  BatchCursor& c = ws.cursor;
+  if (TraitsOf(cmd).accumulates) {
+    ResetBatchSums(ws);
+    OpenPlotPage(ws);
+    if (c.autoCenter) CentreOnShape1(ws);
+    if (c.meanPlot) PlotPointSet(ws, ws.shapes.N, 0, ws.shapes.XY);
+    gr.OutTextXY(gr.GetMaxX() / 2, gr.GetMaxY() - 12, ws.names.Name1);
+  }
+  if (cmd == Command::kSvdScores) ResetSvdColumns(ws);
+  if (cmd == Command::kDiscriminant) {
+    ws.command.GroupPlot = true;
+    ws.command.DiscriminantMode = true;
+  } else {
+    ws.command.DiscriminantMode = false;
+  }
+  if (cmd == Command::kBootstrap) {
+    c.bootstrapSpan = static_cast<uint16_t>(RangeCount(c.range2));
+    c.bootstrapBase = c.range2.first;
   }
 }
 
-void RunBatch(Workspace& ws) {
+// The comparisons of a pass: range-2 in order, or the bootstrap draws; a
+// discrimination compares in its own pass.
+void ComparePass(Workspace& ws, Command cmd, PassFits& passFits) {
+  BatchCursor& c = ws.cursor;
+  if (cmd == Command::kDiscriminant) return;
+  passFits.Compute();
+  if (cmd == Command::kBootstrap) {
+    if (c.bootstrapSpan == 0) return;
+    for (int i = 1; i <= kBootstrapDraws; ++i) {
+      c.innerIndex = static_cast<uint16_t>(i);
+      ComparePair(ws);
+    }
+    return;
+  }
+  for (int i = c.range2.first; i <= c.range2.last; ++i) {
+    c.innerIndex = static_cast<uint16_t>(i);
+    ComparePair(ws);
+  }
+}
+
+// The statistics of the pass, the average files, the whole-batch figures
+// and caption, then the group or discriminant pass.
+void FinishAverages(Workspace& ws, Command cmd, int outer) {
+  BatchCursor& c = ws.cursor;
+  if (!(ws.sums.batchCount > 1 || ws.command.GroupPlot)) return;
+  if (ws.sums.batchCount > 1 && cmd != Command::kDiscriminant) {
+    const BatchStatistics stats = Finish(ws);
+    if (TraitsOf(cmd).writesAverageFiles) WriteAverageFiles(ws, stats);
+    if (cmd == Command::kGroupPlot) {
+      if (c.batchAxes) DrawPrincipalAxes(ws, stats);
+      if (c.batchEllipse) DrawEllipses(ws, stats, 14);
+    }
+    BatchCaption(ws, stats);
+  }
+  if (ws.command.GroupPlot && cmd == Command::kGroupPlot) {
+    GroupPass(ws);
+    DrawGroupLegend(ws, 3);
+  } else if (cmd == Command::kDiscriminant) {
+    DiscriminantPass(ws, outer);
+    DrawGroupLegend(ws, 3);
+  }
+}
+
+void RunPass(Workspace& ws, Command cmd, PassFits& passFits, int outer) {
+  const CommandTraits traits = TraitsOf(cmd);
+  BeginPass(ws, cmd);
+  ComparePass(ws, cmd, passFits);
+  if (traits.averages) {
+    FinishAverages(ws, cmd, outer);
+    ws.pc.graph.SetColor(ws.pens.PenCircle);
+    DrawCaption(ws);
+  }
+  if (traits.accumulates) ws.command.GraphShown = true;
+  if (traits.prints) ws.report.Write("\x0c", TL_HERE);
+}
+
+// After the last pass of an s or e run: the plot of its scores (a
+// discrimination classifies first; an s run, whatever its range type, wrote
+// no group scores and ends with its SVD plot).
+void PlotScores(Workspace& ws, Command cmd) {
+  BatchCursor& c = ws.cursor;
+  ws.command.DefaultCommand = Command::kBatchPlot;
+  if (cmd == Command::kDiscriminant) {
+    c.plotType = 7;
+    ClassifyFiles(ws);
+  } else {
+    c.plotType = 4;
+    ScaleToColumns(ws, ws.batch.SecondResults(), ws.batch.FirstResults());
+  }
+  PlotBatch(ws, 1, ws.groups.groupsDefined, c.plotType);
+}
+
+// The end of a run: the printer file written out, the closing chirp, the
+// pairs the pair keys step over; a run with a text output closes it and
+// shows the stats screen (from text mode after a matrix).
+void FinishRun(Workspace& ws, Command cmd) {
   Console& con = ws.pc.console;
-  Graph& gr = ws.pc.graph;
+  BatchCursor& c = ws.cursor;
+  ws.pc.printer.WriteOut();
+  ws.display.CurrentPen = 8;
+  FallingChirp(ws);
+  c.pairCount = static_cast<uint16_t>(RangeCount(c.range2));
+  c.pairOffset = static_cast<uint16_t>(std::max(c.pairCount - 1, 0));
+  if (!TraitsOf(cmd).writesText) return;
+  CloseTextOutput(ws);
+  if (TraitsOf(cmd).writesMatrix) {
+    RestoreCrtMode(ws);
+    ws.command.GraphShown = false;
+  }
+  con.Window(1, 1, 80, 25);
+  con.ClrScr();
+  ShowStatsScreen(ws);
+}
+
+}  // namespace
+
+void RunBatch(Workspace& ws) {
   BatchCursor& c = ws.cursor;
   BatchTable& t = ws.batch;
-  const char cmd = ws.CommandKey;
+  const Command cmd = RunCommand(ws);
+  const CommandTraits traits = TraitsOf(cmd);
   c.pairCount = 0;
   if (!RangesUsable(ws)) return;
 
-  ShapeFileMemoScope memo(ws);  // the files of the run are read once
   // The table rows go to the printer file in large pieces, not one write
   // each; they are written out at the end of the run and at every wait.
   PrinterPort::Gathering gathering(ws.pc.printer);
+  BatchSession session(ws, PlannedComparisons(ws));  // the files of the run are read once
   PassFits passFits(ws);
-  Progress progress(con, PlannedComparisons(ws));
-  gProgress = &progress;
-  struct Clear {
-    ~Clear() { gProgress = nullptr; }
-  } clear;
 
   BeginBatchRun(ws);
   c.currentGroup = 1;
@@ -310,135 +400,42 @@ void RunBatch(Workspace& ws) {
     // A two-model run has two passes: model 1, then model 2.
     if (c.rangeType == 3 && outer > c.range1.first) {
       outer = c.range1.last;
-      ws.firstModelName = ws.Name1;
+      ws.firstModelName = ws.names.Name1;
     }
-    c.outerIndex = static_cast<uint16_t>(outer);
-    int shape1Number = outer;
-    if (c.rangeType == 4) {
-      c.currentGroup = c.outerIndex;
-      shape1Number = ws.groups.groupRange[outer].ref;
-    }
-    // c and d write one matrix entry per range-2 file: a skipped pair shows 0.
-    if (cmd == 'c' || cmd == 'd')
-      for (int i = c.range2.first; i <= c.range2.last; ++i) t.vavg[i] = t.vrms[i] = 0;
+    const int shape1Number = BeginOuter(ws, outer);
+    // A matrix has one entry per range-2 file: a skipped pair shows 0.
+    if (traits.writesMatrix)
+      for (int i = c.range2.first; i <= c.range2.last; ++i) t.StoreMetrics(i, 0, 0);
 
-    ws.Name1 = t.fnam[shape1Number];
-    if (RestoreShape1(ws, shape1Number)) {
-      if (IsAccumulating(cmd)) {
-        ResetBatchSums(ws);
-        OpenPlotPage(ws);
-        if (c.autoCenter) CentreOnShape1(ws);
-        if (c.meanPlot) PlotPointSet(ws, ws.N, 0, ws.XY);
-        gr.OutTextXY(gr.GetMaxX() / 2, gr.GetMaxY() - 12, ws.Name1);
-      }
-      if (cmd == 's') ResetSvdColumns(ws);
-      if (cmd == 'e') {
-        ws.GroupPlot = true;
-        ws.DiscriminantMode = true;
-      } else {
-        ws.DiscriminantMode = false;
-      }
-      if (cmd == 'O') {
-        c.bootstrapSpan = static_cast<uint16_t>(RangeCount(c.range2));
-        c.bootstrapBase = c.range2.first;
-      }
-      if (cmd != 'e') passFits.Compute();
-      if (cmd == 'O') {
-        if (c.bootstrapSpan > 0) {
-          for (int i = 1; i <= kBootstrapDraws; ++i) {
-            c.innerIndex = static_cast<uint16_t>(i);
-            ComparePair(ws);
-          }
-        }
-      } else if (cmd != 'e') {
-        for (int i = c.range2.first; i <= c.range2.last; ++i) {
-          c.innerIndex = static_cast<uint16_t>(i);
-          ComparePair(ws);
-        }
-      }
-      if (Averaging(cmd) && (ws.sums.batchCount > 1 || ws.GroupPlot)) {
-        if (ws.sums.batchCount > 1 && cmd != 'e') {
-          Finish(ws);
-          if (cmd == 'G' || cmd == 'O') WriteAverageFiles(ws);
-          if (cmd == 'g') {
-            if (c.batchAxes) DrawPrincipalAxes(ws);
-            if (c.batchEllipse) DrawEllipses(ws, 14);
-          }
-          BatchCaption(ws);
-        }
-        if (ws.GroupPlot && cmd == 'g') {
-          GroupPass(ws);
-          DrawGroupLegend(ws, 3);
-        } else if (cmd == 'e') {
-          DiscriminantPass(ws, outer);
-          DrawGroupLegend(ws, 3);
-        }
-      }
-      if (Averaging(cmd)) {
-        gr.SetColor(ws.pens.PenCircle);
-        DrawCaption(ws);
-      }
-      if (IsAccumulating(cmd)) ws.GraphShown = true;
-      if (cmd == 'j') ws.report.Write("\x0c", TL_HERE);
-    }
-    if (cmd == 'c') WriteMatrixLine(ws, 0);
-    if (cmd == 'd') WriteMatrixLine(ws, 1);
-    if ((cmd == 's' || cmd == 'e') && outer == c.range1.last) {
-      ws.DefaultCommand = 'H';
-      // Classification follows a discrimination only: an s run, whatever its
-      // range type, wrote no scores and ends with its SVD plot.
-      if (cmd == 'e') {
-        c.plotType = 7;
-        ClassifyFiles(ws);
-      } else {
-        c.plotType = 4;
-        ScaleToColumns(ws, t.vrms, t.vavg);
-      }
-      PlotBatch(ws, 1, ws.groups.groupsDefined, c.plotType);
-    }
+    ws.names.Name1 = t.fnam[shape1Number];
+    if (RestoreShape1(ws, shape1Number)) RunPass(ws, cmd, passFits, outer);
+    if (traits.writesMatrix) WriteMatrixLine(ws, cmd == Command::kRmsMatrix ? 1 : 0);
+    if (traits.plotsScores && outer == c.range1.last) PlotScores(ws, cmd);
     if (c.rangeType == 3 && outer == c.range1.first) KeepFirstModel(ws);
   }
-
-  ws.pc.printer.WriteOut();
-  ws.CurrentPen = 8;
-  FallingChirp(ws);
-  c.pairCount = static_cast<uint16_t>(RangeCount(c.range2));
-  c.pairOffset = static_cast<uint16_t>(std::max(c.pairCount - 1, 0));
-  if (cmd == 'b' || cmd == 'c' || cmd == 'd') {
-    CloseTextOutput(ws);
-    if (cmd != 'b') {
-      RestoreCrtMode(ws);
-      ws.GraphShown = false;
-    }
-    con.Window(1, 1, 80, 25);
-    con.ClrScr();
-    ShowStatsScreen(ws);
-  }
+  FinishRun(ws, cmd);
 }
 
 void ReplotDefault(Workspace& ws) {
   // Refused, with a notice, until a discrimination is set up; a refusal
   // changes nothing.
-  if (ws.DefaultCommand == 'e' && !RequireDiscrimination(ws)) return;
-  ws.CommandKey = ws.DefaultCommand;
-  ws.pendingKey = key::kEnter;
-  switch (ws.CommandKey) {
-    case 'e':
+  if (ws.command.DefaultCommand == Command::kDiscriminant && !RequireDiscrimination(ws)) return;
+  ws.command.CommandKey = KeyOf(ws.command.DefaultCommand);
+  ws.command.pendingKey = key::kEnter;
+  switch (ws.command.DefaultCommand) {
+    case Command::kDiscriminant:
+    case Command::kGroupPlot:
+    case Command::kBootstrap:
       RunBatch(ws);
-      ws.pendingKey = 0;
+      ws.command.pendingKey = 0;
       break;
-    case 'g':
-    case 'O':
-      RunBatch(ws);
-      ws.pendingKey = 0;
-      break;
-    case 'H':
+    case Command::kBatchPlot:
       PlotBatch(ws, 1, ws.groups.groupCount, ws.cursor.plotType);
-      ws.pendingKey = 0;
+      ws.command.pendingKey = 0;
       break;
     default: break;
   }
-  ws.extendedKey = false;
+  ws.command.extendedKey = false;
 }
 
 }  // namespace tl

@@ -20,7 +20,4 @@ void ComparePair(Workspace& ws);
 // for the stats menu).
 void ReplotDefault(Workspace& ws);
 
-// The commands whose runs accumulate the batch sums.
-bool IsAccumulating(char command);
-
 }  // namespace tl

@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <string>
 
+#include "batch/discriminant.h"
 #include "batch/list_files.h"
-#include "multivariate/discriminant.h"
 #include "platform/console.h"
-#include "shell/workspace.h"
+#include "workspace/workspace.h"
 
 namespace tl {
 
@@ -17,7 +17,7 @@ const char* TrueFalse(bool b) { return b ? "TRUE" : "FALSE"; }
 void DefineGroups(Workspace& ws) {
   Console& con = ws.pc.console;
   GroupTable& gt = ws.groups;
-  const bool discrim = ws.CommandKey == 'e';
+  const bool discrim = CommandOf(ws.command.CommandKey) == Command::kDiscriminant;
   const Range r2 = ws.cursor.range2;
   // A group must lie within range-2, taken from its lower to its upper end.
   const int low = std::min(r2.first, r2.last), high = std::max(r2.first, r2.last);
@@ -112,7 +112,7 @@ void InvertSwitch(GroupSwitch& sw, int which) {
 
 void EditGroups(Workspace& ws) {
   Console& con = ws.pc.console;
-  if (ws.CommandKey != 'e') ws.DiscriminantMode = false;
+  if (CommandOf(ws.command.CommandKey) != Command::kDiscriminant) ws.command.DiscriminantMode = false;
   con.Window(1, 24, 80, 25);
   if (ws.groups.groupsDefined == 0) DefineGroups(ws);
   else EditSwitches(ws);

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "batch/batch_tables.h"
+#include "multivariate/batch_tables.h"
 
 namespace tl {
 

@@ -3,20 +3,21 @@
 #include <algorithm>
 #include <cctype>
 
+#include "base/cp437.h"
+#include "base/format.h"
 #include "batch/batch_output.h"
+#include "batch/discriminant.h"
 #include "graphics/display_setup.h"
 #include "graphics/signals.h"
-#include "multivariate/discriminant.h"
 #include "platform/console.h"
-#include "platform/cp437.h"
 #include "platform/errors.h"
 #include "platform/files.h"
 #include "platform/keys.h"
 #include "shapes/file_prompts.h"
 #include "shapes/shape_codec.h"
-#include "shell/exit_handler.h"
-#include "shell/format.h"
-#include "shell/workspace.h"
+#include "workspace/command.h"
+#include "workspace/exit_handler.h"
+#include "workspace/workspace.h"
 
 namespace tl {
 
@@ -80,7 +81,8 @@ ListFileContents ShowListPage(Workspace& ws, int step) {
   con.TextBackground(0);
   con.LowVideo();
   if (ls.listTop + kPageEntries >= ls.listLength) ls.listTop = 0;
-  if (ws.CommandKey == 'B') ws.CommandKey = 'j';
+  // The printed table is typed as B and run as j.
+  if (CommandOf(ws.command.CommandKey) == Command::kTable) ws.command.CommandKey = KeyOf(Command::kTable);
   PromptWindow(con);
   return contents;
 }
@@ -260,31 +262,36 @@ std::array<uint16_t, 3> ReadRange(Workspace& ws, const std::string& prompt, Acce
 
 }  // namespace
 
-std::optional<int> ChooseListAndRanges(Workspace& ws) {
+namespace {
+
+// The list: its name asked for, its first page shown. False when it names
+// no files.
+bool ChooseList(Workspace& ws) {
   Console& con = ws.pc.console;
   ListState& ls = ws.list;
-  BatchCursor& cur = ws.cursor;
-  const bool discrim = ws.CommandKey == 'e';
-
   ls.enteredNumbers.clear();
   ls.listTop = 0;
-  cur.pairCount = 0;  // a new list and ranges: no pairs until a run
+  ws.cursor.pairCount = 0;  // a new list and ranges: no pairs until a run
   RestoreCrtMode(ws);  // the text screen, also when a plot was shown
   con.TextMode();
   con.Window(1, 1, 80, 23);
-  ListFiles(ws, "*.lst");
+  ListFiles(ws.pc.console, "*.lst");
   con.Write("What is the name of the list (do not include .LST)?");
   RisingChirp(ws);
   std::string answer = con.ReadLine(30);
   if (!answer.empty()) ls.listName = answer + ".LST";
   ListFileContents contents = ShowListPage(ws, 0);
   if (std::string notice = ListFileNotice(contents); !notice.empty()) con.WriteLine(notice);
-  if (ls.listLength == 0) {
-    con.WriteLine("The list " + ls.listName + " names no files: nothing to run.");
-    return std::nullopt;
-  }
+  if (ls.listLength > 0) return true;
+  con.WriteLine("The list " + ls.listName + " names no files: nothing to run.");
+  return false;
+}
 
-  // Range type.
+// The range type (a discrimination is always 4); 0 keeps the groups, any
+// other sets how many numbers a range takes.
+int ChooseRangeType(Workspace& ws, bool discrim) {
+  Console& con = ws.pc.console;
+  BatchCursor& cur = ws.cursor;
   int type = 4;
   if (!discrim) {
     for (;;) {
@@ -299,13 +306,22 @@ std::optional<int> ChooseListAndRanges(Workspace& ws) {
   } else {
     ws.groups.groupsDefined = 0;
   }
+  return type;
+}
 
-  const int listLength = ls.listLength;
-  const std::string listRule = "Give list numbers from 1 to " + std::to_string(listLength) + ".";
-  auto inList = [listLength](int a, int b) { return a >= 1 && b >= 1 && a <= listLength && b <= listLength; };
+std::string ListRule(int listLength) {
+  return "Give list numbers from 1 to " + std::to_string(listLength) + ".";
+}
 
-  // Range-1: list numbers, or group numbers in range type 4 (for a range
-  // type 0 also list numbers, since range-2 is range-1 then).
+bool InList(int listLength, int a, int b) {
+  return a >= 1 && b >= 1 && a <= listLength && b <= listLength;
+}
+
+// Range-1: list numbers, or group numbers in range type 4 (for a range
+// type 0 also list numbers, since range-2 is range-1 then).
+void ChooseRange1(Workspace& ws, int type, bool discrim) {
+  BatchCursor& cur = ws.cursor;
+  const int listLength = ws.list.listLength;
   const bool groupNumbers = cur.rangeType == 4;
   std::array<uint16_t, 3> r1 = ReadRange(
       ws,
@@ -317,35 +333,54 @@ std::optional<int> ChooseListAndRanges(Workspace& ws) {
           return "Give the groups as 1 and the last, at most 15.";
         if (groupNumbers && (a < 1 || b < 1 || a > kMaxGroups || b > kMaxGroups))
           return "Give group numbers from 1 to 15.";
-        if ((!groupNumbers || type == 0) && !inList(a, b)) return listRule;
+        if ((!groupNumbers || type == 0) && !InList(listLength, a, b)) return ListRule(listLength);
         return {};
       });
   cur.range1 = {r1[0], r1[1]};
   if (discrim) ws.groups.groupCount = static_cast<uint16_t>(r1[1] - r1[0] + 1);
-  con.WriteLine();
-  ls.enteredNumbers.clear();
+  ws.pc.console.WriteLine();
+  ws.list.enteredNumbers.clear();
+}
 
-  // Range-2.
+// Range-2: range-1 itself for range types 0 and 1.
+void ChooseRange2(Workspace& ws, int type, bool discrim) {
+  BatchCursor& cur = ws.cursor;
   if (type <= 1) {
     cur.range2 = cur.range1;
-  } else {
-    std::array<uint16_t, 3> r2 = ReadRange(
-        ws, discrim ? "range of files to be descriminated <begin end-ID#>: " : "range-2 begin & end-ID#: ",
-        [&](int a, int b) -> std::string { return inList(a, b) ? std::string() : listRule; });
-    cur.range2 = {r2[0], r2[1]};
-    con.WriteLine();
+    return;
   }
+  const int listLength = ws.list.listLength;
+  std::array<uint16_t, 3> r2 = ReadRange(
+      ws, discrim ? "range of files to be descriminated <begin end-ID#>: " : "range-2 begin & end-ID#: ",
+      [&](int a, int b) -> std::string { return InList(listLength, a, b) ? std::string() : ListRule(listLength); });
+  cur.range2 = {r2[0], r2[1]};
+  ws.pc.console.WriteLine();
+}
 
-  // The batch text output of b, c and d, with its header lines.
-  if (ws.CommandKey == 'b' || ws.CommandKey == 'c' || ws.CommandKey == 'd') {
-    OpenTextOutput(ws, ".txt");
-    long files = static_cast<long>(cur.range2.last) - cur.range2.first + 1;
-    if (ws.CommandKey == 'b') {
-      int n = LandmarkCountOf(FirstShape1Name(ws), ws.N);
-      ws.textOutput.Write(TextHeaderLine(2L * n + 1), TL_HERE);
-    }
-    ws.textOutput.Write(TextHeaderLine(files), TL_HERE);
+// The batch text output of the commands that have one, with its header
+// lines: the pair lines of b begin with their length.
+void OpenRunTextOutput(Workspace& ws) {
+  const Command cmd = CommandOf(ws.command.CommandKey);
+  if (!TraitsOf(cmd).writesText) return;
+  const BatchCursor& cur = ws.cursor;
+  OpenTextOutput(ws, ".txt");
+  long files = static_cast<long>(cur.range2.last) - cur.range2.first + 1;
+  if (cmd == Command::kPairText) {
+    int n = LandmarkCountOf(FirstShape1Name(ws), ws.shapes.N);
+    ws.textOutput.Write(TextHeaderLine(2L * n + 1), TL_HERE);
   }
+  ws.textOutput.Write(TextHeaderLine(files), TL_HERE);
+}
+
+}  // namespace
+
+std::optional<int> ChooseListAndRanges(Workspace& ws) {
+  const bool discrim = CommandOf(ws.command.CommandKey) == Command::kDiscriminant;
+  if (!ChooseList(ws)) return std::nullopt;
+  const int type = ChooseRangeType(ws, discrim);
+  ChooseRange1(ws, type, discrim);
+  ChooseRange2(ws, type, discrim);
+  OpenRunTextOutput(ws);
   return type;
 }
 

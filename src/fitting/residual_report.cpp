@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "shell/format.h"
+#include "base/format.h"
 
 namespace tl {
 
@@ -18,70 +18,89 @@ void AppendRightAligned(std::string& out, std::string_view s, int width) {
   out.append(s);
 }
 
-}  // namespace
+void AppendMetrics(const ResidualMeasurement& m, bool withLengths, std::string& listing) {
+  if (withLengths && m.hasLengths) {
+    AppendFixed(listing, m.metrics.avRelLength, 18, 4);
+    AppendFixed(listing, m.metrics.rmsRelLength, 18, 4);
+  }
+  AppendFixed(listing, m.metrics.rho, 10, 4);
+}
 
-ResidualMetrics ResidualReport(char commandKey, std::string_view name1, std::string_view name2,
-                               const PointSet& xy, const PointSet& fitUV, int n,
-                               const Transform& t, std::string& listing) {
-  n = std::clamp(n, 0, kMaxPoints);
-  const bool full = commandKey == 'J';
-  const bool row = commandKey == 'j';
-  const double S = (t.tx + t.ty) + t.b;  // 0: no fit has been made
+void AppendTableRow(std::string_view name1, std::string_view name2, const ResidualMeasurement& m,
+                    std::string& listing) {
+  listing += kCondensedPrint;
+  listing += kLineEnd;
+  AppendRightAligned(listing, name1, 14);
+  listing += " |";
+  AppendRightAligned(listing, name2, 14);
+  AppendMetrics(m, true, listing);
+}
 
-  if (row) {
-    listing += kCondensedPrint;
-    listing += kLineEnd;
-    AppendRightAligned(listing, name1, 14);
-    listing += " |";
-    AppendRightAligned(listing, name2, 14);
-  } else if (full) {
-    listing += name1;
-    listing += ": x,  y      | ";
-    listing += name2;
-    listing += ":  u,  v    ";
-    if (S != 0) listing += " *  residual vectors and length ";
+void AppendFullListing(std::string_view name1, std::string_view name2, const PointSet& xy,
+                       const PointSet& fitUV, bool fitMade, const ResidualMeasurement& m,
+                       std::string& listing) {
+  listing += name1;
+  listing += ": x,  y      | ";
+  listing += name2;
+  listing += ":  u,  v    ";
+  if (fitMade) listing += " *  residual vectors and length ";
+  listing += kLineEnd;
+  for (int i = 1; i <= m.count; ++i) {
+    AppendFixed(listing, xy.X[i], 10, 3);
+    AppendFixed(listing, xy.Y[i], 10, 3);
+    listing += "  | ";
+    AppendFixed(listing, fitUV.X[i], 10, 3);
+    AppendFixed(listing, fitUV.Y[i], 10, 3);
+    if (fitMade) {
+      listing += " | ";
+      AppendFixed(listing, m.dx[i], 11, 4);
+      AppendFixed(listing, m.dy[i], 11, 4);
+      AppendFixed(listing, m.length[i], 11, 4);
+    }
     listing += kLineEnd;
   }
+  AppendMetrics(m, fitMade, listing);
+}
 
+}  // namespace
+
+void MeasureResiduals(const PointSet& xy, const PointSet& fitUV, int n, const Transform& t,
+                      ResidualMeasurement& out) {
+  n = std::clamp(n, 0, kMaxPoints);
+  out.count = n;
   double sum = 0, sumOfSquares = 0;
   for (int i = 1; i <= n; ++i) {
-    if (full) {
-      AppendFixed(listing, xy.X[i], 10, 3);
-      AppendFixed(listing, xy.Y[i], 10, 3);
-      listing += "  | ";
-      AppendFixed(listing, fitUV.X[i], 10, 3);
-      AppendFixed(listing, fitUV.Y[i], 10, 3);
-      if (S == 0) {
-        listing += kLineEnd;
-        continue;
-      }
-    }
     const double dx = fitUV.X[i] - xy.X[i];
     const double dy = fitUV.Y[i] - xy.Y[i];
     const double length = std::sqrt(dx * dx + dy * dy);
-    if (full) {
-      listing += " | ";
-      AppendFixed(listing, dx, 11, 4);
-      AppendFixed(listing, dy, 11, 4);
-      AppendFixed(listing, length, 11, 4);
-      listing += kLineEnd;
-    }
+    out.dx[i] = dx;
+    out.dy[i] = dy;
+    out.length[i] = length;
     sum += length;
     sumOfSquares += length * length;
   }
-
-  ResidualMetrics m;
-  if (sumOfSquares > 0) {
-    m.avRelLength = sum / n;
-    m.rmsRelLength = std::sqrt(sumOfSquares / n);
-    if (full || row) {
-      AppendFixed(listing, m.avRelLength, 18, 4);
-      AppendFixed(listing, m.rmsRelLength, 18, 4);
-    }
+  out.hasLengths = sumOfSquares > 0;
+  out.metrics = ResidualMetrics{};
+  if (out.hasLengths) {
+    out.metrics.avRelLength = sum / n;
+    out.metrics.rmsRelLength = std::sqrt(sumOfSquares / n);
   }
-  m.rho = std::sqrt(t.b * t.b + t.a * t.a);
-  if (full || row) AppendFixed(listing, m.rho, 10, 4);
-  return m;
+  out.metrics.rho = std::sqrt(t.b * t.b + t.a * t.a);
+}
+
+bool CountsAsFit(const Transform& t) { return (t.tx + t.ty) + t.b != 0; }
+
+void AppendResidualListing(ResidualListing kind, std::string_view name1, std::string_view name2,
+                           const PointSet& xy, const PointSet& fitUV, const ResidualMeasurement& m,
+                           std::string& listing) {
+  switch (kind) {
+    case ResidualListing::kNone: return;
+    case ResidualListing::kTableRow: AppendTableRow(name1, name2, m, listing); return;
+    case ResidualListing::kCoordinates:
+    case ResidualListing::kFull:
+      AppendFullListing(name1, name2, xy, fitUV, kind == ResidualListing::kFull, m, listing);
+      return;
+  }
 }
 
 }  // namespace tl

@@ -1,8 +1,9 @@
 // How well the fitted shape-2 lies on shape-1: the residual vector of every
 // landmark (from shape-1's landmark to the fitted shape-2 landmark), the mean
 // and root-mean-square residual lengths and the scale of the transform, and
-// the printed listing of them.
+// the printed listings of them.
 #pragma once
+#include <array>
 #include <string>
 #include <string_view>
 
@@ -14,14 +15,34 @@ struct ResidualMetrics {
   double avRelLength = 0, rmsRelLength = 0, rho = 0;
 };
 
-// Measures fitUV[1..n] against xy[1..n]. With command key 'J' appends the
-// full listing to `listing`, with 'j' one row of the batch table (the line
-// end that starts it included, none at its end); other keys append nothing.
-// Printer line ends are "\r\n". In the 'J' listing a transform with
-// tx + ty + b = 0 counts as no fit made: the residual columns are left out
-// and nothing is measured.
-ResidualMetrics ResidualReport(char commandKey, std::string_view name1, std::string_view name2,
-                               const PointSet& xy, const PointSet& fitUV, int n,
-                               const Transform& t, std::string& listing);
+// The residuals of landmarks 1..count and what they add up to.
+struct ResidualMeasurement {
+  int count = 0;
+  std::array<double, kMaxPoints + 1> dx, dy, length;  // 1..count
+  bool hasLengths = false;  // some residual is not zero: the mean and rms lengths are set
+  ResidualMetrics metrics;  // mean and rms lengths 0 when no residual has a length
+};
+
+// Measures fitUV[1..n] against xy[1..n] (n clipped to 0..60), with rho the
+// scale of `t`. Whatever is printed afterwards, the measurement is the same.
+void MeasureResiduals(const PointSet& xy, const PointSet& fitUV, int n, const Transform& t,
+                      ResidualMeasurement& out);
+
+// Whether a transform counts as a fit made: one with tx + ty + b = 0 (the
+// reset transform among others) does not.
+bool CountsAsFit(const Transform& t);
+
+// The listings; printer line ends are "\r\n".
+enum class ResidualListing {
+  kNone,
+  kCoordinates,  // the coordinates of both shapes and rho: no fit made
+  kFull,         // the coordinates, the residual vectors, the lengths and rho
+  kTableRow,     // one row of the printed batch table: the line end that starts it, none at its end
+};
+
+// Appends the listing of `kind` of the measurement `m` of fitUV against xy.
+void AppendResidualListing(ResidualListing kind, std::string_view name1, std::string_view name2,
+                           const PointSet& xy, const PointSet& fitUV, const ResidualMeasurement& m,
+                           std::string& listing);
 
 }  // namespace tl

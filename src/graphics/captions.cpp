@@ -3,11 +3,11 @@
 #include <initializer_list>
 #include <string_view>
 
-#include "fitting/fit_dispatch.h"
+#include "base/format.h"
 #include "graphics/shape_plots.h"
 #include "platform/graph.h"
-#include "shell/format.h"
-#include "shell/workspace.h"
+#include "workspace/fit_dispatch.h"
+#include "workspace/workspace.h"
 
 namespace tl {
 namespace {
@@ -71,18 +71,18 @@ std::string DateText(const Workspace& ws) { return FormatDate(ws.pc.clock.Now())
 std::string TimeText(const Workspace& ws) { return FormatTime(ws.pc.clock.Now()); }
 
 void DrawCaption(Workspace& ws) {
-  const char c = ws.CommandKey;
+  const char c = ws.command.CommandKey;
   if (CaptionRecomputesFigures(c)) ResidualReport(ws);
 
   CaptionInput in;
   in.command = c;
-  in.fitMode = ws.FitMode;
-  in.name1 = ws.Name1;
-  in.name2 = ws.Name2;
+  in.fitMode = FitTypeText(ws.fit.FitMode);
+  in.name1 = ws.names.Name1;
+  in.name2 = ws.names.Name2;
   in.listName = ws.list.listName;
-  in.rho = ws.Rho;
-  in.avRelLength = ws.AvRelLength;
-  in.rmsRelLength = ws.RmsRelLength;
+  in.rho = ws.fit.Rho;
+  in.avRelLength = ws.fit.AvRelLength;
+  in.rmsRelLength = ws.fit.RmsRelLength;
   in.mag = ws.view.Mag;
   in.asp = ws.view.Asp;
   in.now = ws.pc.clock.Now();

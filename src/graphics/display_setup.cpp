@@ -4,7 +4,7 @@
 
 #include "platform/console.h"
 #include "platform/graph.h"
-#include "shell/workspace.h"
+#include "workspace/workspace.h"
 
 namespace tl {
 namespace {
@@ -35,10 +35,10 @@ bool DetectGraphics(Workspace& ws) {
       return false;
     }
   }
-  ws.GraphDriver = kDetect;
-  g.InitGraph(ws.GraphDriver, ws.GraphMode, "");
+  ws.display.GraphDriver = kDetect;
+  g.InitGraph(ws.display.GraphDriver, ws.display.GraphMode, "");
   if (g.GraphResult() != kGrOk) {
-    ws.pc.console.WriteLine("Graphics init error: " + Graph::GraphErrorMsg(ws.GraphDriver));
+    ws.pc.console.WriteLine("Graphics init error: " + Graph::GraphErrorMsg(ws.display.GraphDriver));
     return false;
   }
   g.CloseGraph();
@@ -47,17 +47,17 @@ bool DetectGraphics(Workspace& ws) {
 
 void OpenGraphics(Workspace& ws) {
   Graph& g = ws.pc.graph;
-  g.InitGraph(ws.GraphDriver, ws.GraphMode, "");
+  g.InitGraph(ws.display.GraphDriver, ws.display.GraphMode, "");
   g.SetGraphMode(g.GetGraphMode());
-  ws.DefaultGraf = 4;
-  if (ws.GraphDriver == kCgaDriver || ws.GraphDriver == kHercMonoDriver)
+  ws.display.DefaultGraf = 4;
+  if (ws.display.GraphDriver == kCgaDriver || ws.display.GraphDriver == kHercMonoDriver)
     SetMonoScheme(ws);
   else
     g.SetBkColor(ws.pens.BackColour);
   ws.view.MidX = g.GetMaxX() / 2;
   ws.view.MidY = g.GetMaxY() / 2;
-  ws.DriverName = g.GetDriverName();
-  ws.ModeName = g.GetModeName(ws.GraphMode);
+  ws.display.DriverName = g.GetDriverName();
+  ws.display.ModeName = g.GetModeName(ws.display.GraphMode);
   g.RestoreCrtMode();
 }
 

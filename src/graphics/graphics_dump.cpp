@@ -1,9 +1,9 @@
 #include "graphics/graphics_dump.h"
 
+#include "base/format.h"
 #include "platform/console.h"
 #include "platform/graph.h"
-#include "shell/format.h"
-#include "shell/workspace.h"
+#include "workspace/workspace.h"
 
 namespace tl {
 
@@ -51,13 +51,13 @@ void DumpGraphics(Workspace& ws, int mode) {
 
 void AskPrintType(Workspace& ws) {
   Console& con = ws.pc.console;
-  con.WriteLine(" DefaultGraf: " + Int(ws.DefaultGraf, 3));
+  con.WriteLine(" DefaultGraf: " + Int(ws.display.DefaultGraf, 3));
   for (;;) {
     con.Write("Graphics-Print type (Epson|IBM <-1 to -4>, Epson <1-6>):");
     int v = con.ReadIntegerLine();
     if (v < -4 || v > 6) continue;  // asked again, without a word
-    if (v != 0) ws.DefaultGraf = v;
-    con.WriteLine("New DefaultGraf= " + Int(ws.DefaultGraf, 2));
+    if (v != 0) ws.display.DefaultGraf = v;
+    con.WriteLine("New DefaultGraf= " + Int(ws.display.DefaultGraf, 2));
     return;
   }
 }

@@ -1,9 +1,9 @@
 #include "graphics/mapping.h"
 
-#include "graphics/view_state.h"
+#include "base/format.h"
 #include "platform/graph.h"
-#include "shell/format.h"
-#include "shell/workspace.h"
+#include "workspace/view_state.h"
+#include "workspace/workspace.h"
 
 namespace tl {
 
@@ -18,7 +18,7 @@ namespace {
 template <typename Draw>
 void MapTo(Workspace& ws, double cx, double cy, Draw draw) {
   Graph& g = ws.pc.graph;
-  g.SetColor(ws.CurrentPen);
+  g.SetColor(ws.display.CurrentPen);
   ScreenPoint p = MapPoint(ws.view, ws.view.PenX, ws.view.PenY, cx, cy);
   draw(g, p);
   if (ws.view.PenSign < 0) g.SetColor(0);

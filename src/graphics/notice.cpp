@@ -2,12 +2,12 @@
 
 #include "platform/console.h"
 #include "platform/graph.h"
-#include "shell/workspace.h"
+#include "workspace/workspace.h"
 
 namespace tl {
 
 void ShowNotice(Workspace& ws, std::string_view text) {
-  if (ws.GraphShown) {
+  if (ws.command.GraphShown) {
     Graph& graph = ws.pc.graph;
     graph.SetColor(ws.pens.PenCircle);
     graph.SetTextJustify(kLeftText, kCenterText);

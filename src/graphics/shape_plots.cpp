@@ -8,7 +8,7 @@
 #include "graphics/display_setup.h"
 #include "graphics/mapping.h"
 #include "platform/graph.h"
-#include "shell/workspace.h"
+#include "workspace/workspace.h"
 
 namespace tl {
 
@@ -33,8 +33,8 @@ template <typename PointAt>
 void PlotPoints(Workspace& ws, int kind, int first, int last, PointAt pointAt) {
   Graph& g = ws.pc.graph;
   for (int i = first; i <= last; ++i) {
-    g.SetColor(ws.CurrentPen);
-    if (ws.GraphDriver != kCgaDriver) g.SetBkColor(ws.pens.BackColour);
+    g.SetColor(ws.display.CurrentPen);
+    if (ws.display.GraphDriver != kCgaDriver) g.SetBkColor(ws.pens.BackColour);
     auto [x, y] = pointAt(i);
     ws.view.PenX = x;
     ws.view.PenY = y;
@@ -52,14 +52,14 @@ void PlotPoints(Workspace& ws, int kind, int first, int last, PointAt pointAt) {
 template <typename From, typename To>
 void PlotVectors(Workspace& ws, From from, To to) {
   ViewState& v = ws.view;
-  const int n = std::clamp(ws.N, 0, kMaxPoints);
+  const int n = std::clamp(ws.shapes.N, 0, kMaxPoints);
   for (int i = 1; i <= n; ++i) {
-    ws.CurrentPen = 0;
+    ws.display.CurrentPen = 0;
     ws.pc.graph.SetColor(0);
     std::tie(v.PenX, v.PenY) = from(i);
     v.PenSign = 1.0;
     MapMoveTo(ws, v.CX, v.CY);
-    ws.CurrentPen = ws.pens.PenResidual;
+    ws.display.CurrentPen = ws.pens.PenResidual;
     std::tie(v.PenX, v.PenY) = to(i);
     MapLineTo(ws, v.CX, v.CY);
   }
@@ -72,8 +72,8 @@ int Clamp60(int n) { return std::clamp(n, 0, kMaxPoints); }
 void BatchLabel(Workspace& ws) {
   if (ws.cursor.pairCount == 0) return;
   Graph& g = ws.pc.graph;
-  g.SetColor(ws.CurrentPen);
-  ws.CurrentPen = ws.pens.PenCircle;
+  g.SetColor(ws.display.CurrentPen);
+  ws.display.CurrentPen = ws.pens.PenCircle;
   g.SetTextJustify(kLeftText, kCenterText);
   g.OutTextXY(250, 15, BatchLabelText(ws.cursor.pairOffset, ws.cursor.pairCount));
   g.SetTextJustify(kLeftText, kBottomText);
@@ -82,7 +82,7 @@ void BatchLabel(Workspace& ws) {
 }  // namespace
 
 void PlotPointSet(Workspace& ws, int n, int kind, const PointSet& points) {
-  ws.CurrentPen = PenForKind(ws.pens, kind, ws.CurrentPen);
+  ws.display.CurrentPen = PenForKind(ws.pens, kind, ws.display.CurrentPen);
   PlotPoints(ws, kind, 1, Clamp60(n),
              [&](int i) { return std::pair{points.X[i], points.Y[i]}; });
 }
@@ -90,9 +90,9 @@ void PlotPointSet(Workspace& ws, int n, int kind, const PointSet& points) {
 void PlotBatchSeries(Workspace& ws, int kind, const ByListNumber<double>& xs,
                      const ByListNumber<double>& ys) {
   if (kind >= 7 && kind <= 12)
-    ws.CurrentPen = ws.pens.PenCircle;
+    ws.display.CurrentPen = ws.pens.PenCircle;
   else if (kind != 13)
-    ws.CurrentPen = PenForKind(ws.pens, kind, ws.CurrentPen);
+    ws.display.CurrentPen = PenForKind(ws.pens, kind, ws.display.CurrentPen);
   int first = std::max<int>(ws.cursor.range2.first, 1);
   int last = std::min<int>(ws.cursor.range2.last, kMaxListFiles);
   PlotPoints(ws, kind, first, last, [&](int i) { return std::pair{xs[i], ys[i]}; });
@@ -100,15 +100,15 @@ void PlotBatchSeries(Workspace& ws, int kind, const ByListNumber<double>& xs,
 
 void PlotResiduals(Workspace& ws) {
   PlotVectors(
-      ws, [&](int i) { return std::pair{ws.XY.X[i], ws.XY.Y[i]}; },
-      [&](int i) { return std::pair{ws.FitUV.X[i], ws.FitUV.Y[i]}; });
+      ws, [&](int i) { return std::pair{ws.shapes.XY.X[i], ws.shapes.XY.Y[i]}; },
+      [&](int i) { return std::pair{ws.shapes.FitUV.X[i], ws.shapes.FitUV.Y[i]}; });
 }
 
 void PlotResidualStar(Workspace& ws) {
   PlotVectors(
       ws, [](int) { return std::pair{0.0, 0.0}; },
       [&](int i) {
-        return std::pair{ws.FitUV.X[i] - ws.XY.X[i], ws.FitUV.Y[i] - ws.XY.Y[i]};
+        return std::pair{ws.shapes.FitUV.X[i] - ws.shapes.XY.X[i], ws.shapes.FitUV.Y[i] - ws.shapes.XY.Y[i]};
       });
 }
 
@@ -118,7 +118,7 @@ void LabelShape2(Workspace& ws) {
   const int left = static_cast<int16_t>(maxX * 3) / 4;  // formed in 16 bits
   g.SetViewPort(left, maxY - 12, maxX - 1, maxY - 1, true);
   g.ClearViewPort();
-  g.OutTextXY(0, 0, ws.Name2);
+  g.OutTextXY(0, 0, ws.names.Name2);
   g.SetViewPort(0, 0, maxX, maxY, true);
 }
 
@@ -126,37 +126,37 @@ void PlotCommand(Workspace& ws, char key) {
   switch (key) {
     case 'A':
       OpenPlotPage(ws);
-      PlotPointSet(ws, ws.NXA, -1, ws.XA);
-      PlotPointSet(ws, ws.NUA, -2, ws.FitUA);
+      PlotPointSet(ws, ws.shapes.NXA, -1, ws.shapes.XA);
+      PlotPointSet(ws, ws.shapes.NUA, -2, ws.shapes.FitUA);
       PlotResiduals(ws);
-      PlotPointSet(ws, ws.N, 0, ws.XY);
-      PlotPointSet(ws, ws.N, 1, ws.FitUV);
+      PlotPointSet(ws, ws.shapes.N, 0, ws.shapes.XY);
+      PlotPointSet(ws, ws.shapes.N, 1, ws.shapes.FitUV);
       DrawCaption(ws);
-      ws.GraphShown = true;
+      ws.command.GraphShown = true;
       BatchLabel(ws);
       break;
     case 'a':
       OpenPlotPage(ws);
       PlotResidualStar(ws);
       DrawCaption(ws);
-      ws.GraphShown = true;
+      ws.command.GraphShown = true;
       BatchLabel(ws);
       break;
     case 'D':
-      if (ws.GraphShown) PlotPointSet(ws, ws.NXA, 0, ws.XA);
+      if (ws.command.GraphShown) PlotPointSet(ws, ws.shapes.NXA, 0, ws.shapes.XA);
       break;
     case 'E':
-      if (ws.GraphShown) PlotPointSet(ws, ws.NUA, 1, ws.FitUA);
+      if (ws.command.GraphShown) PlotPointSet(ws, ws.shapes.NUA, 1, ws.shapes.FitUA);
       break;
     case 'P':
-      if (ws.GraphShown) PlotPointSet(ws, ws.N, 0, ws.XY);
+      if (ws.command.GraphShown) PlotPointSet(ws, ws.shapes.N, 0, ws.shapes.XY);
       break;
     case 'Q':
-      if (ws.GraphShown) PlotPointSet(ws, ws.N, 1, ws.FitUV);
+      if (ws.command.GraphShown) PlotPointSet(ws, ws.shapes.N, 1, ws.shapes.FitUV);
       break;
     case 'V':
     case 'v':
-      if (ws.GraphShown) PlotResiduals(ws);
+      if (ws.command.GraphShown) PlotResiduals(ws);
       break;
     default:
       break;

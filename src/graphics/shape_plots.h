@@ -2,7 +2,7 @@
 #pragma once
 #include <string>
 
-#include "batch/batch_tables.h"
+#include "multivariate/batch_tables.h"
 
 namespace tl {
 

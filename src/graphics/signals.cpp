@@ -1,7 +1,7 @@
 #include "graphics/signals.h"
 
 #include "platform/console.h"
-#include "shell/workspace.h"
+#include "workspace/workspace.h"
 
 namespace tl {
 

@@ -3,7 +3,7 @@
 
 #include "graphics/mapping.h"
 #include "platform/graph.h"
-#include "shell/workspace.h"
+#include "workspace/workspace.h"
 
 namespace tl {
 namespace {

@@ -4,17 +4,16 @@
 #include <cmath>
 #include <string>
 
-#include "batch/batch_run.h"
-#include "fitting/fit_dispatch.h"
+#include "base/format.h"
+#include "base/real48.h"
 #include "platform/console.h"
 #include "platform/graph.h"
 #include "platform/keys.h"
 #include "shapes/point_editing.h"
-#include "shapes/real48.h"
-#include "shapes/shape_file.h"
-#include "shell/format.h"
-#include "shell/main_menu.h"
-#include "shell/workspace.h"
+#include "workspace/fit_dispatch.h"
+#include "workspace/key_result.h"
+#include "workspace/shape_file.h"
+#include "workspace/workspace.h"
 
 namespace tl {
 
@@ -56,7 +55,7 @@ void CentreOn(Workspace& ws, const Extents& e) {
   con.WriteLine("   new CX = " + Fixed(v.CX, 8, 1) + "   new CY = " + Fixed(v.CY, 8, 1));
   if (!FillMagnification(e, v.MidX, v.Mag))
     con.WriteLine("   x extent is 0: magnification kept at " + Fixed(v.Mag, 0, 2));
-  v.Asp = ws.GraphDriver == kCgaDriver ? 0.5 : 1.0;
+  v.Asp = ws.display.GraphDriver == kCgaDriver ? 0.5 : 1.0;
 }
 
 int Points(int n) { return std::clamp(n, 0, kMaxPoints); }
@@ -74,10 +73,9 @@ constexpr int kRotationMultiples[] = {16, 8, 4, 2, 1, -1, -2, -4, -8, -16};
 
 void RotationKey(Workspace& ws, int multiple) {
   RotateShape1(ws, ws.view.dRot * multiple);
-  StoreShape(ws, ws.XY, ws.XA, ws.N, ws.NXA, ws.Name1);
+  StoreShape(ws, ws.shapes.XY, ws.shapes.XA, ws.shapes.N, ws.shapes.NXA, ws.names.Name1);
   FitShape2(ws);
   CentreOnShape1(ws);
-  ReplotDefault(ws);
 }
 
 int* PaletteKeyPen(Workspace& ws, int scan) {
@@ -99,26 +97,26 @@ int* PaletteKeyPen(Workspace& ws, int scan) {
 }  // namespace
 
 void CentreOnShape1(Workspace& ws) {
-  const int n = Points(ws.N), na = Points(ws.NXA);
+  const int n = Points(ws.shapes.N), na = Points(ws.shapes.NXA);
   if (n == 0 && na == 0) {
     ws.pc.console.WriteLine("   no points in shape-1: view unchanged");
     return;
   }
   // With no landmarks the accents alone give the extents.
-  Extents e = n > 0 ? Extents::At(ws.XY.X[1], ws.XY.Y[1]) : Extents::At(ws.XA.X[1], ws.XA.Y[1]);
-  for (int i = 2; i <= n; ++i) e.Cover(ws.XY.X[i], ws.XY.Y[i]);
-  for (int i = 1; i <= na; ++i) e.Cover(ws.XA.X[i], ws.XA.Y[i]);
+  Extents e = n > 0 ? Extents::At(ws.shapes.XY.X[1], ws.shapes.XY.Y[1]) : Extents::At(ws.shapes.XA.X[1], ws.shapes.XA.Y[1]);
+  for (int i = 2; i <= n; ++i) e.Cover(ws.shapes.XY.X[i], ws.shapes.XY.Y[i]);
+  for (int i = 1; i <= na; ++i) e.Cover(ws.shapes.XA.X[i], ws.shapes.XA.Y[i]);
   CentreOn(ws, e);
 }
 
 void CentreOnResiduals(Workspace& ws) {
-  const int n = Points(ws.N);
+  const int n = Points(ws.shapes.N);
   if (n == 0) {
     ws.pc.console.WriteLine("   no residuals: view unchanged");
     return;
   }
-  auto dx = [&](int i) { return ws.FitUV.X[i] - ws.XY.X[i]; };
-  auto dy = [&](int i) { return ws.FitUV.Y[i] - ws.XY.Y[i]; };
+  auto dx = [&](int i) { return ws.shapes.FitUV.X[i] - ws.shapes.XY.X[i]; };
+  auto dy = [&](int i) { return ws.shapes.FitUV.Y[i] - ws.shapes.XY.Y[i]; };
   Extents e = Extents::At(dx(1), dy(1));
   for (int i = 2; i <= n; ++i) e.Cover(dx(i), dy(i));
   CentreOn(ws, e);
@@ -134,8 +132,8 @@ void RotateShape1(Workspace& ws, double theta) {
       p.Y[i] = x * s + y * c;
     }
   };
-  turn(ws.XY, ws.N);
-  turn(ws.XA, ws.NXA);
+  turn(ws.shapes.XY, ws.shapes.N);
+  turn(ws.shapes.XA, ws.shapes.NXA);
 }
 
 void AskViewSettings(Workspace& ws) {
@@ -155,37 +153,36 @@ void AskViewSettings(Workspace& ws) {
   con.Write("Old rotation:" + Fixed(v.dRot, 5, 2) + "   New rotation:");
   v.dRot = readReal();
   con.WriteLine("New rotation " + Fixed(v.dRot, 5, 2));
-  ShowMainMenu(ws);
 }
 
 void PaletteStep(Workspace& ws, int pen) {
-  ws.CurrentPen = (ws.CurrentPen + 1) % 16;
-  ws.pc.graph.SetPalette(pen, ws.CurrentPen);
+  ws.display.CurrentPen = (ws.display.CurrentPen + 1) % 16;
+  ws.pc.graph.SetPalette(pen, ws.display.CurrentPen);
 }
 
 bool CalibrateShape1(Workspace& ws) {
-  if (ws.Rho == 0 || !std::isfinite(ws.Rho)) {
+  if (ws.fit.Rho == 0 || !std::isfinite(ws.fit.Rho)) {
     ws.pc.console.WriteLine("   Rho is 0 (no fit measured): shape-1 not calibrated, not stored");
     return false;
   }
   // Every coordinate divided by Rho must stay what a shape file can hold.
-  const double m = 1.0 / ws.Rho;
+  const double m = 1.0 / ws.fit.Rho;
   bool fits = std::isfinite(m);
-  for (int i = 1; fits && i <= ws.N && i <= kMaxPoints; ++i)
-    fits = WithinReal48Range(ws.XY.X[i] * m) && WithinReal48Range(ws.XY.Y[i] * m);
-  for (int i = 1; fits && i <= ws.NXA && i <= kMaxPoints; ++i)
-    fits = WithinReal48Range(ws.XA.X[i] * m) && WithinReal48Range(ws.XA.Y[i] * m);
+  for (int i = 1; fits && i <= ws.shapes.N && i <= kMaxPoints; ++i)
+    fits = WithinReal48Range(ws.shapes.XY.X[i] * m) && WithinReal48Range(ws.shapes.XY.Y[i] * m);
+  for (int i = 1; fits && i <= ws.shapes.NXA && i <= kMaxPoints; ++i)
+    fits = WithinReal48Range(ws.shapes.XA.X[i] * m) && WithinReal48Range(ws.shapes.XA.Y[i] * m);
   if (!fits) {
     ws.pc.console.WriteLine(
         "   1/Rho too large for shape-1's values: shape-1 not calibrated, not stored");
     return false;
   }
-  ScaleShape(ws, m, 1, ws.NXA, ws.XY, ws.XA);
-  StoreShape(ws, ws.XY, ws.XA, ws.N, ws.NXA, ws.Name1);
+  ScaleShape(ws.pc.console, m, 1, ws.shapes.N, ws.shapes.NXA, ws.shapes.XY, ws.shapes.XA);
+  StoreShape(ws, ws.shapes.XY, ws.shapes.XA, ws.shapes.N, ws.shapes.NXA, ws.names.Name1);
   return true;
 }
 
-bool ViewKey(Workspace& ws, int scan) {
+KeyResult ViewKey(Workspace& ws, int scan) {
   using namespace key;
   const bool rotation = scan >= kAlt1 && scan <= kAlt0;
   int* pen = PaletteKeyPen(ws, scan);
@@ -195,25 +192,25 @@ bool ViewKey(Workspace& ws, int scan) {
     case kF7:
       break;
     default:
-      if (!rotation && !pen) return false;
+      if (!rotation && !pen) return KeyResult::kNotMine;
   }
-  if (!ws.GraphShown) return true;  // view keys act only on a shown plot
+  if (!ws.command.GraphShown) return KeyResult::kDone;  // view keys act only on a shown plot
 
   ViewState& v = ws.view;
   if (pen) {
     PaletteStep(ws, *pen);
-    return true;
+    return KeyResult::kDone;
   }
   if (rotation) {
     RotationKey(ws, kRotationMultiples[scan - kAlt1]);
-    return true;
+    return KeyResult::kReplot;
   }
   switch (scan) {
     case kUp:
     case kDown:
     case kLeft:
     case kRight:
-      if (!ShiftAllowed(ws)) return true;
+      if (!ShiftAllowed(ws)) return KeyResult::kDone;
       if (scan == kUp) v.CY = v.CY - 7.5 / v.Mag;
       if (scan == kDown) v.CY = 35.5 / v.Mag + v.CY;
       if (scan == kLeft) v.CX = 15 / v.Mag + v.CX;
@@ -226,24 +223,23 @@ bool ViewKey(Workspace& ws, int scan) {
     case kF2: CentreOnShape1(ws); break;
     case kCtrlF1:
       ws.cursor.autoCenter = !ws.cursor.autoCenter;
-      return true;  // no redraw
+      return KeyResult::kDone;  // no redraw
     case kCtrlF2:
-      ws.DefaultCommand = 'a';
+      ws.command.DefaultCommand = Command::kResidualPlot;
       CentreOnResiduals(ws);
       break;
     case kCtrlF5:
-      SwapAxes(ws.UV, ws.UA, ws.N, ws.NUA);
+      SwapAxes(ws.shapes.UV, ws.shapes.UA, ws.shapes.N, ws.shapes.NUA);
       ResetTransform(ws);
-      StoreShape(ws, ws.FitUV, ws.FitUA, ws.N, ws.NUA, ws.Name2);
+      StoreShape(ws, ws.shapes.FitUV, ws.shapes.FitUA, ws.shapes.N, ws.shapes.NUA, ws.names.Name2);
       FitShape2(ws);
       break;
     case kF7:
       ws.pens.BackColour = (ws.pens.BackColour + 1) % 16;
       ws.pc.graph.SetBkColor(ws.pens.BackColour);
-      return true;  // no redraw
+      return KeyResult::kDone;  // no redraw
   }
-  ReplotDefault(ws);
-  return true;
+  return KeyResult::kReplot;
 }
 
 }  // namespace tl

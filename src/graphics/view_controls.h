@@ -2,6 +2,8 @@
 // rotation of shape-1 and exchange of axes.
 #pragma once
 
+#include "workspace/key_result.h"
+
 namespace tl {
 
 struct Workspace;
@@ -32,7 +34,7 @@ void CentreOnResiduals(Workspace& ws);
 void SwapAxes(PointSet& points, PointSet& accents, int pointCount, int accentCount);
 // Turns shape-1 about (CX, CY); the centre becomes the new origin.
 void RotateShape1(Workspace& ws, double theta);
-void AskViewSettings(Workspace& ws);  // main key R
+void AskViewSettings(Workspace& ws);  // main key R; the menu is shown again by its caller
 // Palette entry `pen` shows the next colour of the running CurrentPen.
 void PaletteStep(Workspace& ws, int pen);
 // Stats Ctrl-F6: scales shape-1 by 1 / Rho and stores it under Name1.
@@ -40,8 +42,8 @@ void PaletteStep(Workspace& ws, int pen);
 // says why; returns false then.
 bool CalibrateShape1(Workspace& ws);
 // Stats-menu extended keys of the view (arrows, zoom, aspect, palette, F2,
-// Ctrl-F1, Ctrl-F2, Ctrl-F5, rotation keys). Returns false for other keys.
-// The keys act only while a plot is shown.
-bool ViewKey(Workspace& ws, int scan);
+// Ctrl-F1, Ctrl-F2, Ctrl-F5, rotation keys). The keys act only while a plot
+// is shown; most of them leave a redraw to the caller.
+KeyResult ViewKey(Workspace& ws, int scan);
 
 }  // namespace tl

@@ -26,34 +26,44 @@ void AccumulateShape(BatchSums& s, const PointSet& fitted, int count, const Poin
   }
 }
 
-// A set of fewer than two shapes has no spread: its deviations, variances
-// and covariances are 0 and its means are those of what there is (shape-1
-// itself for an empty set).
-void FinishStatistics(BatchSums& s, int count, const PointSet& shape1) {
+BatchStatistics FinishStatistics(const BatchSums& s, int count, const PointSet& shape1) {
   count = std::clamp(count, 0, kMaxPoints);
   const double n = s.batchCount;
   const double m = n - 1;
   const bool spread = s.batchCount >= 2;
-  auto finish = [&](double& sum, double& sum2) {
-    sum = n > 0 ? sum / n : 0.0;
-    sum2 = spread ? std::sqrt(std::fabs(sum2 - (n * sum) * sum) / m) : 0.0;
+  BatchStatistics out;
+  out.count = s.batchCount;
+  auto finish = [&](double sum, double sum2) {
+    MetricStats f;
+    f.mean = n > 0 ? sum / n : 0.0;
+    f.deviation = spread ? std::sqrt(std::fabs(sum2 - (n * f.mean) * f.mean) / m) : 0.0;
+    return f;
   };
-  finish(s.sumAv, s.sumAv2);
-  finish(s.sumRms, s.sumRms2);
-  finish(s.sumRho, s.sumRho2);
+  out.av = finish(s.sumAv, s.sumAv2);
+  out.rms = finish(s.sumRms, s.sumRms2);
+  out.rho = finish(s.sumRho, s.sumRho2);
   for (int i = 1; i <= count; ++i) {
+    LandmarkStats& l = out.landmarks[i];
     double mx = n > 0 ? s.sumDx[i] / n : 0.0;
     double my = n > 0 ? s.sumDy[i] / n : 0.0;
     if (spread) {
-      s.sumDx2[i] = (s.sumDx2[i] - (n * mx) * mx) / m;
-      s.sumDy2[i] = (s.sumDy2[i] - (n * my) * my) / m;
-      s.sumDxDy[i] = (s.sumDxDy[i] - (n * mx) * my) / m;
-    } else {
-      s.sumDx2[i] = s.sumDy2[i] = s.sumDxDy[i] = 0.0;
+      l.vx = (s.sumDx2[i] - (n * mx) * mx) / m;
+      l.vy = (s.sumDy2[i] - (n * my) * my) / m;
+      l.c = (s.sumDxDy[i] - (n * mx) * my) / m;
     }
-    s.sumDx[i] = shape1.X[i] + mx;
-    s.sumDy[i] = shape1.Y[i] + my;
+    l.mx = shape1.X[i] + mx;
+    l.my = shape1.Y[i] + my;
   }
+  return out;
+}
+
+PointSet MeanShape(const BatchStatistics& stats) {
+  PointSet mean;
+  for (int k = 1; k <= kMaxPoints; ++k) {
+    mean.X[k] = stats.landmarks[k].mx;
+    mean.Y[k] = stats.landmarks[k].my;
+  }
+  return mean;
 }
 
 }  // namespace tl

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "shell/format.h"
+#include "base/format.h"
 
 namespace tl {
 

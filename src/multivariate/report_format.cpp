@@ -1,10 +1,10 @@
 #include "multivariate/report_format.h"
 
+#include "base/format.h"
+#include "base/text_join.h"
 #include "multivariate/discriminant_scores.h"
-#include "multivariate/text_join.h"
 #include "multivariate/truth_table.h"
 #include "shapes/file_prompts.h"
-#include "shell/format.h"
 
 namespace tl {
 namespace {
@@ -147,8 +147,8 @@ std::vector<std::string> MetricsTableLines(const BatchTable& batch, Range range2
       if (discriminant && ScoreAvailable(batch, scoreGroup, i) && !HasScore(ScoreAt(batch, scoreGroup, i)))
         vavg.append(12, ' ');
       else
-        AppendFixed(vavg, batch.vavg[i], 12, 3);
-      AppendFixed(vrms, batch.vrms[i], 12, 3);
+        AppendFixed(vavg, batch.FirstResult(i), 12, 3);
+      AppendFixed(vrms, batch.SecondResult(i), 12, 3);
     }
     lines.push_back(ids + end);
     lines.push_back(names + end);

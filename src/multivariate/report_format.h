@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "batch/batch_tables.h"
+#include "multivariate/batch_tables.h"
 
 namespace tl {
 

@@ -4,10 +4,10 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "base/real48.h"
 #include "platform/break_signal.h"
 #include "platform/errors.h"
 #include "platform/keys.h"
-#include "shapes/real48.h"
 
 namespace tl {
 namespace {

@@ -8,7 +8,6 @@
 #include <fcntl.h>
 #include <initializer_list>
 #include <optional>
-#include <unordered_set>
 #include <pthread.h>
 #include <csignal>
 #include <sys/stat.h>
@@ -240,50 +239,6 @@ std::string ResolveDosPath(std::string_view dosName) {
   return ResolveComponents(trimmed);
 }
 
-// ---- the program's own writes -------------------------------------------------
-
-namespace {
-
-struct IdentityHash {
-  size_t operator()(const FileIdentity& id) const {
-    return std::hash<uint64_t>()(id.inode * 0x9E3779B97F4A7C15ull ^ id.device);
-  }
-};
-
-struct WriteWatch {
-  uint64_t count = 0;
-  // A batch run's files, up to several hundred, each looked up at every
-  // file kept and every write to an open file.
-  std::unordered_set<FileIdentity, IdentityHash> watched;
-};
-
-WriteWatch& Watch() {
-  static WriteWatch w;
-  return w;
-}
-
-}  // namespace
-
-uint64_t OwnWriteCount() { return Watch().count; }
-
-void WatchForWrites(const FileIdentity& id) { Watch().watched.insert(id); }
-
-void UnwatchAll() { Watch().watched.clear(); }
-
-void NoteWriteTo(int fd) {
-  WriteWatch& w = Watch();
-  if (w.watched.empty()) return;
-  struct stat st;
-  if (::fstat(fd, &st) != 0) {
-    ++w.count;  // cannot tell which file it was
-    return;
-  }
-  const FileIdentity id{static_cast<uint64_t>(st.st_dev), static_cast<uint64_t>(st.st_ino)};
-  if (w.watched.contains(id)) ++w.count;
-}
-
-void NoteFileReplaced() { ++Watch().count; }
-
 std::vector<uint8_t> ReadFileBytes(std::string_view dosName, size_t limit, Location where,
                                    FileIdentity* identity, bool* notOrdinary) {
   if (notOrdinary) *notOrdinary = false;
@@ -343,7 +298,6 @@ void CommitTemp(int fd, bool written, const std::string& temp, const std::string
     ::unlink(temp.c_str());
     Fail(kDiskFull, where, target);
   }
-  NoteFileReplaced();
   if (::rename(temp.c_str(), target.c_str()) != 0) {
     int err = errno;
     ::unlink(temp.c_str());
@@ -392,7 +346,6 @@ void WriteFilesAtomically(std::span<const FileToWrite> files, Location where) {
   sigemptyset(&ending);
   for (int sig : {SIGINT, SIGTERM, SIGHUP}) sigaddset(&ending, sig);
   pthread_sigmask(SIG_BLOCK, &ending, &before);
-  NoteFileReplaced();
   for (size_t i = 0; i < temps.size(); ++i) {
     if (::rename(temps[i].path.c_str(), temps[i].target.c_str()) != 0) {
       const int err = errno;
@@ -433,13 +386,11 @@ void TextOutputFile::Create(std::string_view dosName, Location where) {
   if (fd < 0) Fail(CodeForTarget(errno, target), where, dosName);
   fd_ = fd;
   target_ = std::move(target);
-  NoteFileReplaced();  // a new name in the directory
 }
 
 void TextOutputFile::WriteHeld(Location where) {
   if (held_.empty()) return;
   bool ok = WriteFully(fd_, reinterpret_cast<const uint8_t*>(held_.data()), held_.size());
-  NoteWriteTo(fd_);
   held_.clear();
   if (!ok) {
     Discard();

@@ -42,20 +42,6 @@ struct FileIdentity {
 std::vector<uint8_t> ReadFileBytes(std::string_view dosName, size_t limit, Location where,
                                    FileIdentity* identity = nullptr, bool* notOrdinary = nullptr);
 
-// The program's own writes, for what keeps files read earlier in memory: the
-// count moves whenever a write of the program may have changed a watched
-// file, and whenever a file is created or replaced by name (which may change
-// what any name stands for). Writes to other open files leave it alone.
-uint64_t OwnWriteCount();
-// Writes to the file `id` move the count from now on.
-void WatchForWrites(const FileIdentity& id);
-// No file is watched any more.
-void UnwatchAll();
-// A write of the program to the open file `fd` (the printer, a text output).
-void NoteWriteTo(int fd);
-// A file created or replaced by name (renamed into place).
-void NoteFileReplaced();
-
 // Writes a whole file: to a temporary file beside the target, then renamed
 // over it, so a full disk never leaves a file that looks complete and an
 // existing file is replaced only by a complete one. Throws RunError

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "platform/cp437.h"
+#include "base/cp437.h"
 #include "platform/keys.h"
 
 namespace tl {

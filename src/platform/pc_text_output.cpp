@@ -3,7 +3,7 @@
 #include <cerrno>
 #include <unistd.h>
 
-#include "platform/cp437.h"
+#include "base/cp437.h"
 
 #include <algorithm>
 #include <cstdlib>

@@ -10,7 +10,6 @@
 #include <cstdio>
 #include <cstring>
 
-#include "platform/files.h"
 #include "platform/vector_picture.h"
 
 namespace tl {
@@ -55,7 +54,6 @@ void Draw(cairo_t* cr, const VectorItem& item, double advance) {
 bool WritePdfPicture(const Framebuffer& fb, const std::string& path, bool paper, std::string* error) {
   const PictureColours colours = ColoursOf(fb, paper);
   const std::string temp = path + ".tmp" + std::to_string(::getpid());
-  NoteFileReplaced();
   cairo_surface_t* surface = cairo_pdf_surface_create(temp.c_str(), kPdfPictureWidthPt, kPdfPictureHeightPt);
   cairo_t* cr = cairo_create(surface);
   cairo_scale(cr, kPdfPictureWidthPt / fb.width, kPdfPictureHeightPt / fb.height);

@@ -6,7 +6,6 @@
 #include <cstdio>
 #include <cstring>
 
-#include "platform/files.h"
 #include "platform/png_writer.h"
 #include "platform/vector_picture.h"
 
@@ -19,7 +18,6 @@ namespace {
 // Written to a temporary file beside the target and renamed over it.
 bool WriteWhole(const fs::path& path, const std::string& bytes, std::string* why) {
   const std::string temp = path.string() + ".tmp" + std::to_string(::getpid());
-  NoteFileReplaced();
   FILE* file = std::fopen(temp.c_str(), "wb");
   if (!file) {
     *why = std::strerror(errno);

@@ -8,7 +8,6 @@
 #include <cstdio>
 #include <cstring>
 
-#include "platform/files.h"
 
 namespace tl {
 namespace {
@@ -76,7 +75,6 @@ bool WritePng(const std::string& path, int w, int h, const std::vector<uint32_t>
     rows[3 * i + 2] = static_cast<png_byte>(rgb[i]);
   }
   const std::string temp = path + ".tmp" + std::to_string(::getpid());
-  NoteFileReplaced();
   FILE* file = std::fopen(temp.c_str(), "wb");
   if (!file) {
     SetError(error, temp + ": " + std::strerror(errno));

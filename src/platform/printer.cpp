@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "platform/files.h"
@@ -20,6 +21,9 @@ uint16_t PrinterPort::Open() {
   if (fd_ >= 0) return 0;
   fd_ = ::open(path_.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0666);
   if (fd_ < 0) return path_.empty() ? uint16_t{kFileNotFound} : DosCodeForErrno(errno, path_);
+  struct stat st;
+  if (::fstat(fd_, &st) == 0)
+    file_ = {static_cast<uint64_t>(st.st_dev), static_cast<uint64_t>(st.st_ino)};
   return 0;
 }
 
@@ -49,7 +53,7 @@ uint16_t PrinterPort::Flush() {
     rest.remove_prefix(static_cast<size_t>(n));
   }
   pending_.clear();  // what the printer did not take is lost, as on paper
-  NoteWriteTo(fd_);
+  ++writes_;
   return result;
 }
 

@@ -13,6 +13,7 @@
 #include <string_view>
 
 #include "platform/errors.h"
+#include "platform/files.h"
 
 namespace tl {
 
@@ -35,6 +36,11 @@ class PrinterPort {
   // The write statement whose bytes the last failure could not write.
   Location FailedAt() const { return failedAt_; }
   const std::string& Path() const { return path_; }
+  // The file the port writes to (nullptr until it is open), and how many
+  // times bytes were written to it: what keeps files in memory sees from
+  // these whether the printer may have changed one of them.
+  const FileIdentity* File() const { return fd_ >= 0 ? &file_ : nullptr; }
+  uint64_t Writes() const { return writes_; }
 
   // While one lives, writes are gathered (they are written at the next
   // Flush, which the program makes before each wait and at each ending).
@@ -52,6 +58,8 @@ class PrinterPort {
  private:
   std::string path_;
   int fd_ = -1;
+  FileIdentity file_;
+  uint64_t writes_ = 0;
   std::string pending_;
   Location pendingFrom_{}, failedAt_{};
   int gathering_ = 0;

@@ -1,7 +1,7 @@
 #if TESSALOOM_HAVE_SDL2
 #include "platform/sdl_keys.h"
 
-#include "platform/cp437.h"
+#include "base/cp437.h"
 #include "platform/display.h"
 #include "platform/keys.h"
 

@@ -10,8 +10,8 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include "base/cp437.h"
 #include "platform/break_signal.h"
-#include "platform/cp437.h"
 #include "platform/keys.h"
 #include "platform/text_screen.h"
 

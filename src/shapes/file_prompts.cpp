@@ -1,20 +1,17 @@
 #include "shapes/file_prompts.h"
 
+#include "base/cp437.h"
 #include "platform/console.h"
-#include "platform/cp437.h"
 #include "platform/files.h"
-#include "shell/workspace.h"
 
 namespace tl {
 
-void PromptFileName(Workspace& ws, std::string& member) {
-  Console& con = ws.pc.console;
+void PromptFileName(Console& con, std::string& member) {
   con.Write("Enter drive#:filename: ");
   member = con.ReadLine(255);
 }
 
-void ListFiles(Workspace& ws, std::string_view pattern) {
-  Console& con = ws.pc.console;
+void ListFiles(Console& con, std::string_view pattern) {
   pattern = pattern.substr(0, 12);
   con.WriteLine();
   for (const std::string& name : ListMatchingFiles(DiskName(pattern))) {

@@ -5,10 +5,10 @@
 
 namespace tl {
 
-struct Workspace;
+class Console;
 
-void PromptFileName(Workspace& ws, std::string& member);
-void ListFiles(Workspace& ws, std::string_view pattern);
+void PromptFileName(Console& con, std::string& member);
+void ListFiles(Console& con, std::string_view pattern);
 // The name after the last backslash (a name without one is unchanged).
 std::string StripDirectory(std::string_view path);
 

@@ -3,15 +3,13 @@
 #include <algorithm>
 #include <string>
 
+#include "base/format.h"
 #include "platform/console.h"
 #include "shapes/point_set.h"
-#include "shell/format.h"
-#include "shell/workspace.h"
 
 namespace tl {
 
-void EditPoints(Workspace& ws, int count, PointSet& points) {
-  Console& con = ws.pc.console;
+void EditPoints(Console& con, int count, PointSet& points) {
   for (int r = 1; r <= count / 10 + 1; ++r) {
     int first = (r - 1) * 10 + 1;
     int last = std::min(first + 9, count);
@@ -45,10 +43,9 @@ void EditPoints(Workspace& ws, int count, PointSet& points) {
   }
 }
 
-void ScaleShape(Workspace& ws, double m, int shapeNumber, int accentCount, PointSet& landmarks,
-                PointSet& accents) {
+void ScaleShape(Console& con, double m, int shapeNumber, int count, int accentCount,
+                PointSet& landmarks, PointSet& accents) {
   if (m == 1.0) {
-    Console& con = ws.pc.console;
     con.WriteLine("current unit multiplier for shape-" + std::to_string(shapeNumber) + ": " +
                   Floating(m));
     con.WriteLine("new multiplier for shape-1: ");
@@ -57,7 +54,7 @@ void ScaleShape(Workspace& ws, double m, int shapeNumber, int accentCount, Point
     // not taken as the next command.
     con.SkipRestOfLine();
   }
-  for (int i = 1; i <= ws.N; ++i) {
+  for (int i = 1; i <= count; ++i) {
     landmarks.X[i] *= m;
     landmarks.Y[i] *= m;
   }

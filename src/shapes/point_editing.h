@@ -3,13 +3,13 @@
 
 namespace tl {
 
-struct Workspace;
+class Console;
 struct PointSet;
 
-void EditPoints(Workspace& ws, int count, PointSet& points);
-// Scales the landmarks (1..N) and accents (1..accentCount) by m; asks for m
-// first when it is exactly 1.
-void ScaleShape(Workspace& ws, double m, int shapeNumber, int accentCount,
+void EditPoints(Console& con, int count, PointSet& points);
+// Scales the landmarks (1..count) and accents (1..accentCount) by m; asks
+// for m first when it is exactly 1.
+void ScaleShape(Console& con, double m, int shapeNumber, int count, int accentCount,
                 PointSet& landmarks, PointSet& accents);
 
 }  // namespace tl

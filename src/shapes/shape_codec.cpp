@@ -4,7 +4,7 @@
 #include <cmath>
 #include <cstring>
 
-#include "shapes/real48.h"
+#include "base/real48.h"
 
 namespace tl {
 

@@ -4,18 +4,16 @@
 
 #include "platform/console.h"
 #include "shapes/point_set.h"
-#include "shell/workspace.h"
 
 namespace tl {
 
-void ShapeInput(Workspace& ws, int& count, PointSet& points) {
-  Console& con = ws.pc.console;
+char ShapeInput(Console& con, int& count, PointSet& points) {
   con.Write("Input from textfile (.txt) or keyboard? <T/K/exit>: ");
   count = 0;
   std::string answer = con.ReadLine();
-  ws.CommandKey = answer.empty() ? '\r' : answer[0];
+  const char choice = answer.empty() ? '\r' : answer[0];
 
-  if (ws.CommandKey == 'K' || ws.CommandKey == 'k') {
+  if (choice == 'K' || choice == 'k') {
     int n;
     for (;;) {
       con.Write("# of coordinates, n= ");
@@ -34,9 +32,10 @@ void ShapeInput(Workspace& ws, int& count, PointSet& points) {
       points.X[i] = x;
       points.Y[i] = y;
     }
-  } else if (ws.CommandKey == 'T' || ws.CommandKey == 't') {
+  } else if (choice == 'T' || choice == 't') {
     con.WriteLine("not implemented yet!");
   }
+  return choice;
 }
 
 }  // namespace tl

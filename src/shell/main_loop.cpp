@@ -2,18 +2,19 @@
 
 #include <string>
 
-#include "batch/stats_menu.h"
-#include "fitting/fit_dispatch.h"
 #include "graphics/display_setup.h"
 #include "graphics/graphics_dump.h"
 #include "graphics/view_controls.h"
 #include "platform/console.h"
 #include "shapes/file_prompts.h"
 #include "shapes/point_editing.h"
-#include "shapes/shape_file.h"
 #include "shapes/shape_input.h"
+#include "shell/initialize.h"
 #include "shell/main_menu.h"
-#include "shell/workspace.h"
+#include "shell/stats_menu.h"
+#include "workspace/fit_dispatch.h"
+#include "workspace/shape_file.h"
+#include "workspace/workspace.h"
 
 namespace tl {
 
@@ -25,105 +26,122 @@ void MainLoop(Workspace& ws) {
   for (;;) {
     con.Write("MAIN OPTION: ");
     std::string line = con.ReadLine();
-    ws.CommandKey = line.empty() ? '\r' : line[0];
-    MainCommand(ws, ws.CommandKey);
-    if (ws.CommandKey == 'Z') return;
+    ws.command.CommandKey = line.empty() ? '\r' : line[0];
+    MainCommand(ws, ws.command.CommandKey);
+    if (ws.command.CommandKey == 'Z') return;
   }
 }
 
+namespace {
+
+void NewShape1(Workspace& ws) {
+  ws.pc.console.WriteLine("new shape-1 ");
+  PromptFileName(ws.pc.console, ws.names.Name1);
+  ws.names.keptName1 = ws.names.Name1;
+  ws.command.CommandKey = ShapeInput(ws.pc.console, ws.shapes.N, ws.shapes.XY);
+  ResetTransform(ws);
+}
+
+void NewShape2(Workspace& ws) {
+  ws.pc.console.WriteLine("new shape-2 ");
+  PromptFileName(ws.pc.console, ws.names.Name2);
+  ws.names.keptName2 = ws.names.Name2;
+  ws.command.CommandKey = ShapeInput(ws.pc.console, ws.shapes.N, ws.shapes.UV);
+  ResetTransform(ws);
+}
+
+void Shape1Accents(Workspace& ws) {
+  ws.pc.console.WriteLine("shape-1 accents ");
+  ws.command.CommandKey = ShapeInput(ws.pc.console, ws.shapes.NXA, ws.shapes.XA);
+}
+
+void Shape2Accents(Workspace& ws) {
+  ws.pc.console.WriteLine("shape-2 accents ");
+  ws.command.CommandKey = ShapeInput(ws.pc.console, ws.shapes.NUA, ws.shapes.UA);
+  ResetTransform(ws);
+}
+
+void RestoreShape1(Workspace& ws) {
+  PromptFileName(ws.pc.console, ws.names.Name1);
+  RestoreShape(ws, ws.shapes.XY, ws.shapes.XA, ws.shapes.N, ws.shapes.NXA, ws.names.Name1);
+}
+
+void RestoreShape2(Workspace& ws) {
+  PromptFileName(ws.pc.console, ws.names.Name2);
+  // A refused file changes nothing, the Transform and the name included.
+  if (RestoreShape(ws, ws.shapes.UV, ws.shapes.UA, ws.shapes.N, ws.shapes.NUA, ws.names.Name2)) ResetTransform(ws);
+}
+
+void StoreShape1(Workspace& ws) { StoreShape(ws, ws.shapes.XY, ws.shapes.XA, ws.shapes.N, ws.shapes.NXA, ws.names.Name1); }
+void StoreFittedShape2(Workspace& ws) { StoreShape(ws, ws.shapes.FitUV, ws.shapes.FitUA, ws.shapes.N, ws.shapes.NUA, ws.names.Name2); }
+
+void SwapShape1Axes(Workspace& ws) { SwapAxes(ws.shapes.XY, ws.shapes.XA, ws.shapes.N, ws.shapes.NXA); }
+
+void SwapShape2Axes(Workspace& ws) {
+  SwapAxes(ws.shapes.UV, ws.shapes.UA, ws.shapes.N, ws.shapes.NUA);
+  ResetTransform(ws);
+  StoreFittedShape2(ws);
+}
+
+void SwapBothAxes(Workspace& ws) {
+  SwapAxes(ws.shapes.XY, ws.shapes.XA, ws.shapes.N, ws.shapes.NXA);
+  SwapAxes(ws.shapes.UV, ws.shapes.UA, ws.shapes.N, ws.shapes.NUA);
+  ResetTransform(ws);
+}
+
+struct MainKey {
+  char key;
+  void (*handler)(Workspace&);
+};
+
+// Z ends the loop; a key not in the table does nothing.
+constexpr MainKey kMainKeys[] = {
+    {'A', NewShape1},
+    {'B', NewShape2},
+    {'D', Shape1Accents},
+    {'E', Shape2Accents},
+    {'F', [](Workspace& ws) { PromptFileName(ws.pc.console, ws.names.SearchImage); }},
+    {'V', StoreShape1},
+    {'W', StoreFittedShape2},
+    {'X', RestoreShape1},
+    {'Y', RestoreShape2},
+    {'m', [](Workspace& ws) { EditPoints(ws.pc.console, ws.shapes.N, ws.shapes.XY); }},
+    {'n', [](Workspace& ws) { EditPoints(ws.pc.console, ws.shapes.N, ws.shapes.UV); }},
+    {'o', [](Workspace& ws) { EditPoints(ws.pc.console, ws.shapes.NXA, ws.shapes.XA); }},
+    {'p', [](Workspace& ws) { EditPoints(ws.pc.console, ws.shapes.NUA, ws.shapes.UA); }},
+    {'b', [](Workspace& ws) { ListFiles(ws.pc.console, "*."); }},
+    {'d', [](Workspace& ws) { ListFiles(ws.pc.console, "*.*"); }},
+    {'s', [](Workspace& ws) { ListFiles(ws.pc.console, "*.svd"); }},
+    {'j', [](Workspace& ws) { ListFiles(ws.pc.console, "*.jax"); }},
+    {'k', [](Workspace& ws) { ListFiles(ws.pc.console, "*.wri"); }},
+    {'i', [](Workspace& ws) { ListFiles(ws.pc.console, ws.names.SearchImage); }},
+    {'r', ToggleFitMode},
+    {'g', ToggleDefault},
+    {'c', [](Workspace& ws) { ws.command.HPlotFactor = ws.command.HPlotFactor == 1 ? 2 : 1; }},
+    {'7', SwapShape1Axes},
+    {'8', SwapShape2Axes},
+    {'9', SwapBothAxes},
+    {'C', CentreOnShape1},
+    // The aspect, magnification and rotation prompts, then the main menu.
+    {'R', [](Workspace& ws) { AskViewSettings(ws); ShowMainMenu(ws); }},
+    {'G', AskPrintType},
+    {'U', AskPrintType},
+    {'T', RestoreCrtMode},
+    {'P', [](Workspace& ws) { ws.report.CloseAndReopen(TL_HERE); }},
+    {'Q', [](Workspace& ws) { ws.report.CloseAndReopen(TL_HERE); }},
+    {'I', Initialize},
+    {'M', ShowMainMenu},
+    {'S', StatsMenu},
+};
+
+}  // namespace
+
 void MainCommand(Workspace& ws, char key) {
-  Console& con = ws.pc.console;
-  switch (key) {
-    case 'A':
-      con.WriteLine("new shape-1 ");
-      PromptFileName(ws, ws.Name1);
-      ws.keptName1 = ws.Name1;
-      ShapeInput(ws, ws.N, ws.XY);
-      ResetTransform(ws);
-      break;
-    case 'B':
-      con.WriteLine("new shape-2 ");
-      PromptFileName(ws, ws.Name2);
-      ws.keptName2 = ws.Name2;
-      ShapeInput(ws, ws.N, ws.UV);
-      ResetTransform(ws);
-      break;
-    case 'D':
-      con.WriteLine("shape-1 accents ");
-      ShapeInput(ws, ws.NXA, ws.XA);
-      break;
-    case 'E':
-      con.WriteLine("shape-2 accents ");
-      ShapeInput(ws, ws.NUA, ws.UA);
-      ResetTransform(ws);
-      break;
-    case 'F':
-      PromptFileName(ws, ws.SearchImage);
-      break;
-    case 'V':
-      StoreShape(ws, ws.XY, ws.XA, ws.N, ws.NXA, ws.Name1);
-      break;
-    case 'W':
-      StoreShape(ws, ws.FitUV, ws.FitUA, ws.N, ws.NUA, ws.Name2);
-      break;
-    case 'X':
-      PromptFileName(ws, ws.Name1);
-      RestoreShape(ws, ws.XY, ws.XA, ws.N, ws.NXA, ws.Name1);
-      break;
-    case 'Y':
-      PromptFileName(ws, ws.Name2);
-      // A refused file changes nothing, the Transform and the name included.
-      if (RestoreShape(ws, ws.UV, ws.UA, ws.N, ws.NUA, ws.Name2)) ResetTransform(ws);
-      break;
-    case 'm': EditPoints(ws, ws.N, ws.XY); break;
-    case 'n': EditPoints(ws, ws.N, ws.UV); break;
-    case 'o': EditPoints(ws, ws.NXA, ws.XA); break;
-    case 'p': EditPoints(ws, ws.NUA, ws.UA); break;
-    case 'b': ListFiles(ws, "*."); break;
-    case 'd': ListFiles(ws, "*.*"); break;
-    case 's': ListFiles(ws, "*.svd"); break;
-    case 'j': ListFiles(ws, "*.jax"); break;
-    case 'k': ListFiles(ws, "*.wri"); break;
-    case 'i': ListFiles(ws, ws.SearchImage); break;
-    case 'r': ToggleFitMode(ws); break;
-    case 'g': ToggleDefault(ws); break;
-    case 'c': ws.HPlotFactor = ws.HPlotFactor == 1 ? 2 : 1; break;
-    case '7':
-      SwapAxes(ws.XY, ws.XA, ws.N, ws.NXA);
-      break;
-    case '8':
-      SwapAxes(ws.UV, ws.UA, ws.N, ws.NUA);
-      ResetTransform(ws);
-      StoreShape(ws, ws.FitUV, ws.FitUA, ws.N, ws.NUA, ws.Name2);
-      break;
-    case '9':
-      SwapAxes(ws.XY, ws.XA, ws.N, ws.NXA);
-      SwapAxes(ws.UV, ws.UA, ws.N, ws.NUA);
-      ResetTransform(ws);
-      break;
-    case 'C':
-      CentreOnShape1(ws);
-      break;
-    case 'R':
-      // The aspect, magnification and rotation prompts, then the main menu.
-      AskViewSettings(ws);
-      break;
-    case 'G':
-    case 'U':
-      AskPrintType(ws);
-      break;
-    case 'T':
-      RestoreCrtMode(ws);
-      break;
-    case 'P':
-    case 'Q':
-      ws.report.CloseAndReopen(TL_HERE);
-      break;
-    case 'I': Initialize(ws); break;
-    case 'M': ShowMainMenu(ws); break;
-    case 'S': StatsMenu(ws); break;
-    default:
-      break;  // Z ends the loop; anything else does nothing
+  for (const MainKey& k : kMainKeys) {
+    if (k.key == key) {
+      k.handler(ws);
+      return;
+    }
   }
 }
 

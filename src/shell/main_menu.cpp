@@ -1,9 +1,9 @@
 #include "shell/main_menu.h"
 
+#include "base/cp437.h"
+#include "base/format.h"
 #include "platform/console.h"
-#include "platform/cp437.h"
-#include "shell/format.h"
-#include "shell/workspace.h"
+#include "workspace/workspace.h"
 
 namespace tl {
 namespace {
@@ -57,21 +57,21 @@ void ShowMainMenu(Workspace& ws) {
   con.WriteLine(Pc("V/W: Store 1/2  ║ X/Y: Restore 1/2      ║ r)obust/Lsq toggle  ▒ mag=") +
                 Fixed(v.Mag, 6, 2));
   con.WriteLine(Pc("Z: EXIT program ║ 7,8,9: Rot 1,2,1&2    ╚═════════════════════▒ Fc=") +
-                ws.ColourLetters[0] + " Bc=" + ws.ColourLetters[1]);
+                ws.display.ColourLetters[0] + " Bc=" + ws.display.ColourLetters[1]);
   con.WriteLine(Pc("                ║ m,n,o,p: modify XY,UV,XA,UA                 ▒ 1:") +
-                ws.Name1);
+                ws.names.Name1);
 
   con.TextColor(kWhite + kBlink);
   con.TextBackground(kRed);
-  con.Write(FitModeBox(ws.FitMode));
+  con.Write(FitModeBox(FitTypeText(ws.fit.FitMode)));
   con.TextColor(kWhite);
   con.TextBackground(kBlack);
   con.LowVideo();
-  con.Write(FitModeFiller(ws.FitMode));
-  con.WriteLine(Pc("▒ 2:") + ws.Name2);
+  con.Write(FitModeFiller(FitTypeText(ws.fit.FitMode)));
+  con.WriteLine(Pc("▒ 2:") + ws.names.Name2);
 
-  con.WriteLine("Search Image = <" + ws.SearchImage + ">   N=" + Int(ws.N, 3) + "  E'=" +
-                Int(ws.NXA, 3) + Pc("  E²=") + Int(ws.NUA, 3) + "   dRot=" +
+  con.WriteLine("Search Image = <" + ws.names.SearchImage + ">   N=" + Int(ws.shapes.N, 3) + "  E'=" +
+                Int(ws.shapes.NXA, 3) + Pc("  E²=") + Int(ws.shapes.NUA, 3) + "   dRot=" +
                 Fixed(v.dRot, 4, 2));
 }
 

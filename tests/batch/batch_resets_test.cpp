@@ -10,11 +10,11 @@ namespace {
 TEST(BatchResets, GroupDefaults) {
   test::TestMachine m;
   Workspace& ws = *m.ws;
-  ws.GroupPlot = ws.DiscriminantMode = ws.cursor.batchAxes = ws.cursor.sePlot = true;
+  ws.command.GroupPlot = ws.command.DiscriminantMode = ws.cursor.batchAxes = ws.cursor.sePlot = true;
   ws.cursor.batchEllipse = ws.cursor.batchDots = ws.cursor.meanPlot = false;
   for (auto& s : ws.groups.groupSwitch) s = GroupSwitch{false, true, true, false};
   SetGroupDefaults(ws);
-  EXPECT_FALSE(ws.GroupPlot || ws.DiscriminantMode || ws.cursor.batchAxes || ws.cursor.sePlot);
+  EXPECT_FALSE(ws.command.GroupPlot || ws.command.DiscriminantMode || ws.cursor.batchAxes || ws.cursor.sePlot);
   EXPECT_TRUE(ws.cursor.batchEllipse && ws.cursor.batchDots && ws.cursor.meanPlot);
   for (int g = 1; g <= kMaxSwitchGroups; ++g) {
     const GroupSwitch& s = ws.groups.groupSwitch[g];
@@ -25,14 +25,17 @@ TEST(BatchResets, GroupDefaults) {
 TEST(BatchResets, SvdColumnsTouchOnlyTheFirstSixty) {
   test::TestMachine m;
   Workspace& ws = *m.ws;
-  for (int i = 1; i <= kMaxListFiles; ++i) ws.batch.vavg[i] = ws.batch.id[i] = ws.batch.rho[i] = 7;
+  for (int i = 1; i <= kMaxListFiles; ++i) {
+    ws.batch.StoreMetrics(i, 7, 7);
+    ws.batch.id[i] = ws.batch.rho[i] = 7;
+  }
   ResetSvdColumns(ws);
-  EXPECT_EQ(ws.DefaultCommand, 'H');
+  EXPECT_EQ(ws.command.DefaultCommand, Command::kBatchPlot);
   EXPECT_EQ(ws.batch.id[60], 60);
   EXPECT_EQ(ws.batch.rho[1], 1.0);
-  EXPECT_EQ(ws.batch.vavg[60], 0);
+  EXPECT_EQ(ws.batch.FirstResult(60), 0);
   EXPECT_EQ(ws.batch.id[61], 7);
-  EXPECT_EQ(ws.batch.vavg[600], 7);
+  EXPECT_EQ(ws.batch.FirstResult(600), 7);
 }
 
 TEST(BatchResets, SumsAreClearedAndShape1AccentsAreKept) {
@@ -41,21 +44,21 @@ TEST(BatchResets, SumsAreClearedAndShape1AccentsAreKept) {
   ws.sums.batchCount = 4;
   ws.sums.sumRho2 = 3;
   ws.sums.sumDxDy[60] = 2;
-  ws.NXA = 2;
-  ws.XA.X[1] = 5;
+  ws.shapes.NXA = 2;
+  ws.shapes.XA.X[1] = 5;
   ResetBatchSums(ws);
   EXPECT_EQ(ws.sums.batchCount, 0);
   EXPECT_EQ(ws.sums.sumRho2, 0);
   EXPECT_EQ(ws.sums.sumDxDy[60], 0);
-  EXPECT_EQ(ws.NXA, 2);
-  EXPECT_EQ(ws.XA.X[1], 5);
+  EXPECT_EQ(ws.shapes.NXA, 2);
+  EXPECT_EQ(ws.shapes.XA.X[1], 5);
 }
 
 TEST(BatchResets, KeepFirstModelCopiesAllRows) {
   test::TestMachine m;
   Workspace& ws = *m.ws;
-  ws.batch.vavg[600] = 1.5;
-  ws.batch.vrms[1] = 2.5;
+  ws.batch.StoreMetrics(600, 1.5, 0);
+  ws.batch.StoreSvdScores(1, 0, 2.5);
   KeepFirstModel(ws);
   EXPECT_EQ(ws.batch.vavgFirst[600], 1.5);
   EXPECT_EQ(ws.batch.vrmsFirst[1], 2.5);

@@ -13,6 +13,7 @@
 #include "batch/batch_commands.h"
 #include "batch/batch_run.h"
 #include "batch/list_files.h"
+#include "multivariate/group_stats.h"
 #include "platform/keys.h"
 #include "shapes/shape_codec.h"
 #include "support/test_machine.h"
@@ -135,12 +136,20 @@ Points ShapePoints(const std::string& name) {
   return p;
 }
 
+// A batch switch key as the stats menu takes it: the handler, then the
+// replay of the default command that it asks for.
+KeyResult Press(Workspace& ws, int scan) {
+  KeyResult result = BatchSwitchKey(ws, scan);
+  if (result == KeyResult::kReplot) ReplotDefault(ws);
+  return result;
+}
+
 TEST(BatchRun, PrintedTableAgreesWithAnIndependentFit) {
   // B, list DEMO, range type 1 over 2..4, one group 2..4.
   test::TestMachine m("DEMO\n1\n2 4\n1\n2 4\n");
   WriteFourShapes();
   ASSERT_TRUE(BatchCommand(*m.ws, 'B'));
-  EXPECT_EQ(m.ws->CommandKey, 'j');
+  EXPECT_EQ(m.ws->command.CommandKey, 'j');
   std::string printed = m.Printed();
   EXPECT_EQ(Count(printed, "      file#1   |     file#2    |"), 3u);  // one header a pass
   EXPECT_EQ(Count(printed, "\x0c"), 3u);                            // a form feed a pass
@@ -161,13 +170,13 @@ TEST(BatchRun, PlotSwitchesOffStillCompareExceptForG) {
   // The range dialog alone (the group dialog would set the switches back).
   test::TestMachine m("DEMO\n2\n1 1\n2 3\n");
   WriteFourShapes();
-  m.ws->CommandKey = 'B';
+  m.ws->command.CommandKey = 'B';
   ASSERT_TRUE(ChooseListAndRanges(*m.ws).has_value());
   m.ws->cursor.batchDots = m.ws->cursor.batchAxes = m.ws->cursor.batchEllipse = false;
   RunBatch(*m.ws);
   EXPECT_EQ(TableRows(m.Printed()).size(), 2u);
   // g alone keeps the rule: its whole-batch pass compares nothing.
-  m.ws->CommandKey = 'g';
+  m.ws->command.CommandKey = 'g';
   RunBatch(*m.ws);
   EXPECT_EQ(m.ws->sums.batchCount, 0);
 }
@@ -188,7 +197,7 @@ TEST(BatchRun, PairLinesOfB) {
   WriteShape("A.SHP", {{0, 0}, {4, 0}, {0, 3}});
   WriteShape("B.SHP", Moved({{0, 0}, {4, 0}, {0, 3}}, 0.3, 2.0, 1, 1, 0));
   WriteBytes("L.LST", "2\nA.SHP\nB.SHP\n");
-  m.ws->N = 5;  // the header's count comes from the run's first shape-1
+  m.ws->shapes.N = 5;  // the header's count comes from the run's first shape-1
   ASSERT_TRUE(BatchCommand(*m.ws, 'b'));
   std::string out = test::ReadWholeFile("OUT.txt");
   for (size_t p; (p = out.find("-0.0000")) != std::string::npos;) out.replace(p, 7, " 0.0000");
@@ -200,7 +209,7 @@ TEST(BatchRun, MatrixOfC) {
   test::TestMachine m("DEMO\n1\n1 3\nMAT\n");
   WriteFourShapes();
   ASSERT_TRUE(BatchCommand(*m.ws, 'c'));
-  EXPECT_FALSE(m.ws->GraphShown);
+  EXPECT_FALSE(m.ws->command.GraphShown);
   std::string out = test::ReadWholeFile("MAT.txt");
   std::vector<std::string> lines;
   for (size_t p = 0, e; (e = out.find("\r\n", p)) != std::string::npos; p = e + 2)
@@ -220,11 +229,11 @@ TEST(BatchRun, AverageFilesOfG) {
   test::TestMachine m("DEMO\n2\n1 1\n2 4\n1\n2 4\n");
   WriteFourShapes();
   ASSERT_TRUE(BatchCommand(*m.ws, 'G'));
-  EXPECT_TRUE(m.ws->GraphShown);
+  EXPECT_TRUE(m.ws->command.GraphShown);
   EXPECT_EQ(m.ws->sums.batchCount, 3);
   // Shape-1's accents are the user's and stay.
-  EXPECT_EQ(m.ws->NXA, 2);
-  EXPECT_EQ(m.ws->XA.X[2], 2);
+  EXPECT_EQ(m.ws->shapes.NXA, 2);
+  EXPECT_EQ(m.ws->shapes.XA.X[2], 2);
 
   // The independent mean shape and spreads of the three fitted files.
   ShapeFileContents avg = ReadShape("F1.SHP.avg"), cov = ReadShape("F1.SHP.cov");
@@ -232,10 +241,11 @@ TEST(BatchRun, AverageFilesOfG) {
   EXPECT_EQ(avg.count2, 0);
   ASSERT_EQ(cov.count1, 4);
   EXPECT_EQ(cov.count2, 4);
+  const BatchStatistics stats = FinishStatistics(m.ws->sums, m.ws->shapes.N, m.ws->shapes.XY);
   for (int k = 1; k <= 4; ++k) {
-    EXPECT_NEAR(avg.first.X[k], m.ws->sums.sumDx[k], 1e-9);
-    EXPECT_NEAR(cov.first.Y[k], m.ws->sums.sumDy2[k], 1e-9);
-    EXPECT_NEAR(cov.second.X[k], m.ws->sums.sumDxDy[k], 1e-9);
+    EXPECT_NEAR(avg.first.X[k], stats.landmarks[k].mx, 1e-9);
+    EXPECT_NEAR(cov.first.Y[k], stats.landmarks[k].vy, 1e-9);
+    EXPECT_NEAR(cov.second.X[k], stats.landmarks[k].c, 1e-9);
     EXPECT_EQ(cov.second.Y[k], 0);
     EXPECT_EQ(avg.second.X[k], 0);
   }
@@ -279,9 +289,9 @@ TEST(BatchRun, BootstrapOverOneFileDrawsItEveryTime) {
   WriteFourShapes();
   ASSERT_TRUE(BatchCommand(*m.ws, 'O'));
   EXPECT_EQ(m.ws->sums.batchCount, 1000);
-  EXPECT_EQ(m.ws->Name2, "F3.SHP");
-  EXPECT_NEAR(m.ws->sums.sumAv2, 0, 1e-6);  // every draw alike
-  EXPECT_EQ(m.ws->DefaultCommand, 'O');
+  EXPECT_EQ(m.ws->names.Name2, "F3.SHP");
+  EXPECT_NEAR(FinishStatistics(m.ws->sums, m.ws->shapes.N, m.ws->shapes.XY).av.deviation, 0, 1e-6);  // every draw alike
+  EXPECT_EQ(m.ws->command.DefaultCommand, Command::kBootstrap);
   EXPECT_TRUE(std::filesystem::exists("F1.SHP.avg"));
 }
 
@@ -291,7 +301,7 @@ TEST(BatchRun, InvertedRangeMakesNoBootstrapDraws) {
   Workspace& ws = *m.ws;
   ws.list.listName = "DEMO.LST";
   ReadListFile(ws);
-  ws.CommandKey = 'O';
+  ws.command.CommandKey = 'O';
   ws.cursor.rangeType = 2;
   ws.cursor.range1 = {1, 1};
   ws.cursor.range2 = {4, 2};
@@ -306,8 +316,8 @@ TEST(BatchRun, GroupPassStoresScoresAndGroups) {
   Workspace& ws = *m.ws;
   ws.list.listName = "DEMO.LST";
   ReadListFile(ws);
-  ws.CommandKey = 'g';
-  ws.GroupPlot = true;
+  ws.command.CommandKey = 'g';
+  ws.command.GroupPlot = true;
   ws.cursor.rangeType = 2;
   ws.cursor.range1 = {1, 1};
   ws.cursor.range2 = {1, 4};
@@ -315,15 +325,15 @@ TEST(BatchRun, GroupPassStoresScoresAndGroups) {
   ws.groups.groupRange[1] = {1, 2, 0};
   ws.groups.groupRange[2] = {3, 4, 0};
   RunBatch(ws);
-  EXPECT_TRUE(ws.GraphShown);
+  EXPECT_TRUE(ws.command.GraphShown);
   EXPECT_EQ(ws.sums.batchCount, 2);  // the last group's set
   for (int i = 1; i <= 4; ++i) {
     EXPECT_EQ(ws.batch.fileGroup[i], 1);  // currentGroup, not the group number
-    EXPECT_EQ(ws.batch.Score(1, i), ws.batch.vavg[i]);
+    EXPECT_EQ(ws.batch.Score(1, i), ws.batch.metrics.first[i]);
     EXPECT_EQ(ws.batch.id[i], i);
   }
   Metrics want = FitMetrics(kRef, ShapePoints("F4.SHP"));
-  EXPECT_NEAR(ws.batch.vavg[4], want.av, 1e-9);
+  EXPECT_NEAR(ws.batch.metrics.first[4], want.av, 1e-9);
 }
 
 TEST(BatchRun, SvdScoresAreProjections) {
@@ -337,13 +347,14 @@ TEST(BatchRun, SvdScoresAreProjections) {
   WriteBytes("V.SVD", std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
   ASSERT_TRUE(BatchCommand(*m.ws, 's'));
   Workspace& ws = *m.ws;
-  EXPECT_EQ(ws.DefaultCommand, 'H');
+  EXPECT_EQ(ws.command.DefaultCommand, Command::kBatchPlot);
   EXPECT_EQ(ws.cursor.plotType, 4);
   // Against shape-1 = F2 (the last pass), F2 fits exactly: the sums of its x and y.
   double sx = 0, sy = 0;
   for (auto [x, y] : ShapePoints("F2.SHP")) sx += x, sy += y;
-  EXPECT_NEAR(ws.batch.vavg[2], sx, 1e-9);
-  EXPECT_NEAR(ws.batch.vrms[2], sy, 1e-9);
+  EXPECT_NEAR(ws.batch.svdScores.first[2], sx, 1e-9);
+  EXPECT_NEAR(ws.batch.svdScores.second[2], sy, 1e-9);
+  EXPECT_EQ(ws.batch.FirstResult(2), ws.batch.svdScores.first[2]);
   EXPECT_EQ(ws.batch.rho[2], 1.0);
 }
 
@@ -353,7 +364,7 @@ TEST(BatchRun, GroupReferencesMustBeDefined) {
   Workspace& ws = *m.ws;
   ws.list.listName = "DEMO.LST";
   ReadListFile(ws);
-  ws.CommandKey = 'G';
+  ws.command.CommandKey = 'G';
   ws.cursor.rangeType = 4;
   ws.cursor.range1 = {1, 2};
   ws.cursor.range2 = {1, 4};
@@ -365,7 +376,7 @@ TEST(BatchRun, GroupReferencesMustBeDefined) {
             std::string::npos);
   ws.groups.groupRange[2].ref = 4;
   RunBatch(ws);
-  EXPECT_EQ(ws.Name1, "F4.SHP");
+  EXPECT_EQ(ws.names.Name1, "F4.SHP");
   EXPECT_EQ(ws.cursor.currentGroup, 2);
   EXPECT_EQ(ws.sums.batchCount, 4);
 }
@@ -376,10 +387,10 @@ TEST(BatchRun, DiscriminationRunsToItsPlot) {
   WriteFourShapes();
   ASSERT_TRUE(BatchCommand(*m.ws, 'e'));
   Workspace& ws = *m.ws;
-  EXPECT_TRUE(ws.DiscriminantMode);
-  EXPECT_EQ(ws.DefaultCommand, 'H');
+  EXPECT_TRUE(ws.command.DiscriminantMode);
+  EXPECT_EQ(ws.command.DefaultCommand, Command::kBatchPlot);
   EXPECT_EQ(ws.cursor.plotType, 7);
-  EXPECT_TRUE(ws.GraphShown);
+  EXPECT_TRUE(ws.command.GraphShown);
 }
 
 TEST(BatchRun, ProgressIsANoticeNotOutput) {
@@ -402,17 +413,17 @@ TEST(BatchRun, PairKeysStepOverRangeTwo) {
   WriteFourShapes();
   Workspace& ws = *m.ws;
   ASSERT_TRUE(BatchCommand(ws, 'G'));
-  ws.DefaultCommand = 'A';
+  ws.command.DefaultCommand = Command::kPairPlot;
   EXPECT_EQ(ws.cursor.pairOffset, 2);
-  ASSERT_TRUE(BatchSwitchKey(ws, key::kCtrlPgUp));
+  ASSERT_EQ(Press(ws, key::kCtrlPgUp), KeyResult::kReplot);
   EXPECT_EQ(ws.cursor.pairOffset, 0);
-  EXPECT_EQ(ws.Name2, "F2.SHP");
-  EXPECT_EQ(ws.pendingKey, key::kEnter);  // the plot A is left pending
-  ASSERT_TRUE(BatchSwitchKey(ws, key::kCtrlPgDn));
-  EXPECT_EQ(ws.Name2, "F4.SHP");
-  ws.DefaultCommand = 'g';
-  ASSERT_TRUE(BatchSwitchKey(ws, key::kCtrlHome));  // only with A or a
-  EXPECT_EQ(ws.Name2, "F4.SHP");
+  EXPECT_EQ(ws.names.Name2, "F2.SHP");
+  EXPECT_EQ(ws.command.pendingKey, key::kEnter);  // the plot A is left pending
+  ASSERT_EQ(Press(ws, key::kCtrlPgDn), KeyResult::kReplot);
+  EXPECT_EQ(ws.names.Name2, "F4.SHP");
+  ws.command.DefaultCommand = Command::kGroupPlot;
+  ASSERT_EQ(Press(ws, key::kCtrlHome), KeyResult::kDone);  // only with A or a
+  EXPECT_EQ(ws.names.Name2, "F4.SHP");
 }
 
 TEST(BatchRun, SwitchKeys) {
@@ -420,21 +431,21 @@ TEST(BatchRun, SwitchKeys) {
   Workspace& ws = *m.ws;
   BatchCursor before = ws.cursor;
   for (int k : {key::kAltD, key::kAltE, key::kAltM, key::kAltP, key::kAltS})
-    EXPECT_TRUE(BatchSwitchKey(ws, k));
+    EXPECT_EQ(BatchSwitchKey(ws, k), KeyResult::kDone);
   EXPECT_NE(ws.cursor.batchDots, before.batchDots);
   EXPECT_NE(ws.cursor.batchEllipse, before.batchEllipse);
   EXPECT_NE(ws.cursor.meanPlot, before.meanPlot);
   EXPECT_NE(ws.cursor.batchAxes, before.batchAxes);
   EXPECT_NE(ws.cursor.sePlot, before.sePlot);
-  EXPECT_FALSE(BatchSwitchKey(ws, key::kF5));
+  EXPECT_EQ(BatchSwitchKey(ws, key::kF5), KeyResult::kNotMine);
   // Alt-F twice restores all four switches.
-  ws.DefaultCommand = 'A';
+  ws.command.DefaultCommand = Command::kPairPlot;
   BatchCursor mid = ws.cursor;
-  bool groupPlot = ws.GroupPlot;
-  BatchSwitchKey(ws, key::kAltF);
-  EXPECT_NE(ws.GroupPlot, groupPlot);
-  BatchSwitchKey(ws, key::kAltF);
-  EXPECT_EQ(ws.GroupPlot, groupPlot);
+  bool groupPlot = ws.command.GroupPlot;
+  EXPECT_EQ(BatchSwitchKey(ws, key::kAltF), KeyResult::kReplot);
+  EXPECT_NE(ws.command.GroupPlot, groupPlot);
+  EXPECT_EQ(BatchSwitchKey(ws, key::kAltF), KeyResult::kReplot);
+  EXPECT_EQ(ws.command.GroupPlot, groupPlot);
   EXPECT_EQ(ws.cursor.batchDots, mid.batchDots);
   EXPECT_EQ(ws.cursor.meanPlot, mid.meanPlot);
   EXPECT_EQ(ws.cursor.batchEllipse, mid.batchEllipse);

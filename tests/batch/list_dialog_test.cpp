@@ -29,7 +29,7 @@ TEST(RangeDialog, RangesAndTheirRefusals) {
   // range-2 with 0 are refused and asked again.
   test::TestMachine m("L20\n7\n-1\n2\n1 21\n3 5\n0 4\n6 20\n");
   WriteList("L20.LST", 20);
-  m.ws->CommandKey = 'G';
+  m.ws->command.CommandKey = 'G';
   std::optional<int> type = ChooseListAndRanges(*m.ws);
   ASSERT_EQ(type, 2);
   const BatchCursor& c = m.ws->cursor;
@@ -55,9 +55,9 @@ TEST(RangeDialog, EmptyAnswerKeepsTheListAndTypeZeroKeepsTheType) {
   ws.cursor.rangeType = 3;
   ws.cursor.numbersWanted = 2;
   ws.groups.groupsDefined = 5;
-  ws.CommandKey = 'B';
+  ws.command.CommandKey = 'B';
   ASSERT_EQ(ChooseListAndRanges(ws), 0);
-  EXPECT_EQ(ws.CommandKey, 'j');  // B prints through j once the list is shown
+  EXPECT_EQ(ws.command.CommandKey, 'j');  // B prints through j once the list is shown
   EXPECT_EQ(ws.list.listName, "OLD.LST");
   EXPECT_EQ(ws.cursor.rangeType, 3);
   EXPECT_EQ(ws.groups.groupsDefined, 0);
@@ -69,21 +69,21 @@ TEST(RangeDialog, ListsThatCannotBeRun) {
   {
     test::TestMachine m("NONE\n");
     WriteList("NONE.LST", 0);
-    m.ws->CommandKey = 'G';
+    m.ws->command.CommandKey = 'G';
     EXPECT_FALSE(ChooseListAndRanges(*m.ws).has_value());
     EXPECT_TRUE(Said(m, "The list NONE.LST names no files: nothing to run."));
   }
   {
     test::TestMachine m("SHORT\n1\n1 3\n");
     WriteList("SHORT.LST", 5, 3);
-    m.ws->CommandKey = 'G';
+    m.ws->command.CommandKey = 'G';
     EXPECT_EQ(ChooseListAndRanges(*m.ws), 1);
     EXPECT_EQ(m.ws->list.listLength, 3);
     EXPECT_TRUE(Said(m, "The list names 5 files but holds 3; the 3 are read."));
   }
   {
     test::TestMachine m("MISSING\n");
-    m.ws->CommandKey = 'G';
+    m.ws->command.CommandKey = 'G';
     try {
       ChooseListAndRanges(*m.ws);
       ADD_FAILURE() << "a missing list must end the run";
@@ -94,7 +94,7 @@ TEST(RangeDialog, ListsThatCannotBeRun) {
   {
     test::TestMachine m("BADCOUNT\n");
     std::ofstream("BADCOUNT.LST") << "three\nA\n";
-    m.ws->CommandKey = 'G';
+    m.ws->command.CommandKey = 'G';
     try {
       ChooseListAndRanges(*m.ws);
       ADD_FAILURE() << "a malformed count must end the run";
@@ -107,7 +107,7 @@ TEST(RangeDialog, ListsThatCannotBeRun) {
 TEST(RangeDialog, TextOutputOfBHasItsHeaderAndInstallsTheExitHandler) {
   test::TestMachine m("L\n2\n1 1\n2 3\nRESULTS\n");
   WriteList("L.LST", 3);
-  m.ws->CommandKey = 'c';
+  m.ws->command.CommandKey = 'c';
   EXPECT_FALSE(m.ws->exitHandlerInstalled);
   ASSERT_EQ(ChooseListAndRanges(*m.ws), 2);
   EXPECT_TRUE(m.ws->exitHandlerInstalled);
@@ -121,7 +121,7 @@ TEST(RangeDialog, TextOutputOfBHasItsHeaderAndInstallsTheExitHandler) {
 TEST(RangeDialog, DiscriminationAsksForGroups) {
   test::TestMachine m("L\n0 2\n1 16\n2 3\n1 3\n2 9\n");
   WriteList("L.LST", 10);
-  m.ws->CommandKey = 'e';
+  m.ws->command.CommandKey = 'e';
   ASSERT_EQ(ChooseListAndRanges(*m.ws), 4);
   EXPECT_EQ(m.ws->cursor.rangeType, 4);
   EXPECT_EQ(m.ws->cursor.numbersWanted, 3);
@@ -204,7 +204,7 @@ TEST(GroupDialog, DefinitionsWithinRangeTwo) {
   Workspace& ws = *m.ws;
   ws.list.listName = "L.LST";
   ReadListFile(ws);
-  ws.CommandKey = 'G';
+  ws.command.CommandKey = 'G';
   ws.cursor.range2 = {10, 40};
   ws.cursor.numbersWanted = 2;
   ws.groups.groupsDefined = 0;
@@ -226,7 +226,7 @@ TEST(GroupDialog, FourteenGroupsOnlyForADiscrimination) {
   Workspace& ws = *m.ws;
   ws.list.listName = "L.LST";
   ReadListFile(ws);
-  ws.CommandKey = 'g';
+  ws.command.CommandKey = 'g';
   ws.cursor.range2 = {1, 10};
   EditGroups(ws);
   EXPECT_EQ(ws.groups.groupsDefined, 1);
@@ -244,15 +244,15 @@ TEST(GroupDialog, DiscriminationTakesAReferencePerGroup) {
   Workspace& ws = *m.ws;
   ws.list.listName = "L.LST";
   ReadListFile(ws);
-  ws.CommandKey = 'e';
-  ws.DiscriminantMode = true;
+  ws.command.CommandKey = 'e';
+  ws.command.DiscriminantMode = true;
   ws.groups.groupCount = 4;
   ws.cursor.range1 = {1, 4};
   ws.cursor.range2 = {1, 15};
   ws.list.listLength = 15;
   ws.cursor.numbersWanted = 3;
   EditGroups(ws);
-  EXPECT_TRUE(ws.DiscriminantMode);
+  EXPECT_TRUE(ws.command.DiscriminantMode);
   EXPECT_EQ(ws.groups.groupsDefined, 15);
   EXPECT_EQ(ws.groups.groupCount, 4);  // set by range-1 for e
   EXPECT_EQ(ws.groups.groupRange[2].ref, 2);
@@ -266,7 +266,7 @@ TEST(GroupDialog, DiscriminationTakesAReferencePerGroup) {
 TEST(GroupDialog, SwitchesOfTheFirstThirteenGroups) {
   test::TestMachine m("1 3\n0 0\n2 2\n0 0\n");
   Workspace& ws = *m.ws;
-  ws.CommandKey = 'g';
+  ws.command.CommandKey = 'g';
   ws.groups.groupsDefined = 2;
   ws.groups.groupRange[1] = {1, 5, 0};
   ws.groups.groupRange[2] = {6, 9, 0};

@@ -18,10 +18,10 @@
 #include <string>
 #include <vector>
 
+#include "base/real48.h"
 #include "e2e/bad_inputs.h"
 #include "e2e/harness.h"
 #include "shapes/point_set.h"
-#include "shapes/real48.h"
 #include "shapes/shape_codec.h"
 #include "support/numbered_name.h"
 

@@ -6,8 +6,8 @@
 #include <regex>
 #include <string>
 
+#include "base/real48.h"
 #include "e2e/harness.h"
-#include "shapes/real48.h"
 #include "shapes/shape_codec.h"
 
 namespace tl::e2e {

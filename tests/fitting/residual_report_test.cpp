@@ -15,9 +15,22 @@ const PointSet kXY = Points({{1, 2}, {3.5, -4}});
 const PointSet kFit = Points({{1.5, 2}, {3.5, -4.25}});
 const Transform kFitted{.tx = 0.25, .ty = 0, .a = 1, .b = 0.5};  // S = 0.75
 
+// Measures, then appends the listing of `kind` to `out`.
+ResidualMetrics Report(ResidualListing kind, std::string_view name1, std::string_view name2,
+                       const PointSet& xy, const PointSet& fit, int n, const Transform& t,
+                       std::string& out) {
+  ResidualMeasurement m;
+  MeasureResiduals(xy, fit, n, t, m);
+  AppendResidualListing(kind, name1, name2, xy, fit, m, out);
+  return m.metrics;
+}
+
+constexpr ResidualListing kFull = ResidualListing::kFull;
+constexpr ResidualListing kRow = ResidualListing::kTableRow;
+
 TEST(ResidualReport, FullListingOfAFit) {
   std::string out = "before|";
-  const ResidualMetrics m = ResidualReport('J', "A.SHP", "B.SHP", kXY, kFit, 2, kFitted, out);
+  const ResidualMetrics m = Report(kFull, "A.SHP", "B.SHP", kXY, kFit, 2, kFitted, out);
   EXPECT_EQ(out,
             "before|"
             "A.SHP: x,  y      | B.SHP:  u,  v     *  residual vectors and length \r\n"
@@ -31,42 +44,58 @@ TEST(ResidualReport, FullListingOfAFit) {
 
 TEST(ResidualReport, TableRowOfAFit) {
   std::string out;
-  ResidualReport('j', "A.SHP", "B.SHP", kXY, kFit, 2, kFitted, out);
+  Report(kRow, "A.SHP", "B.SHP", kXY, kFit, 2, kFitted, out);
   EXPECT_EQ(out,
             "\x0f\r\n"
             "         A.SHP |         B.SHP"
             "            0.3750            0.3953    1.1180");
   out.clear();  // long names are written whole
-  ResidualReport('j', "A-VERY-LONG-NAME.SHP", "B.SHP", kXY, kFit, 2, kFitted, out);
+  Report(kRow, "A-VERY-LONG-NAME.SHP", "B.SHP", kXY, kFit, 2, kFitted, out);
   EXPECT_EQ(out.substr(0, 39), "\x0f\r\nA-VERY-LONG-NAME.SHP |         B.SHP");
 }
 
 TEST(ResidualReport, RightAfterAResetTheListingHasNoResiduals) {
+  EXPECT_FALSE(CountsAsFit(Transform{}));
+  EXPECT_TRUE(CountsAsFit(kFitted));
   std::string out;
-  const ResidualMetrics m = ResidualReport('J', "A", "B", kXY, kFit, 2, Transform{}, out);
+  const ResidualMetrics m =
+      Report(ResidualListing::kCoordinates, "A", "B", kXY, kFit, 2, Transform{}, out);
   EXPECT_EQ(out,
             "A: x,  y      | B:  u,  v    \r\n"
             "     1.000     2.000  |      1.500     2.000\r\n"
             "     3.500    -4.000  |      3.500    -4.250\r\n"
             "    1.0000");
-  EXPECT_EQ(m.avRelLength, 0);
-  EXPECT_EQ(m.rmsRelLength, 0);
   EXPECT_EQ(m.rho, 1);
 
-  // The table row and the unprinted report do measure the same state.
-  for (char key : {'j', 'A', '\0'}) {
+  // Whatever is printed, the measurement is the same.
+  for (ResidualListing kind : {ResidualListing::kCoordinates, kFull, kRow, ResidualListing::kNone}) {
     out.clear();
-    const ResidualMetrics r = ResidualReport(key, "A", "B", kXY, kFit, 2, Transform{}, out);
-    EXPECT_DOUBLE_EQ(r.avRelLength, 0.375) << key;
-    EXPECT_EQ(out.empty(), key != 'j') << key;
+    const ResidualMetrics r = Report(kind, "A", "B", kXY, kFit, 2, Transform{}, out);
+    EXPECT_DOUBLE_EQ(r.avRelLength, 0.375);
+    EXPECT_DOUBLE_EQ(r.rmsRelLength, std::sqrt(0.3125 / 2));
+    EXPECT_EQ(r.rho, 1);
+    EXPECT_EQ(out.empty(), kind == ResidualListing::kNone);
   }
+}
+
+TEST(ResidualReport, MeasurementHoldsEveryResidual) {
+  ResidualMeasurement m;
+  MeasureResiduals(kXY, kFit, 2, kFitted, m);
+  EXPECT_EQ(m.count, 2);
+  EXPECT_TRUE(m.hasLengths);
+  EXPECT_EQ(m.dx[1], 0.5);
+  EXPECT_EQ(m.dy[1], 0);
+  EXPECT_EQ(m.dy[2], -0.25);
+  EXPECT_EQ(m.length[2], 0.25);
+  MeasureResiduals(kXY, kFit, 99, kFitted, m);  // clipped to 60
+  EXPECT_EQ(m.count, kMaxPoints);
 }
 
 TEST(ResidualReport, MetricsOfLengthsThreeFourFive) {
   const PointSet xy = Points({{0, 0}, {0, 0}, {10, 10}});
   const PointSet fit = Points({{3, 0}, {0, -4}, {13, 14}});
   std::string out;
-  const ResidualMetrics m = ResidualReport('L', "", "", xy, fit, 3, kFitted, out);
+  const ResidualMetrics m = Report(ResidualListing::kNone, "", "", xy, fit, 3, kFitted, out);
   EXPECT_DOUBLE_EQ(m.avRelLength, 4);
   EXPECT_NEAR(m.rmsRelLength, 4.0825, 5e-5);
   EXPECT_DOUBLE_EQ(m.rmsRelLength, std::sqrt(50.0 / 3));
@@ -75,13 +104,13 @@ TEST(ResidualReport, MetricsOfLengthsThreeFourFive) {
 
 TEST(ResidualReport, PerfectFitAndNoLandmarksWriteOnlyRho) {
   std::string out;
-  ResidualMetrics m = ResidualReport('j', "X", "Y", kXY, kXY, 2, kFitted, out);
+  ResidualMetrics m = Report(kRow, "X", "Y", kXY, kXY, 2, kFitted, out);
   EXPECT_EQ(out, "\x0f\r\n             X |             Y    1.1180");
   EXPECT_EQ(m.avRelLength, 0);
   EXPECT_EQ(m.rmsRelLength, 0);
 
   out.clear();
-  m = ResidualReport('J', "X", "Y", kXY, kFit, 0, kFitted, out);
+  m = Report(kFull, "X", "Y", kXY, kFit, 0, kFitted, out);
   EXPECT_EQ(out, "X: x,  y      | Y:  u,  v     *  residual vectors and length \r\n    1.1180");
   EXPECT_EQ(m.avRelLength, 0);
   EXPECT_EQ(m.rmsRelLength, 0);

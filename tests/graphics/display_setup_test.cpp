@@ -12,8 +12,8 @@ TEST(DetectGraphics, FindsTheAdapterOrSaysWhy) {
   {
     test::TestMachine m("", AdapterKind::kHerc);
     EXPECT_TRUE(DetectGraphics(*m.ws));
-    EXPECT_EQ(m.ws->GraphDriver, kHercMonoDriver);
-    EXPECT_EQ(m.ws->GraphMode, 0);
+    EXPECT_EQ(m.ws->display.GraphDriver, kHercMonoDriver);
+    EXPECT_EQ(m.ws->display.GraphMode, 0);
     EXPECT_EQ(m.display.ConsoleText(), "");
   }
   {
@@ -35,16 +35,16 @@ TEST(OpenGraphics, SchemesByAdapter) {
     test::TestMachine m("", c.adapter);
     Workspace& ws = *m.ws;
     ASSERT_TRUE(DetectGraphics(ws));
-    ws.DefaultGraf = -1;
+    ws.display.DefaultGraf = -1;
     SetColourScheme(ws);
     OpenGraphics(ws);
     EXPECT_EQ(ws.pens.PenSquare, c.mono ? 1 : 15);
     EXPECT_EQ(ws.pens.BackColour, c.mono ? 0 : 8);
-    EXPECT_EQ(ws.DefaultGraf, 4);
+    EXPECT_EQ(ws.display.DefaultGraf, 4);
     EXPECT_EQ(ws.view.MidX, c.midX);
     EXPECT_EQ(ws.view.MidY, c.midY);
-    EXPECT_EQ(ws.DriverName, m.graph.GetDriverName());
-    EXPECT_EQ(ws.ModeName, m.graph.GetModeName(ws.GraphMode));
+    EXPECT_EQ(ws.display.DriverName, m.graph.GetDriverName());
+    EXPECT_EQ(ws.display.ModeName, m.graph.GetModeName(ws.display.GraphMode));
     EXPECT_FALSE(m.graph.framebuffer().graphicsMode);  // back to text
   }
 }

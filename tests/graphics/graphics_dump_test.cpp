@@ -114,7 +114,7 @@ TEST(AskPrintType, RepeatsUntilInRangeAndZeroKeeps) {
   {
     test::TestMachine m("7\n-5\n-2\n");
     AskPrintType(*m.ws);
-    EXPECT_EQ(m.ws->DefaultGraf, -2);
+    EXPECT_EQ(m.ws->display.DefaultGraf, -2);
     const std::string text = m.display.ConsoleText();
     EXPECT_EQ(text.rfind(" DefaultGraf:   4\n", 0), 0u) << text;
     const std::string prompt = "Graphics-Print type (Epson|IBM <-1 to -4>, Epson <1-6>):";
@@ -126,7 +126,7 @@ TEST(AskPrintType, RepeatsUntilInRangeAndZeroKeeps) {
   {
     test::TestMachine m("0\n");
     AskPrintType(*m.ws);
-    EXPECT_EQ(m.ws->DefaultGraf, 4);
+    EXPECT_EQ(m.ws->display.DefaultGraf, 4);
     const std::string text = m.display.ConsoleText();
     EXPECT_EQ(text.substr(text.size() - 20), "New DefaultGraf=  4\n");
   }

@@ -4,8 +4,8 @@
 
 #include "graphics/display_setup.h"
 #include "graphics/graphics_test_support.h"
-#include "graphics/view_state.h"
 #include "support/test_machine.h"
+#include "workspace/view_state.h"
 
 namespace tl {
 namespace {
@@ -51,7 +51,7 @@ TEST(MapLineTo, NegativePenSignLeavesColourZero) {
   test::TestMachine m;
   Workspace& ws = *m.ws;
   OpenPlotPage(ws);
-  ws.CurrentPen = 9;
+  ws.display.CurrentPen = 9;
   ws.view.PenX = 20;
   ws.view.PenY = 20;
   ws.view.PenSign = 1.0;
@@ -73,7 +73,7 @@ TEST(MapLineTo, FarPointsDrawClampedWithoutFault) {
   test::TestMachine m;
   Workspace& ws = *m.ws;
   OpenPlotPage(ws);
-  ws.CurrentPen = 5;
+  ws.display.CurrentPen = 5;
   ws.view.Mag = 1e12;
   ws.view.PenX = ws.view.CX;
   ws.view.PenY = ws.view.CY;

@@ -25,12 +25,12 @@ TEST(PlotPointSet, PenPerKindAndCircleColourLeftSet) {
     test::TestMachine m;
     Workspace& ws = *m.ws;
     OpenPlotPage(ws);
-    ws.CurrentPen = 6;
+    ws.display.CurrentPen = 6;
     PointSet one;
     one.X[1] = 20;
     one.Y[1] = 20;
     PlotPointSet(ws, 1, c.kind, one);
-    EXPECT_EQ(ws.CurrentPen, c.pen) << "kind " << c.kind;
+    EXPECT_EQ(ws.display.CurrentPen, c.pen) << "kind " << c.kind;
     EXPECT_EQ(m.graph.GetColor(), p.PenCircle) << "kind " << c.kind;
   }
 }
@@ -46,15 +46,15 @@ TEST(PlotBatchSeries, CircleKindsAndRange) {
     (*ys)[i] = 20;
   }
   ws.cursor.range2 = {2, 4};
-  ws.CurrentPen = 6;
+  ws.display.CurrentPen = 6;
   PlotBatchSeries(ws, 13, *xs, *ys);  // dots, pen left as it was
-  EXPECT_EQ(ws.CurrentPen, 6);
+  EXPECT_EQ(ws.display.CurrentPen, 6);
   const Framebuffer& fb = m.graph.framebuffer();
   EXPECT_EQ(fb.At(319 + 12, 174), 0);  // entry 1 lies outside the range
   for (int i = 2; i <= 4; ++i) EXPECT_EQ(fb.At(319 + 12 * i, 174), ws.pens.PenBlock) << i;
   EXPECT_EQ(fb.At(319 + 60, 174), 0);
   PlotBatchSeries(ws, 9, *xs, *ys);
-  EXPECT_EQ(ws.CurrentPen, ws.pens.PenCircle);
+  EXPECT_EQ(ws.display.CurrentPen, ws.pens.PenCircle);
 }
 
 TEST(PlotPointSet, NegativeKindJoinsThePoints) {
@@ -78,13 +78,13 @@ TEST(PlotPointSet, NegativeKindJoinsThePoints) {
 struct PairFixture {
   PairFixture() {
     Workspace& ws = *m.ws;
-    ws.N = 2;
-    ws.XY.X[1] = 18, ws.XY.Y[1] = 20;
-    ws.XY.X[2] = 22, ws.XY.Y[2] = 20;
-    ws.UV = ws.XY;
-    ws.UV.Y[1] = ws.UV.Y[2] = 21;
-    ws.FitUV = ws.UV;  // the identity transform
-    ws.CommandKey = 'A';
+    ws.shapes.N = 2;
+    ws.shapes.XY.X[1] = 18, ws.shapes.XY.Y[1] = 20;
+    ws.shapes.XY.X[2] = 22, ws.shapes.XY.Y[2] = 20;
+    ws.shapes.UV = ws.shapes.XY;
+    ws.shapes.UV.Y[1] = ws.shapes.UV.Y[2] = 21;
+    ws.shapes.FitUV = ws.shapes.UV;  // the identity transform
+    ws.command.CommandKey = 'A';
   }
   test::TestMachine m;
 };
@@ -95,7 +95,7 @@ TEST(PlotCommand, ShapesResidualsAndCaption) {
   PlotCommand(ws, 'A');
   const Framebuffer& fb = f.m.graph.framebuffer();
   const Pens& p = ws.pens;
-  EXPECT_TRUE(ws.GraphShown);
+  EXPECT_TRUE(ws.command.GraphShown);
 
   // The white frame round the screen.
   for (auto [x, y] : {std::pair{0, 0}, {639, 0}, {0, 349}, {639, 349}, {320, 0}, {0, 200}})
@@ -119,14 +119,14 @@ TEST(PlotCommand, ShapesResidualsAndCaption) {
         << x << "," << y;
   }
   EXPECT_TRUE(test::ColoursIn(fb, 1, 9, 4, 20).empty());  // nothing left of the texts
-  EXPECT_DOUBLE_EQ(ws.Rho, 1.0);
-  EXPECT_DOUBLE_EQ(ws.AvRelLength, 1.0);
+  EXPECT_DOUBLE_EQ(ws.fit.Rho, 1.0);
+  EXPECT_DOUBLE_EQ(ws.fit.AvRelLength, 1.0);
 }
 
 TEST(PlotCommand, ResidualStarFromTheOriginAndBatchLabel) {
   PairFixture f;
   Workspace& ws = *f.m.ws;
-  ws.CommandKey = 'a';
+  ws.command.CommandKey = 'a';
   ws.view.CX = ws.view.CY = 0;
   ws.cursor.pairCount = 10;
   ws.cursor.pairOffset = 1;
@@ -137,17 +137,17 @@ TEST(PlotCommand, ResidualStarFromTheOriginAndBatchLabel) {
   // After the star the caption is in the residual pen, and so is the label.
   EXPECT_EQ(test::ColoursIn(fb, 5, 1, 100, 8), std::set<int>{ws.pens.PenResidual});
   EXPECT_EQ(test::ColoursIn(fb, 250, 11, 250 + 8 * 11 - 1, 18), std::set<int>{ws.pens.PenResidual});
-  EXPECT_EQ(ws.CurrentPen, ws.pens.PenCircle);
+  EXPECT_EQ(ws.display.CurrentPen, ws.pens.PenCircle);
 }
 
 TEST(PlotCommand, OverlaysOnlyWhileAPlotIsShown) {
   PairFixture f;
   Workspace& ws = *f.m.ws;
   OpenPlotPage(ws);
-  ws.GraphShown = false;
+  ws.command.GraphShown = false;
   for (char key : std::string("DEPQVv")) PlotCommand(ws, key);
   EXPECT_TRUE(test::ColoursIn(f.m.graph.framebuffer(), 1, 1, 638, 348).empty());
-  ws.GraphShown = true;
+  ws.command.GraphShown = true;
   PlotCommand(ws, 'P');
   EXPECT_EQ(f.m.graph.framebuffer().At(297, 174), ws.pens.PenCircle);
   PlotCommand(ws, 'V');
@@ -160,7 +160,7 @@ TEST(LabelShape2, NameInAClearedBoxBottomRight) {
   OpenPlotPage(ws);
   m.graph.SetColor(5);
   m.graph.Line(470, 340, 638, 340);  // something to clear
-  ws.Name2 = "SHAPE2";
+  ws.names.Name2 = "SHAPE2";
   m.graph.SetColor(13);
   LabelShape2(ws);
   const Framebuffer& fb = m.graph.framebuffer();

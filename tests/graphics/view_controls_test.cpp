@@ -8,8 +8,8 @@
 
 #include "graphics/display_setup.h"
 #include "platform/keys.h"
-#include "shapes/shape_file.h"
 #include "support/test_machine.h"
+#include "workspace/shape_file.h"
 
 namespace tl {
 namespace {
@@ -28,8 +28,8 @@ TEST(CentreOnShape1, ExampleOn640x350AndCga) {
   for (AdapterKind adapter : {AdapterKind::kEga, AdapterKind::kCga}) {
     test::TestMachine m("", adapter);
     Workspace& ws = *m.ws;
-    ws.GraphDriver = adapter == AdapterKind::kCga ? kCgaDriver : kEgaDriver;
-    SetPoints(ws.XY, ws.N, {{0, 0}, {10, 4}});
+    ws.display.GraphDriver = adapter == AdapterKind::kCga ? kCgaDriver : kEgaDriver;
+    SetPoints(ws.shapes.XY, ws.shapes.N, {{0, 0}, {10, 4}});
     CentreOnShape1(ws);
     EXPECT_EQ(ws.view.CX, 5);
     EXPECT_EQ(ws.view.CY, 2);
@@ -54,8 +54,8 @@ TEST(CentreOnShape1, ExtentsFromPointsAndAccents) {
   for (const Case& c : cases) {
     test::TestMachine m;
     Workspace& ws = *m.ws;
-    SetPoints(ws.XY, ws.N, c.xy);
-    SetPoints(ws.XA, ws.NXA, c.xa);
+    SetPoints(ws.shapes.XY, ws.shapes.N, c.xy);
+    SetPoints(ws.shapes.XA, ws.shapes.NXA, c.xa);
     CentreOnShape1(ws);
     EXPECT_EQ(ws.view.CX, c.cx);
     EXPECT_EQ(ws.view.CY, c.cy);
@@ -66,7 +66,7 @@ TEST(CentreOnShape1, ExtentsFromPointsAndAccents) {
 TEST(CentreOnShape1, AllXEqualKeepsTheMagnification) {
   test::TestMachine m;
   Workspace& ws = *m.ws;
-  SetPoints(ws.XY, ws.N, {{3, 4}, {3, 9}});
+  SetPoints(ws.shapes.XY, ws.shapes.N, {{3, 4}, {3, 9}});
   CentreOnShape1(ws);
   EXPECT_EQ(ws.view.CX, 3);
   EXPECT_EQ(ws.view.CY, 7);  // 6.5 -> 7
@@ -79,7 +79,7 @@ TEST(CentreOnShape1, AllXEqualKeepsTheMagnification) {
 TEST(CentreOnShape1, NoPointsLeavesTheViewUnchanged) {
   test::TestMachine m;
   Workspace& ws = *m.ws;
-  ws.XY.X[1] = 1e30;  // whatever the unused slot holds plays no part
+  ws.shapes.XY.X[1] = 1e30;  // whatever the unused slot holds plays no part
   ws.view.MidX = 1;
   CentreOnShape1(ws);
   EXPECT_EQ(ws.view.CX, 20);
@@ -92,18 +92,18 @@ TEST(CentreOnShape1, NoPointsLeavesTheViewUnchanged) {
 TEST(CentreOnResiduals, ExtentsOfTheDifferences) {
   test::TestMachine m;
   Workspace& ws = *m.ws;
-  SetPoints(ws.XY, ws.N, {{0, 0}, {1, 1}});
-  ws.FitUV = ws.XY;
-  ws.FitUV.X[1] = 2;  // d1 = (2, 0)
-  ws.FitUV.Y[2] = 5;  // d2 = (0, 4)
-  ws.XA.X[1] = 100;   // accents take no part
-  ws.NXA = 1;
+  SetPoints(ws.shapes.XY, ws.shapes.N, {{0, 0}, {1, 1}});
+  ws.shapes.FitUV = ws.shapes.XY;
+  ws.shapes.FitUV.X[1] = 2;  // d1 = (2, 0)
+  ws.shapes.FitUV.Y[2] = 5;  // d2 = (0, 4)
+  ws.shapes.XA.X[1] = 100;   // accents take no part
+  ws.shapes.NXA = 1;
   CentreOnResiduals(ws);
   EXPECT_EQ(ws.view.CX, 1);
   EXPECT_EQ(ws.view.CY, 2);
   EXPECT_DOUBLE_EQ(ws.view.Mag, 319 * 1.5 / 2);
 
-  ws.N = 0;
+  ws.shapes.N = 0;
   ws.view.CX = 7;
   CentreOnResiduals(ws);
   EXPECT_EQ(ws.view.CX, 7);
@@ -118,17 +118,19 @@ TEST(MagnificationSteps, ContractAndMagnify) {
   EXPECT_EQ(MagnifiedMag(6), 7);  // 6.6 rounded: 6 is already "6 or more"
 }
 
-// A workspace showing a plot whose redraw is the shapes plot, so that a
-// redraw only marks the command as pending.
+// A workspace showing a plot, and the last view key pressed on it.
 struct ShownPlot {
   ShownPlot() {
-    ws.GraphShown = true;
-    ws.DefaultCommand = 'A';
-    ws.pendingKey = 'x';
+    ws.command.GraphShown = true;
+    ws.command.DefaultCommand = Command::kPairPlot;
+    ws.command.pendingKey = 'x';
   }
-  bool Redrawn() const { return ws.pendingKey == key::kEnter && ws.CommandKey == 'A'; }
+  // A view key; the redraw it asks for is the stats menu's to carry out.
+  KeyResult Press(int scan) { return last = ViewKey(ws, scan); }
+  bool Redrawn() const { return last == KeyResult::kReplot; }
   test::TestMachine m;
   Workspace& ws = *m.ws;
+  KeyResult last = KeyResult::kNotMine;
 };
 
 TEST(ViewKey, ShiftZoomAndAspectSteps) {
@@ -148,7 +150,7 @@ TEST(ViewKey, ShiftZoomAndAspectSteps) {
   };
   for (const Case& c : cases) {
     ShownPlot p;
-    EXPECT_TRUE(ViewKey(p.ws, c.scan));
+    EXPECT_NE(p.Press(c.scan), KeyResult::kNotMine);
     EXPECT_DOUBLE_EQ(p.ws.view.CX, c.cx) << c.scan;
     EXPECT_DOUBLE_EQ(p.ws.view.CY, c.cy) << c.scan;
     EXPECT_DOUBLE_EQ(p.ws.view.Mag, c.mag) << c.scan;
@@ -161,7 +163,7 @@ TEST(ViewKey, ShiftRefusedWithoutAPositiveMagnification) {
   for (double mag : {0.0, -2.0}) {
     ShownPlot p;
     p.ws.view.Mag = mag;
-    for (int scan : {key::kUp, key::kDown, key::kLeft, key::kRight}) EXPECT_TRUE(ViewKey(p.ws, scan));
+    for (int scan : {key::kUp, key::kDown, key::kLeft, key::kRight}) EXPECT_EQ(p.Press(scan), KeyResult::kDone);
     EXPECT_EQ(p.ws.view.CX, 20);
     EXPECT_EQ(p.ws.view.CY, 20);
     EXPECT_FALSE(p.Redrawn());
@@ -172,24 +174,24 @@ TEST(ViewKey, ShiftRefusedWithoutAPositiveMagnification) {
 TEST(ViewKey, NothingWhileNoPlotIsShown) {
   test::TestMachine m;
   Workspace& ws = *m.ws;
-  ws.GraphShown = false;
-  ws.pendingKey = 'x';
-  SetPoints(ws.XY, ws.N, {{0, 0}, {10, 4}});
+  ws.command.GraphShown = false;
+  ws.command.pendingKey = 'x';
+  SetPoints(ws.shapes.XY, ws.shapes.N, {{0, 0}, {10, 4}});
   const int keys[] = {key::kUp, key::kDown, key::kLeft, key::kRight, key::kCtrlLeft,
                       key::kCtrlRight, key::kAltMinus, key::kAltEquals, key::kAlt1, key::kAlt0,
                       key::kF2, key::kCtrlF1, key::kCtrlF2, key::kCtrlF5, key::kF7, key::kF8,
                       key::kF9, key::kF10, key::kHome, key::kPgUp, key::kEnd, key::kPgDn,
                       key::kIns, key::kDel};
-  for (int scan : keys) EXPECT_TRUE(ViewKey(ws, scan)) << scan;
+  for (int scan : keys) EXPECT_EQ(ViewKey(ws, scan), KeyResult::kDone) << scan;
   EXPECT_EQ(ws.view.CX, 20);
   EXPECT_EQ(ws.view.Mag, 12);
-  EXPECT_EQ(ws.XY.X[2], 10);
+  EXPECT_EQ(ws.shapes.XY.X[2], 10);
   EXPECT_TRUE(ws.cursor.autoCenter);
-  EXPECT_EQ(ws.CurrentPen, 2);
+  EXPECT_EQ(ws.display.CurrentPen, 2);
   EXPECT_EQ(ws.pens.BackColour, 8);
-  EXPECT_EQ(ws.pendingKey, 'x');
-  EXPECT_EQ(ws.DefaultCommand, 'A');
-  for (int scan : {key::kF1, key::kF3, key::kAltA, key::kCtrlF6}) EXPECT_FALSE(ViewKey(ws, scan));
+  EXPECT_EQ(ws.command.pendingKey, 'x');
+  EXPECT_EQ(ws.command.DefaultCommand, Command::kPairPlot);
+  for (int scan : {key::kF1, key::kF3, key::kAltA, key::kCtrlF6}) EXPECT_EQ(ViewKey(ws, scan), KeyResult::kNotMine);
 }
 
 TEST(ViewKey, PaletteStepsChangeThePaletteNotThePixels) {
@@ -199,25 +201,25 @@ TEST(ViewKey, PaletteStepsChangeThePaletteNotThePixels) {
   g.PutPixel(10, 10, p.ws.pens.PenBlock);
   g.PutPixel(11, 10, p.ws.pens.PenSquare);
   const std::vector<uint8_t> pixels = g.framebuffer().pixels;
-  p.ws.CurrentPen = 6;
-  ViewKey(p.ws, key::kF8);  // PenBlock (4) shows colour 7
-  ViewKey(p.ws, key::kF9);  // PenSquare (15) shows colour 8
-  EXPECT_EQ(p.ws.CurrentPen, 8);
+  p.ws.display.CurrentPen = 6;
+  p.Press(key::kF8);  // PenBlock (4) shows colour 7
+  p.Press(key::kF9);  // PenSquare (15) shows colour 8
+  EXPECT_EQ(p.ws.display.CurrentPen, 8);
   EXPECT_EQ(g.framebuffer().palette[4], 7);
   EXPECT_EQ(g.framebuffer().palette[15], 8);
   EXPECT_EQ(g.framebuffer().pixels, pixels);
   EXPECT_EQ(p.ws.pens.PenBlock, 4);  // the pens keep their numbers
   EXPECT_FALSE(p.Redrawn());
 
-  p.ws.CurrentPen = 15;
-  ViewKey(p.ws, key::kDel);  // the running colour wraps to 0
-  EXPECT_EQ(p.ws.CurrentPen, 0);
+  p.ws.display.CurrentPen = 15;
+  p.Press(key::kDel);  // the running colour wraps to 0
+  EXPECT_EQ(p.ws.display.CurrentPen, 0);
   EXPECT_EQ(g.framebuffer().palette[p.ws.pens.PenCross], 0);
 
   p.ws.pens.BackColour = 15;
-  ViewKey(p.ws, key::kF7);
+  p.Press(key::kF7);
   EXPECT_EQ(p.ws.pens.BackColour, 0);
-  ViewKey(p.ws, key::kF7);
+  p.Press(key::kF7);
   EXPECT_EQ(g.GetBkColor(), 1);
   EXPECT_EQ(g.framebuffer().palette[0], kDefaultEgaPalette[1]);
   EXPECT_EQ(g.framebuffer().pixels, pixels);
@@ -225,49 +227,49 @@ TEST(ViewKey, PaletteStepsChangeThePaletteNotThePixels) {
 
 TEST(ViewKey, CentringKeysAndAutoCentre) {
   ShownPlot p;
-  SetPoints(p.ws.XY, p.ws.N, {{0, 0}, {10, 4}});
-  ViewKey(p.ws, key::kF2);
+  SetPoints(p.ws.shapes.XY, p.ws.shapes.N, {{0, 0}, {10, 4}});
+  p.Press(key::kF2);
   EXPECT_EQ(p.ws.view.CX, 5);
   EXPECT_TRUE(p.Redrawn());
 
-  p.ws.pendingKey = 'x';
-  ViewKey(p.ws, key::kCtrlF1);
+  p.ws.command.pendingKey = 'x';
+  p.Press(key::kCtrlF1);
   EXPECT_FALSE(p.ws.cursor.autoCenter);
-  EXPECT_EQ(p.ws.pendingKey, 'x');  // no redraw
+  EXPECT_FALSE(p.Redrawn());
 
-  p.ws.FitUV = p.ws.XY;
-  p.ws.FitUV.X[2] = 14;  // residuals (0, 0) and (4, 0)
-  ViewKey(p.ws, key::kCtrlF2);
-  EXPECT_EQ(p.ws.DefaultCommand, 'a');
+  p.ws.shapes.FitUV = p.ws.shapes.XY;
+  p.ws.shapes.FitUV.X[2] = 14;  // residuals (0, 0) and (4, 0)
+  p.Press(key::kCtrlF2);
+  EXPECT_EQ(p.ws.command.DefaultCommand, Command::kResidualPlot);
   EXPECT_EQ(p.ws.view.CX, 2);
   EXPECT_EQ(p.ws.view.CY, 0);
-  EXPECT_EQ(p.ws.CommandKey, 'a');
+  EXPECT_TRUE(p.Redrawn());  // by the new default command, a
 }
 
 TEST(RotateShape1, TurnsAboutTheViewCentre) {
   test::TestMachine m;
   Workspace& ws = *m.ws;
-  SetPoints(ws.XY, ws.N, {{30, 20}});
-  SetPoints(ws.XA, ws.NXA, {{20, 30}});
+  SetPoints(ws.shapes.XY, ws.shapes.N, {{30, 20}});
+  SetPoints(ws.shapes.XA, ws.shapes.NXA, {{20, 30}});
   RotateShape1(ws, ws.view.dRot);  // Alt-5: pi/32
-  EXPECT_NEAR(ws.XY.X[1], 10 * std::cos(M_PI / 32), 1e-12);
-  EXPECT_NEAR(ws.XY.X[1], 9.9518, 1e-4);
-  EXPECT_NEAR(ws.XY.Y[1], 0.9802, 1e-4);
-  EXPECT_NEAR(ws.XA.X[1], -0.9802, 1e-4);
-  EXPECT_NEAR(ws.XA.Y[1], 9.9518, 1e-4);
+  EXPECT_NEAR(ws.shapes.XY.X[1], 10 * std::cos(M_PI / 32), 1e-12);
+  EXPECT_NEAR(ws.shapes.XY.X[1], 9.9518, 1e-4);
+  EXPECT_NEAR(ws.shapes.XY.Y[1], 0.9802, 1e-4);
+  EXPECT_NEAR(ws.shapes.XA.X[1], -0.9802, 1e-4);
+  EXPECT_NEAR(ws.shapes.XA.Y[1], 9.9518, 1e-4);
 }
 
 TEST(ViewKey, RotationStoresFitsCentresAndRedraws) {
   ShownPlot p;
   Workspace& ws = p.ws;
-  SetPoints(ws.XY, ws.N, {{30, 20}, {20, 20}});
-  ws.UV = ws.XY;
-  ws.Name1 = "ONE.SHP";
-  ws.Name2 = "TWO.SHP";
-  StoreShape(ws, ws.UV, ws.UA, ws.N, ws.NUA, ws.Name2);
-  ViewKey(ws, key::kAlt1 + 4);  // Alt-5, one step of dRot
-  EXPECT_NEAR(ws.XY.X[1], 9.9518, 1e-4);
-  EXPECT_NEAR(ws.XY.X[2], 0, 1e-12);  // the centre became the origin
+  SetPoints(ws.shapes.XY, ws.shapes.N, {{30, 20}, {20, 20}});
+  ws.shapes.UV = ws.shapes.XY;
+  ws.names.Name1 = "ONE.SHP";
+  ws.names.Name2 = "TWO.SHP";
+  StoreShape(ws, ws.shapes.UV, ws.shapes.UA, ws.shapes.N, ws.shapes.NUA, ws.names.Name2);
+  p.Press(key::kAlt1 + 4);  // Alt-5, one step of dRot
+  EXPECT_NEAR(ws.shapes.XY.X[1], 9.9518, 1e-4);
+  EXPECT_NEAR(ws.shapes.XY.X[2], 0, 1e-12);  // the centre became the origin
 
   PointSet stored, accents;
   int n = 0, na = 0;
@@ -282,12 +284,12 @@ TEST(ViewKey, RotationStoresFitsCentresAndRedraws) {
 TEST(ViewKey, CtrlF5ExchangesAndStoresShape2) {
   ShownPlot p;
   Workspace& ws = p.ws;
-  SetPoints(ws.XY, ws.N, {{1, 2}, {3, 5}});
-  ws.UV = ws.XY;
-  ws.Name2 = "TWO.SHP";
-  ViewKey(ws, key::kCtrlF5);
-  EXPECT_EQ(ws.UV.X[2], 5);
-  EXPECT_EQ(ws.UV.Y[2], 3);
+  SetPoints(ws.shapes.XY, ws.shapes.N, {{1, 2}, {3, 5}});
+  ws.shapes.UV = ws.shapes.XY;
+  ws.names.Name2 = "TWO.SHP";
+  p.Press(key::kCtrlF5);
+  EXPECT_EQ(ws.shapes.UV.X[2], 5);
+  EXPECT_EQ(ws.shapes.UV.Y[2], 3);
   PointSet stored, accents;
   int n = 0, na = 0;
   ASSERT_TRUE(RestoreShape(ws, stored, accents, n, na, "TWO.SHP"));
@@ -299,13 +301,13 @@ TEST(ViewKey, CtrlF5ExchangesAndStoresShape2) {
 TEST(CalibrateShape1, ScalesByOneOverRhoAndStores) {
   test::TestMachine m;
   Workspace& ws = *m.ws;
-  SetPoints(ws.XY, ws.N, {{2, 4}});
-  SetPoints(ws.XA, ws.NXA, {{6, 8}});
-  ws.Name1 = "ONE.SHP";
-  ws.Rho = 2;
+  SetPoints(ws.shapes.XY, ws.shapes.N, {{2, 4}});
+  SetPoints(ws.shapes.XA, ws.shapes.NXA, {{6, 8}});
+  ws.names.Name1 = "ONE.SHP";
+  ws.fit.Rho = 2;
   EXPECT_TRUE(CalibrateShape1(ws));
-  EXPECT_EQ(ws.XY.X[1], 1);
-  EXPECT_EQ(ws.XA.Y[1], 4);
+  EXPECT_EQ(ws.shapes.XY.X[1], 1);
+  EXPECT_EQ(ws.shapes.XA.Y[1], 4);
   PointSet stored, accents;
   int n = 0, na = 0;
   ASSERT_TRUE(RestoreShape(ws, stored, accents, n, na, "ONE.SHP"));
@@ -316,11 +318,11 @@ TEST(CalibrateShape1, ScalesByOneOverRhoAndStores) {
 TEST(CalibrateShape1, RhoZeroChangesAndStoresNothing) {
   test::TestMachine m;
   Workspace& ws = *m.ws;
-  SetPoints(ws.XY, ws.N, {{2, 4}});
-  ws.Name1 = "ONE.SHP";
-  ws.Rho = 0;
+  SetPoints(ws.shapes.XY, ws.shapes.N, {{2, 4}});
+  ws.names.Name1 = "ONE.SHP";
+  ws.fit.Rho = 0;
   EXPECT_FALSE(CalibrateShape1(ws));
-  EXPECT_EQ(ws.XY.X[1], 2);
+  EXPECT_EQ(ws.shapes.XY.X[1], 2);
   EXPECT_FALSE(std::filesystem::exists(m.dir.Path() / "ONE.SHP"));
   EXPECT_EQ(m.display.ConsoleText(), "   Rho is 0 (no fit measured): shape-1 not calibrated, not stored\n");
 }
@@ -334,12 +336,12 @@ TEST(CalibrateShape1, ARhoThatTakesACoordinateBeyondTheRangeChangesAndStoresNoth
     SCOPED_TRACE(c.rho);
     test::TestMachine m;
     Workspace& ws = *m.ws;
-    SetPoints(ws.XY, ws.N, {{c.x, 4}});
-    SetPoints(ws.XA, ws.NXA, {{c.accent, 1}});
-    ws.Name1 = "ONE.SHP";
-    ws.Rho = c.rho;
+    SetPoints(ws.shapes.XY, ws.shapes.N, {{c.x, 4}});
+    SetPoints(ws.shapes.XA, ws.shapes.NXA, {{c.accent, 1}});
+    ws.names.Name1 = "ONE.SHP";
+    ws.fit.Rho = c.rho;
     EXPECT_FALSE(CalibrateShape1(ws));
-    EXPECT_EQ(ws.XY.X[1], c.x);
+    EXPECT_EQ(ws.shapes.XY.X[1], c.x);
     EXPECT_FALSE(std::filesystem::exists(m.dir.Path() / "ONE.SHP"));
     EXPECT_EQ(m.display.ConsoleText(), "   1/Rho too large for shape-1's values: shape-1 not calibrated, not stored\n");
   }
@@ -355,8 +357,9 @@ TEST(AskViewSettings, ReadsAspectMagnificationAndRotation) {
   const std::string text = m.display.ConsoleText();
   for (const char* part : {"New aspect ratio: ", "New aspect ratio    2.000\n", "New magnification: ",
                            "New magnification   30.000\n", "Old rotation: 0.10   New rotation:",
-                           "New rotation  0.50\n", "MAIN MENU"})
+                           "New rotation  0.50\n"})
     EXPECT_NE(text.find(part), std::string::npos) << part << "\n" << text;
+  EXPECT_EQ(text.find("MAIN MENU"), std::string::npos) << "the menu is its caller's";
 }
 
 }  // namespace

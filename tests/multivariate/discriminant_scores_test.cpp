@@ -5,9 +5,9 @@
 #include <array>
 #include <cmath>
 
+#include "base/format.h"
 #include "multivariate/plot_ticks.h"
 #include "multivariate/truth_table.h"
-#include "shell/format.h"
 
 namespace tl {
 namespace {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 
 namespace tl {
 namespace {
@@ -19,20 +20,23 @@ TEST(GroupStats, MeanVarianceAndCovarianceOfResiduals) {
   PointSet shape1 = At(10, 10);
   AccumulateShape(s, At(11, 10), 1, shape1, 0.2, 1.0, 1.0);
   AccumulateShape(s, At(13, 12), 1, shape1, 0.4, 1.0, 1.0);
-  FinishStatistics(s, 1, shape1);
-  EXPECT_EQ(s.batchCount, 2);
-  EXPECT_DOUBLE_EQ(s.sumDx[1], 12);
-  EXPECT_DOUBLE_EQ(s.sumDy[1], 11);
-  EXPECT_DOUBLE_EQ(s.sumDx2[1], 2);
-  EXPECT_DOUBLE_EQ(s.sumDy2[1], 2);
-  EXPECT_DOUBLE_EQ(s.sumDxDy[1], 2);
-  EXPECT_NEAR(s.sumAv, 0.3, 1e-15);
-  EXPECT_NEAR(s.sumAv2, std::sqrt(0.02), 1e-12);
+  const BatchSums before = s;
+  const BatchStatistics f = FinishStatistics(s, 1, shape1);
+  EXPECT_EQ(std::memcmp(&s, &before, sizeof s), 0);  // the sums stay as they are
+  EXPECT_EQ(f.count, 2);
+  EXPECT_DOUBLE_EQ(f.landmarks[1].mx, 12);
+  EXPECT_DOUBLE_EQ(f.landmarks[1].my, 11);
+  EXPECT_DOUBLE_EQ(f.landmarks[1].vx, 2);
+  EXPECT_DOUBLE_EQ(f.landmarks[1].vy, 2);
+  EXPECT_DOUBLE_EQ(f.landmarks[1].c, 2);
+  EXPECT_NEAR(f.av.mean, 0.3, 1e-15);
+  EXPECT_NEAR(f.av.deviation, std::sqrt(0.02), 1e-12);
   // Identical metrics: deviation 0 (through the absolute value), never NaN.
-  EXPECT_DOUBLE_EQ(s.sumRms, 1.0);
-  EXPECT_FALSE(std::isnan(s.sumRms2));
-  EXPECT_NEAR(s.sumRms2, 0.0, 1e-7);
-  EXPECT_NEAR(s.sumRho2, 0.0, 1e-7);
+  EXPECT_DOUBLE_EQ(f.rms.mean, 1.0);
+  EXPECT_FALSE(std::isnan(f.rms.deviation));
+  EXPECT_NEAR(f.rms.deviation, 0.0, 1e-7);
+  EXPECT_NEAR(f.rho.deviation, 0.0, 1e-7);
+  EXPECT_EQ(MeanShape(f).X[1], 12);
 }
 
 TEST(GroupStats, LandmarksAboveTheCountAreLeftAlone) {
@@ -41,30 +45,30 @@ TEST(GroupStats, LandmarksAboveTheCountAreLeftAlone) {
   PointSet fitted = At(5, 5, 2);
   AccumulateShape(s, fitted, 1, shape1, 0, 0, 1);
   AccumulateShape(s, fitted, 1, shape1, 0, 0, 1);
-  FinishStatistics(s, 1, shape1);
-  EXPECT_EQ(s.sumDx[2], 0);
-  EXPECT_EQ(s.sumDx2[2], 0);
-  EXPECT_EQ(s.sumDxDy[2], 0);
+  const BatchStatistics f = FinishStatistics(s, 1, shape1);
+  EXPECT_EQ(f.landmarks[2].mx, 0);
+  EXPECT_EQ(f.landmarks[2].vx, 0);
+  EXPECT_EQ(f.landmarks[2].c, 0);
 }
 
 TEST(GroupStats, SetsOfFewerThanTwoShapes) {
   PointSet shape1 = At(10, 10);
   BatchSums one;
   AccumulateShape(one, At(13, 12), 1, shape1, 0.4, 0.5, 1.1);
-  FinishStatistics(one, 1, shape1);
-  EXPECT_DOUBLE_EQ(one.sumDx[1], 13);  // the mean of what there is
-  EXPECT_DOUBLE_EQ(one.sumDy[1], 12);
-  EXPECT_DOUBLE_EQ(one.sumAv, 0.4);
-  EXPECT_DOUBLE_EQ(one.sumRho, 1.1);
-  EXPECT_EQ(one.sumAv2, 0);  // no spread
-  EXPECT_EQ(one.sumDx2[1], 0);
-  EXPECT_EQ(one.sumDxDy[1], 0);
+  const BatchStatistics f1 = FinishStatistics(one, 1, shape1);
+  EXPECT_DOUBLE_EQ(f1.landmarks[1].mx, 13);  // the mean of what there is
+  EXPECT_DOUBLE_EQ(f1.landmarks[1].my, 12);
+  EXPECT_DOUBLE_EQ(f1.av.mean, 0.4);
+  EXPECT_DOUBLE_EQ(f1.rho.mean, 1.1);
+  EXPECT_EQ(f1.av.deviation, 0);  // no spread
+  EXPECT_EQ(f1.landmarks[1].vx, 0);
+  EXPECT_EQ(f1.landmarks[1].c, 0);
 
   BatchSums none;
-  FinishStatistics(none, 1, shape1);
-  EXPECT_DOUBLE_EQ(none.sumDx[1], 10);  // shape-1 itself
-  EXPECT_EQ(none.sumAv, 0);
-  EXPECT_EQ(none.sumDy2[1], 0);
+  const BatchStatistics f0 = FinishStatistics(none, 1, shape1);
+  EXPECT_DOUBLE_EQ(f0.landmarks[1].mx, 10);  // shape-1 itself
+  EXPECT_EQ(f0.av.mean, 0);
+  EXPECT_EQ(f0.landmarks[1].vy, 0);
 }
 
 }  // namespace

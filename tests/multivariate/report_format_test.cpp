@@ -105,8 +105,7 @@ TEST(MetricsTableLines, DifferenceMetricsAndDiscriminantForm) {
   for (int i = 1; i <= 12; ++i) {
     batch.fnam[i] = test::Numbered("F", i);
     batch.rho[i] = 1 + i / 100.0;
-    batch.vavg[i] = i / 10.0;
-    batch.vrms[i] = -i;
+    batch.StoreMetrics(i, i / 10.0, -i);
   }
   std::vector<std::string> lines = MetricsTableLines(batch, {11, 12}, 0, "C:\\REF\\MEAN.AVG");
   std::vector<std::string> want = {

@@ -8,9 +8,9 @@
 #include <utility>
 #include <vector>
 
+#include "base/real48.h"
 #include "platform/errors.h"
 #include "platform/script_io.h"
-#include "shapes/real48.h"
 
 namespace tl {
 namespace {

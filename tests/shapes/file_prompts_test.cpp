@@ -25,9 +25,9 @@ TEST(StripDirectory, KeepsTheNameAfterTheLastSeparator) {
 TEST(PromptFileName, TakesTheWholeLineAndAnEmptyLineEmptiesTheName) {
   test::TestMachine m("  my file.dat  \n\n");
   std::string name = "old";
-  PromptFileName(*m.ws, name);
+  PromptFileName(m.ws->pc.console, name);
   EXPECT_EQ(name, "  my file.dat  ");
-  PromptFileName(*m.ws, name);
+  PromptFileName(m.ws->pc.console, name);
   EXPECT_EQ(name, "");
   EXPECT_EQ(test::FakeDisplay::Cp437ToUtf8Text(m.display.ConsoleBytes()).substr(0, 23),
             "Enter drive#:filename: ");
@@ -39,13 +39,13 @@ TEST(ListFiles, SixteenColumnCells) {
   std::ofstream("ABCDEFGH.XYZ").close();
   std::ofstream("a-name-longer-than-16").close();
   m.display.ClearOutput();
-  ListFiles(*m.ws, "*.XYZ");
+  ListFiles(m.ws->pc.console, "*.XYZ");
   EXPECT_EQ(m.display.ConsoleBytes(), "\nABCDEFGH.XYZ    \n");
   m.display.ClearOutput();
-  ListFiles(*m.ws, "a-*");
+  ListFiles(m.ws->pc.console, "a-*");
   EXPECT_EQ(m.display.ConsoleBytes(), "\na-name-longer-than-16\n");
   m.display.ClearOutput();
-  ListFiles(*m.ws, "*.none");
+  ListFiles(m.ws->pc.console, "*.none");
   EXPECT_EQ(m.display.ConsoleBytes(), "\n\n");
 }
 

@@ -10,14 +10,14 @@ namespace {
 TEST(ScaleShape, ScalesLandmarksAndAccentsOnly) {
   test::TestMachine m;
   Workspace& ws = *m.ws;
-  ws.N = 2;
+  ws.shapes.N = 2;
   PointSet pts, acc;
   pts.X = {0, 2, 4, 6};
   pts.Y = {0, -2, 8, 10};
   acc.X[1] = 3;
   acc.Y[1] = 5;
   acc.X[2] = 7;
-  ScaleShape(ws, 0.5, 2, 1, pts, acc);
+  ScaleShape(ws.pc.console, 0.5, 2, ws.shapes.N, 1, pts, acc);
   EXPECT_EQ(pts.X[1], 1);
   EXPECT_EQ(pts.Y[2], 4);
   EXPECT_EQ(pts.X[3], 6);  // beyond N
@@ -30,10 +30,10 @@ TEST(ScaleShape, ScalesLandmarksAndAccentsOnly) {
 TEST(ScaleShape, AsksForTheFactorWhenItIsOneAndDropsTheRestOfTheLine) {
   test::TestMachine m("2.5 Z\nnext\n");
   Workspace& ws = *m.ws;
-  ws.N = 1;
+  ws.shapes.N = 1;
   PointSet pts, acc;
   pts.X[1] = 2;
-  ScaleShape(ws, 1.0, 2, 0, pts, acc);
+  ScaleShape(ws.pc.console, 1.0, 2, ws.shapes.N, 0, pts, acc);
   EXPECT_EQ(pts.X[1], 5);
   std::string text = m.display.ConsoleText();
   EXPECT_NE(text.find("current unit multiplier for shape-2:  1.0000000000E+00\n"), std::string::npos)

@@ -6,7 +6,7 @@
 #include <random>
 #include <vector>
 
-#include "shapes/real48.h"
+#include "base/real48.h"
 
 namespace tl {
 namespace {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "shell/initialize.h"
 #include "support/test_machine.h"
 
 namespace tl {

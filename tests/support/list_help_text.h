@@ -4,7 +4,7 @@
 #pragma once
 #include <string>
 
-#include "platform/cp437.h"
+#include "base/cp437.h"
 
 namespace tl::test {
 

@@ -15,14 +15,14 @@
 #include <utility>
 #include <vector>
 
+#include "base/cp437.h"
 #include "platform/clock.h"
 #include "platform/console.h"
-#include "platform/cp437.h"
 #include "platform/display.h"
 #include "platform/graph.h"
 #include "platform/machine.h"
 #include "platform/printer.h"
-#include "shell/workspace.h"
+#include "workspace/workspace.h"
 
 namespace tl::test {
 

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "base/real48.h"
 #include "shapes/point_set.h"
-#include "shapes/real48.h"
 #include "shapes/shape_codec.h"
 #include "tool_run.h"
 

@@ -3,8 +3,8 @@
 #include <cmath>
 #include <string>
 
+#include "base/real48.h"
 #include "shapes/point_set.h"
-#include "shapes/real48.h"
 #include "text_lines.h"
 
 namespace tl {

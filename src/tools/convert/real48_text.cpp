@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "shapes/real48.h"
+#include "base/real48.h"
 
 namespace tl {
 

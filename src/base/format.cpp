@@ -1,0 +1,135 @@
+#include "base/format.h"
+
+#include <algorithm>
+#include <array>
+#include <bit>
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+
+namespace tl {
+namespace {
+
+constexpr uint64_t kPow10[] = {1,      10,      100,      1000,      10000,
+                               100000, 1000000, 10000000, 100000000, 1000000000};
+
+// "00" .. "99": digits are written two at a time.
+constexpr auto kTwoDigits = [] {
+  std::array<char, 200> t{};
+  for (int k = 0; k < 100; ++k) {
+    t[2 * k] = static_cast<char>('0' + k / 10);
+    t[2 * k + 1] = static_cast<char>('0' + k % 10);
+  }
+  return t;
+}();
+
+// Fixed notation of a finite x with |x| < 1e9 and at most nine decimals,
+// written backwards ending at `end`; returns its first character. x is
+// m * 2^-s exactly (m the 53-bit significand), so x * 10^d is the exact
+// 128-bit product m * 10^d shifted right by s: its quotient q and the
+// remainder against a half give the nearest integer, ties to even, as
+// printf rounds the exact value. q < 10^18 fits 64 bits.
+char* FixedSmall(double x, int decimals, char* end) {
+  const uint64_t bits = std::bit_cast<uint64_t>(x);
+  const int biased = static_cast<int>((bits >> 52) & 0x7FF);
+  const uint64_t fraction = bits & ((uint64_t{1} << 52) - 1);
+  const uint64_t m = biased ? fraction | (uint64_t{1} << 52) : fraction;
+  const int shift = 1075 - std::max(biased, 1);  // x = m * 2^-shift; > 22 below 1e9
+  uint64_t q = 0;
+  if (shift < 100) {  // else x * 10^d < 2^83 * 2^-100: below a half, q = 0
+    const unsigned __int128 p = static_cast<unsigned __int128>(m) * kPow10[decimals];
+    q = static_cast<uint64_t>(p >> shift);
+    const unsigned __int128 rest = p & ((static_cast<unsigned __int128>(1) << shift) - 1);
+    const unsigned __int128 half = static_cast<unsigned __int128>(1) << (shift - 1);
+    q += rest > half || (rest == half && (q & 1));
+  }
+  char* p = end;
+  int left = decimals;  // the decimals, then the whole part
+  for (; left >= 2; left -= 2, q /= 100) {
+    p -= 2;
+    std::memcpy(p, &kTwoDigits[2 * (q % 100)], 2);
+  }
+  if (left) {
+    *--p = static_cast<char>('0' + q % 10);
+    q /= 10;
+  }
+  if (decimals > 0) *--p = '.';
+  for (; q >= 100; q /= 100) {
+    p -= 2;
+    std::memcpy(p, &kTwoDigits[2 * (q % 100)], 2);
+  }
+  if (q >= 10) {
+    p -= 2;
+    std::memcpy(p, &kTwoDigits[2 * q], 2);
+  } else {
+    *--p = static_cast<char>('0' + q);
+  }
+  if (bits >> 63) *--p = '-';  // printf keeps the sign of a zero and of what rounds to one
+  return p;
+}
+
+}  // namespace
+
+void AppendFixed(std::string& out, double x, int width, int decimals) {
+  char buf[400];
+  if (!std::isfinite(x)) x = 0.0;  // never print NaN or infinities
+  if (width >= 0 && width < 64 && decimals >= 0 && decimals <= 9 && std::fabs(x) < 1e9) {
+    // Batch tables print three numbers per comparison: the exact rounding
+    // in integers, without a general conversion.
+    // The blanks go before it in the buffer: one append.
+    char* const end = buf + sizeof buf;
+    char* first = FixedSmall(x, decimals, end);
+    char* const padded = std::min(first, end - width);
+    std::memset(padded, ' ', static_cast<size_t>(first - padded));
+    out.append(padded, end);
+    return;
+  }
+  if (width >= 0 && width < 64 && decimals >= 0 && decimals <= 40) {
+    // The shortest exact decimal rounded as printf rounds it (to nearest,
+    // ties to even), at a fraction of printf's cost: batch tables print
+    // three numbers per comparison.
+    const std::to_chars_result r = std::to_chars(buf, buf + sizeof buf, x, std::chars_format::fixed, decimals);
+    if (r.ec == std::errc()) {
+      const size_t n = static_cast<size_t>(r.ptr - buf);
+      if (n < static_cast<size_t>(width)) out.append(static_cast<size_t>(width) - n, ' ');
+      out.append(buf, n);
+      return;
+    }
+  }
+  int n = std::snprintf(buf, sizeof buf, "%*.*f", width, decimals, x);
+  if (n < 0) return;
+  out.append(buf, static_cast<size_t>(std::min<int>(n, sizeof buf - 1)));
+}
+
+std::string Fixed(double x, int width, int decimals) {
+  std::string s;
+  AppendFixed(s, x, width, decimals);
+  return s;
+}
+
+std::string Int(long long v, int width) {
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%*lld", width, v);
+  return buf;
+}
+
+std::string RightAlign(std::string_view s, int width) {
+  std::string out;
+  if (static_cast<int>(s.size()) < width) out.assign(width - s.size(), ' ');
+  out.append(s);
+  return out;
+}
+
+std::string Floating(double x) {
+  if (!std::isfinite(x)) x = 0.0;
+  char buf[64];
+  std::snprintf(buf, sizeof buf, "%.10E", x);
+  std::string s = buf;
+  if (x >= 0 && !std::signbit(x)) s.insert(s.begin(), ' ');
+  return s;
+}
+
+double RoundHalfAway(double x) { return std::round(x); }
+
+}  // namespace tl

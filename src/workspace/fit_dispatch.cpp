@@ -1,0 +1,115 @@
+#include "workspace/fit_dispatch.h"
+
+#include <string>
+
+#include "fitting/least_squares.h"
+#include "fitting/residual_report.h"
+#include "fitting/robust_fit.h"
+#include "fitting/transform.h"
+#include "platform/console.h"
+#include "workspace/batch_session.h"
+#include "workspace/fits_ahead.h"
+#include "workspace/shape_file.h"
+#include "workspace/workspace.h"
+
+namespace tl {
+
+void ApplyTransform(Workspace& ws) {
+  ApplyTransform(ws.fit.transform, ws.shapes.UV, ws.shapes.N, ws.shapes.FitUV);
+  ApplyTransform(ws.fit.transform, ws.shapes.UA, ws.shapes.NUA, ws.shapes.FitUA);
+}
+
+void ResetTransform(Workspace& ws) {
+  ws.fit.transform = Transform{};
+  ApplyTransform(ws);
+}
+
+namespace {
+
+// Takes a fit's result into the Workspace; a degenerate shape is refused
+// with a message and the Transform stays as it was.
+bool TakeFit(Workspace& ws, const FitResult& fit) {
+  if (fit.problem != FitProblem::kNone) {
+    ws.pc.console.WriteLine(FitProblemMessage(fit.problem));
+    return false;
+  }
+  ws.fit.transform = fit.transform;
+  ApplyTransform(ws);
+  return true;
+}
+
+bool TakeRobustFit(Workspace& ws, const FitResult& fit) {
+  if (!TakeFit(ws, fit)) return false;
+  ws.fit.Rho = fit.rho;  // the median distance ratio, until the next residual report
+  return true;
+}
+
+void TakeResidualReport(Workspace& ws, const ResidualMetrics& m, const std::string& listing) {
+  ws.fit.AvRelLength = m.avRelLength;
+  ws.fit.RmsRelLength = m.rmsRelLength;
+  ws.fit.Rho = m.rho;
+  if (!listing.empty()) ws.listing.Write(listing, TL_HERE);
+}
+
+// A batch run's fits ahead keep the buffer the listings are made in, so
+// that a run allocates none per comparison; outside a run a listing is made
+// for a key pressed.
+void ResidualReport(Workspace& ws, std::string& listing) {
+  ResidualMeasurement m;
+  MeasureResiduals(ws.shapes.XY, ws.shapes.FitUV, ws.shapes.N, ws.fit.transform, m);
+  listing.clear();
+  AppendResidualListing(ResidualListingFor(ws.command.CommandKey, ws.fit.transform), ws.names.Name1, ws.names.Name2, ws.shapes.XY,
+                        ws.shapes.FitUV, m, listing);
+  TakeResidualReport(ws, m.metrics, listing);
+}
+
+}  // namespace
+
+bool LeastSquaresFit(Workspace& ws) { return TakeFit(ws, LeastSquaresFit(ws.shapes.XY, ws.shapes.UV, ws.shapes.N)); }
+
+bool RobustFit(Workspace& ws) { return TakeRobustFit(ws, RobustFit(ws.shapes.XY, ws.shapes.UV, ws.shapes.N)); }
+
+void ToggleFitMode(Workspace& ws) {
+  ws.fit.FitMode = ws.fit.FitMode == FitType::kLeastSquares ? FitType::kRobust : FitType::kLeastSquares;
+}
+
+ResidualListing ResidualListingFor(char commandKey, const Transform& t) {
+  switch (commandKey) {
+    case 'J': return CountsAsFit(t) ? ResidualListing::kFull : ResidualListing::kCoordinates;
+    case 'j': return ResidualListing::kTableRow;
+    default: return ResidualListing::kNone;
+  }
+}
+
+bool FitShape2(Workspace& ws) {
+  if (!RestoreShape(ws, ws.shapes.UV, ws.shapes.UA, ws.shapes.N, ws.shapes.NUA, ws.names.Name2)) return false;
+  // In a batch pass the fit and its report may have been computed ahead:
+  // they are taken as they stand, in the same steps.
+  const Shape2Fit* ahead = ws.session ? ws.session->Ahead().Find(ws) : nullptr;
+  // A fit that is taken writes the fitted copies over all that the reset
+  // would write: then only the Transform needs resetting.
+  if (ahead && ahead->fit.problem == FitProblem::kNone) ws.fit.transform = Transform{};
+  else ResetTransform(ws);
+  if (ws.fit.FitMode == FitType::kRobust) {
+    if (ahead) TakeRobustFit(ws, ahead->fit);
+    else RobustFit(ws);
+  } else {
+    if (ahead) TakeFit(ws, ahead->fit);
+    else LeastSquaresFit(ws);
+    ws.fit.FitMode = FitType::kLeastSquares;
+  }
+  if (ahead) TakeResidualReport(ws, ahead->metrics, ahead->listing);
+  else ResidualReport(ws);
+  return true;
+}
+
+void ResidualReport(Workspace& ws) {
+  if (ws.session) {
+    ResidualReport(ws, ws.session->Ahead().ListingBuffer());
+  } else {
+    std::string listing;
+    ResidualReport(ws, listing);
+  }
+}
+
+}  // namespace tl

@@ -1,0 +1,69 @@
+// The fits of a batch pass, computed ahead of the comparisons on all
+// processors. Within a pass shape-1, the command and the fit mode stay the
+// same, and every shape-2 file is fitted onto shape-1 by a pure function of
+// its contents: all of them can be fitted at once, and FitShape2 then takes
+// the results in its own order and prints, draws and accumulates exactly as
+// it would have after fitting each one itself.
+#pragma once
+#include <cstdint>
+#include <span>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "fitting/least_squares.h"
+#include "fitting/residual_report.h"
+#include "shapes/shape_codec.h"
+
+namespace tl {
+
+struct Workspace;
+
+// What FitShape2 computes for one shape-2 file after restoring it.
+struct Shape2Fit {
+  FitResult fit;            // by the pass's fit mode; problem set when refused
+  ResidualMetrics metrics;  // of the fitted shape (of the unfitted one when refused)
+  std::string listing;      // what the residual report writes on the listing channel
+};
+
+// The computation itself: `shape` restored as shape-2 under the name
+// `name2`, fitted onto `xy` by repeated medians (robust) or least squares,
+// and measured by the residual report of `commandKey`.
+void ComputeShape2Fit(const PointSet& xy, const std::string& name1, const std::string& name2,
+                      char commandKey, bool robust, const ShapeFileContents& shape, Shape2Fit& out);
+
+class FitsAhead {
+ public:
+  // Fits every named shape (names[k] with contents shapes[k]) as FitShape2
+  // would with the Workspace as it is now (shape-1, Name1, CommandKey,
+  // FitMode). `generation` is that of the shape memo the contents come from.
+  void Compute(const Workspace& ws, std::span<const std::string> names,
+               std::span<const ShapeFileContents* const> shapes, uint64_t generation);
+  // The result for ws.names.Name2, just restored from the shape memo (by the
+  // RestoreShape of FitShape2); nullptr unless the Workspace is as it was
+  // for Compute and the memo unchanged.
+  const Shape2Fit* Find(const Workspace& ws);
+  void Clear();
+  // The buffer the run's own residual reports make their listings in.
+  std::string& ListingBuffer() { return listingBuffer_; }
+
+ private:
+  struct Entry {
+    std::string name;
+    const ShapeFileContents* shape = nullptr;
+    Shape2Fit result;
+  };
+
+  bool valid_ = false;
+  PointSet xy_;
+  std::string name1_;
+  char command_ = 0;
+  bool robust_ = false;
+  uint64_t generation_ = 0;
+  std::vector<Entry> entries_;
+  std::unordered_map<std::string, int> index_;  // name -> entry, rebuilt when the names change
+  size_t cursor_ = 0;  // the entry after the last one found: runs take them in order
+  std::string listingBuffer_;
+};
+
+}  // namespace tl

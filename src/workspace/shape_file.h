@@ -1,0 +1,90 @@
+// Storing and restoring shapes in shape files (the Workspace side of the
+// codec in shapes/shape_codec.h).
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <string>
+#include <unordered_map>
+
+#include "platform/files.h"
+#include "shapes/shape_codec.h"
+
+namespace tl {
+
+struct Workspace;
+struct PointSet;
+class PrinterPort;
+
+// Writes the file (whole or not at all) and reports "N= .. NN= .." on the
+// console. A file that cannot be written ends the run with its DOS code.
+void StoreShape(Workspace& ws, const PointSet& first, const PointSet& second,
+                int count1, int count2, const std::string& name);
+
+// Shape files that are one result (an average and its covariance): all are
+// written, or, when one cannot be, none replaces what was there; each
+// reports "N= .. NN= .." once all are in place.
+struct ShapeToStore {
+  const PointSet& first;
+  const PointSet& second;
+  int count1, count2;
+  std::string name;
+};
+void StoreShapesTogether(Workspace& ws, std::span<const ShapeToStore> shapes);
+
+// Reads the file into the two lists and counts. A missing or unreadable file
+// ends the run with its DOS code. A file that is not a shape file (wrong
+// size, count outside 0..60) is refused with a message on the console and
+// changes nothing; the function then returns false.
+bool RestoreShape(Workspace& ws, PointSet& first, PointSet& second,
+                  int& count1, int& count2, const std::string& name);
+
+// Shape files kept in memory while a batch run reads them again and again
+// (the memo of the run's BatchSession, workspace/batch_session.h): while a
+// run is on, RestoreShape serves a file it has read before from memory. What
+// the program itself writes is seen at once: the operations that store or
+// replace a file by name say so (Drop), and a kept file that is the printer's
+// own is dropped after the printer writes to it. Changes made by other
+// programs during the run may not be seen before the next run. Files that
+// are refused or cannot be read are never kept, so their message or error
+// comes again each time.
+class ShapeFileMemo {
+ public:
+  explicit ShapeFileMemo(const PrinterPort& printer) : printer_(printer) {}
+  ShapeFileMemo(const ShapeFileMemo&) = delete;
+  ShapeFileMemo& operator=(const ShapeFileMemo&) = delete;
+
+  // The kept contents of the file `name`, or nullptr.
+  const ShapeFileContents* Find(const std::string& name);
+  // The contents of the file `name`, read now when not kept; nullptr when it
+  // cannot be read or is no shape file (nothing is said or thrown: the
+  // caller's RestoreShape says it in its turn).
+  const ShapeFileContents* Load(const std::string& name);
+  void Keep(const std::string& name, const ShapeFileContents& contents, const FileIdentity& file);
+  // Moves whenever kept contents are dropped: pointers handed out before
+  // are then no longer valid.
+  uint64_t Generation() const { return generation_; }
+  // Drops everything kept (a file was stored or replaced by name).
+  void Drop();
+  // Drops everything kept if the printer has written to a kept file since
+  // it was read (Find, Load and Keep do so first).
+  void DropIfWritten();
+  // The kept contents that the last RestoreShape took (nullptr when it read
+  // the disk and kept nothing).
+  const ShapeFileContents* LastRestored() const { return lastRestored_; }
+  void NoteRestored(const ShapeFileContents* contents) { lastRestored_ = contents; }
+
+ private:
+  std::unordered_map<std::string, ShapeFileContents> kept_;
+  const PrinterPort& printer_;
+  bool keepsPrinterFile_ = false;
+  uint64_t printerWrites_ = 0;  // the printer's writes when its file was kept
+  uint64_t generation_ = 0;
+  const ShapeFileContents* lastRestored_ = nullptr;
+};
+
+// The console message for a refused file: "<name>: not a shape file (<n>
+// bytes)" or "<name>: not a shape file (point count out of range)".
+std::string ShapeFileRefusal(const std::string& name, ShapeFileProblem problem, size_t size);
+
+}  // namespace tl

@@ -1,0 +1,132 @@
+// Fits computed ahead must leave the Workspace, the printer and the console
+// exactly as FitShape2 leaves them fitting each file itself, and must never
+// be handed out for inputs other than those they were computed from.
+#include "workspace/fits_ahead.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <fstream>
+#include <vector>
+
+#include "platform/files.h"
+#include "support/numbered_name.h"
+#include "support/test_machine.h"
+#include "workspace/batch_session.h"
+#include "workspace/fit_dispatch.h"
+#include "workspace/shape_file.h"
+
+namespace tl {
+namespace {
+
+// Shape k: a pentagon turned, scaled and disturbed; "flat" has all its
+// landmarks on one point (its fit is refused); "few" has 3 landmarks.
+void WriteFiles() {
+  auto write = [](const std::string& name, const PointSet& p, int n, const PointSet& a, int na) {
+    ShapeFileBytes f = EncodeShapeFile(p, n, a, na);
+    std::ofstream(name, std::ios::binary).write(reinterpret_cast<const char*>(f.data()), f.size());
+  };
+  for (int k = 1; k <= 4; ++k) {
+    PointSet p, a;
+    for (int i = 1; i <= 5; ++i) {
+      const double t = 1.2566 * i + 0.1 * k, r = 10 + k + ((i * 7 + k * 3) % 5) * 0.3;
+      p.X[i] = r * std::cos(t) + k;
+      p.Y[i] = r * std::sin(t) - k;
+    }
+    a.X[1] = k;
+    a.Y[1] = -k;
+    write(test::Numbered("s", k), p, 5, a, 1);
+  }
+  PointSet flat, none;
+  for (int i = 1; i <= 5; ++i) flat.X[i] = flat.Y[i] = 2;
+  write("flat", flat, 5, none, 0);
+  PointSet few;
+  few.X[1] = 1, few.X[2] = 4, few.Y[3] = 2;
+  write("few", few, 3, none, 0);
+}
+
+const std::vector<std::string> kNames = {"s2", "flat", "s3", "few", "s4", "s1"};
+
+bool Same(const PointSet& a, const PointSet& b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+
+void Prepare(Workspace& ws, char command, FitType mode) {
+  ws.command.CommandKey = command;
+  ws.fit.FitMode = mode;
+  ws.names.Name1 = "s1";
+  ASSERT_TRUE(RestoreShape(ws, ws.shapes.XY, ws.shapes.XA, ws.shapes.N, ws.shapes.NXA, ws.names.Name1));
+}
+
+void Compute(Workspace& ws, FitsAhead& ahead) {
+  std::vector<const ShapeFileContents*> shapes;
+  for (const std::string& n : kNames) shapes.push_back(ws.session->Memo().Load(n));
+  ahead.Compute(ws, kNames, shapes, ws.session->Memo().Generation());
+}
+
+TEST(FitsAhead, TakingThemLeavesEverythingAsFittingEachFile) {
+  for (FitType mode : {FitType::kLeastSquares, FitType::kRobust, FitType::kNone}) {
+    for (char command : {'j', 'J', 'G'}) {
+      test::TestMachine direct, ahead;
+      WriteFiles();  // both machines share the working directory of the last one made
+      Workspace& d = *direct.ws;
+      Workspace& a = *ahead.ws;
+      BatchSession run(a, 0);
+      Prepare(d, command, mode);
+      Prepare(a, command, mode);
+      Compute(a, run.Ahead());  // FitShape2 takes them from the run
+      for (const char* name : {"s3", "s2", "flat", "s3", "few", "s1", "s4"}) {
+        d.names.Name2 = a.names.Name2 = name;
+        ASSERT_TRUE(FitShape2(d));
+        ASSERT_TRUE(FitShape2(a));
+        const std::string what = std::string(FitTypeText(mode)) + " " + command + " " + name;
+        EXPECT_TRUE(Same(d.shapes.UV, a.shapes.UV) && Same(d.shapes.UA, a.shapes.UA) && Same(d.shapes.FitUV, a.shapes.FitUV) &&
+                    Same(d.shapes.FitUA, a.shapes.FitUA))
+            << what;
+        EXPECT_EQ(std::memcmp(&d.fit.transform, &a.fit.transform, sizeof(Transform)), 0) << what;
+        EXPECT_EQ(d.fit.AvRelLength, a.fit.AvRelLength) << what;
+        EXPECT_EQ(d.fit.RmsRelLength, a.fit.RmsRelLength) << what;
+        EXPECT_EQ(d.fit.Rho, a.fit.Rho) << what;
+        EXPECT_EQ(d.shapes.N, a.shapes.N) << what;
+        EXPECT_EQ(d.shapes.NUA, a.shapes.NUA) << what;
+        EXPECT_EQ(d.fit.FitMode, a.fit.FitMode) << what;
+      }
+      EXPECT_EQ(direct.Printed(), ahead.Printed()) << FitTypeText(mode) << " " << command;
+      EXPECT_EQ(direct.display.ConsoleBytes(), ahead.display.ConsoleBytes()) << FitTypeText(mode);
+      EXPECT_NE(ahead.display.ConsoleText().find("Fit refused"), std::string::npos);
+    }
+  }
+}
+
+TEST(FitsAhead, NotHandedOutForOtherInputs) {
+  test::TestMachine m;
+  WriteFiles();
+  Workspace& ws = *m.ws;
+  BatchSession run(ws, 0);
+  struct Change {
+    const char* what;
+    void (*apply)(Workspace&);
+  } changes[] = {
+      {"shape-1 moved", [](Workspace& w) { w.shapes.XY.X[2] += 1e-9; }},
+      {"another command", [](Workspace& w) { w.command.CommandKey = 'J'; }},
+      {"another fit mode", [](Workspace& w) { w.fit.FitMode = FitType::kRobust; }},
+      {"another shape-1 name", [](Workspace& w) { w.names.Name1 = "S1"; }},
+      {"a file stored", [](Workspace& w) { StoreShape(w, w.shapes.XY, w.shapes.XA, w.shapes.N, w.shapes.NXA, "other"); }},
+      {"a name not computed", [](Workspace& w) { w.names.Name2 = "s1 "; }},
+  };
+  for (const Change& c : changes) {
+    Prepare(ws, 'j', FitType::kLeastSquares);
+    FitsAhead fits;
+    Compute(ws, fits);
+    ws.names.Name2 = "s3";
+    PointSet p1, p2;
+    int n1 = 0, n2 = 0;
+    ASSERT_TRUE(RestoreShape(ws, p1, p2, n1, n2, ws.names.Name2));
+    ASSERT_NE(fits.Find(ws), nullptr) << c.what;
+    c.apply(ws);
+    ASSERT_TRUE(RestoreShape(ws, p1, p2, n1, n2, ws.names.Name2));
+    EXPECT_EQ(fits.Find(ws), nullptr) << c.what;
+  }
+}
+
+}  // namespace
+}  // namespace tl
