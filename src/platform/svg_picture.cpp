@@ -55,7 +55,8 @@ std::string SvgPicture(const Framebuffer& fb, bool paper) {
     if (item.clipped) {
       const auto key = std::make_tuple(item.clip.x1, item.clip.y1, item.clip.x2, item.clip.y2);
       auto [it, added] = clips.emplace(key, static_cast<int>(clips.size()) + 1);
-      const std::string id = "c" + std::to_string(it->second);
+      std::string id = "c";
+      id += std::to_string(it->second);
       if (added)
         out += "<clipPath id=\"" + id + "\"><rect x=\"" + std::to_string(item.clip.x1) + "\" y=\"" +
                std::to_string(item.clip.y1) + "\" width=\"" + std::to_string(item.clip.x2 - item.clip.x1 + 1) +
@@ -77,7 +78,10 @@ std::string SvgPicture(const Framebuffer& fb, bool paper) {
         if (item.width != 1) out += " stroke-width=\"" + Num(item.width) + "\"";
         if (!item.dashes.empty()) {
           out += " stroke-dasharray=\"";
-          for (size_t i = 0; i < item.dashes.size(); ++i) out += (i ? " " : "") + Num(item.dashes[i]);
+          for (size_t i = 0; i < item.dashes.size(); ++i) {
+            if (i) out += ' ';
+            out += Num(item.dashes[i]);
+          }
           out += "\"";
           if (item.dashOffset != 0) out += " stroke-dashoffset=\"" + Num(item.dashOffset) + "\"";
         }
