@@ -49,16 +49,22 @@ trap 'kill $xpid $evpid 2>/dev/null' EXIT
 for i in $(seq 200); do [ -s display.txt ] && break; sleep 0.05; done
 [ -s display.txt ] || exit 77
 export DISPLAY=":$(cat display.txt)"
+# Under load the server may name its display before it takes connections.
+for i in $(seq 200); do xdotool getdisplaygeometry >/dev/null 2>&1 && break; sleep 0.05; done
+xdotool getdisplaygeometry >/dev/null 2>&1 || exit 77
 touch x-started
 if command -v xev >/dev/null && command -v xprop >/dev/null; then
-  xev -root -event substructure -event property >xev.log 2>&1 &
-  evpid=$!
   # Listening once it reports a property set on the root window.
   for i in $(seq 200); do
+    if [ -z "$evpid" ] || ! kill -0 $evpid 2>/dev/null; then
+      xev -root -event substructure -event property >xev.log 2>&1 &
+      evpid=$!
+    fi
     xprop -root -f TL_LISTENING 8s -set TL_LISTENING 1 2>/dev/null
     grep -q PropertyNotify xev.log && break
     sleep 0.05
   done
+  grep -q PropertyNotify xev.log || rm -f xev.log
 fi
 timeout -s KILL 90 "$BIN" --display=window $ARGS >out.txt 2>err.txt &
 pid=$!
