@@ -38,20 +38,25 @@ namespace {
 // program has ended. The program is killed after 90 s, or 30 s after the
 // last action; the whole script after 150 s (by the test): generous, for
 // loaded machines. With xev at hand, xev.log records the windows mapped.
-// Exit 77: no X server started.
+// Exit 77: no X server started (no-x.txt says why).
 constexpr char kScript[] = R"SH(#!/bin/bash
 set -u
-command -v Xvfb >/dev/null && command -v xdotool >/dev/null || exit 77
+nox() { echo "$1" >no-x.txt; exit 77; }
+command -v Xvfb >/dev/null && command -v xdotool >/dev/null || nox "Xvfb or xdotool is not installed"
 Xvfb -displayfd 5 -screen 0 1280x1024x24 -nolisten tcp 5>display.txt 2>xvfb.log &
 xpid=$!
 evpid=""
 trap 'kill $xpid $evpid 2>/dev/null' EXIT
-for i in $(seq 200); do [ -s display.txt ] && break; sleep 0.05; done
-[ -s display.txt ] || exit 77
+for i in $(seq 200); do [ -s display.txt ] || ! kill -0 $xpid 2>/dev/null && break; sleep 0.05; done
+[ -s display.txt ] || nox "Xvfb named no display: $(tail -3 xvfb.log)"
 export DISPLAY=":$(cat display.txt)"
-# Under load the server may name its display before it takes connections.
-for i in $(seq 200); do xdotool getdisplaygeometry >/dev/null 2>&1 && break; sleep 0.05; done
-xdotool getdisplaygeometry >/dev/null 2>&1 || exit 77
+# Under load the server may name its display seconds before it answers.
+for i in $(seq 600); do
+  e=$(xdotool getdisplaygeometry 2>&1 >/dev/null) && break
+  kill -0 $xpid 2>/dev/null || nox "Xvfb ended: $(tail -3 xvfb.log)"
+  sleep 0.05
+done
+xdotool getdisplaygeometry >/dev/null 2>&1 || nox "the X server on $DISPLAY does not answer: $e"
 touch x-started
 if command -v xev >/dev/null && command -v xprop >/dev/null; then
   # Listening once it reports a property set on the root window.
@@ -130,6 +135,7 @@ std::string Lines(const std::string& keys) {
 
 struct Outcome {
   bool xStarted = false;
+  std::string noX;  // why no X server started
   int status = -1;
   std::string steps, err;
 };
@@ -160,6 +166,9 @@ Outcome RunInWindowOnce(const Sandbox& box, const std::string& actions, const st
   }
   Outcome o;
   o.xStarted = box.Exists("x-started");
+  o.noX = box.Exists("no-x.txt")     ? box.ReadFile("no-x.txt")
+           : WIFEXITED(wstatus)       ? "the script ended with status " + std::to_string(WEXITSTATUS(wstatus))
+                                      : "the script was killed";
   if (box.Exists("status.txt")) o.status = std::atoi(box.ReadFile("status.txt").c_str());
   o.steps = box.Exists("steps.txt") ? box.ReadFile("steps.txt") : "";
   o.err = box.Exists("err.txt") ? box.ReadFile("err.txt") : "";
@@ -209,7 +218,7 @@ TEST(WindowDisplay, KeysTypedIntoTheWindowDriveTheRunAndThePlotShows) {
                               "shot:screenshot.png\n" +
                               Lines(PlotScene::KeysToEnd());
   Outcome o = RunInWindow(box, actions, "--snapshots=shots");
-  if (!o.xStarted) GTEST_SKIP() << "no virtual X server could be started";
+  if (!o.xStarted) GTEST_SKIP() << "no virtual X server could be started: " << o.noX;
   EXPECT_EQ(o.status, 0) << "steps: " << o.steps << "\nstandard error: " << o.err;
   EXPECT_NE(o.steps.find("shot:"), std::string::npos) << o.steps;
   EXPECT_EQ(o.err, "");  // no noise of the libraries either
@@ -250,7 +259,7 @@ TEST(WindowDisplay, ListHelpPanelInThePictureOfTheTextScreen) {
   const std::string actions = Lines(typed) + "key:F1\ntaken:" + std::to_string(typed.size() + 2) +
                               "\nkey:F12\nwait:tessaloom-0001.png\n" + Lines("1 3\nZ\nZ\n");
   Outcome o = RunInWindow(box, actions);
-  if (!o.xStarted) GTEST_SKIP() << "no virtual X server could be started";
+  if (!o.xStarted) GTEST_SKIP() << "no virtual X server could be started: " << o.noX;
   EXPECT_EQ(o.status, 0) << "steps: " << o.steps << "\nstandard error: " << o.err;
   test::RgbImage pic;
   ASSERT_TRUE(test::ReadPng((box.Dir() / "tessaloom-0001.png").string(), &pic)) << o.steps;
@@ -308,7 +317,7 @@ TEST(WindowDisplay, OnlyTheWindowThatStaysIsEverShown) {
 #endif
   Sandbox box;
   Outcome o = RunInWindow(box, Lines("Z\nZ\n"));
-  if (!o.xStarted) GTEST_SKIP() << "no virtual X server could be started";
+  if (!o.xStarted) GTEST_SKIP() << "no virtual X server could be started: " << o.noX;
   EXPECT_EQ(o.status, 0) << "steps: " << o.steps << "\nstandard error: " << o.err;
   const auto mapped = MappedWindows(box);
   if (!mapped) GTEST_SKIP() << "no xev to watch the windows";
@@ -321,7 +330,7 @@ TEST(WindowDisplay, CtrlBreakHaltsTheRun) {
 #endif
   Sandbox box;
   Outcome o = RunInWindow(box, "key:ctrl+Pause\n");
-  if (!o.xStarted) GTEST_SKIP() << "no virtual X server could be started";
+  if (!o.xStarted) GTEST_SKIP() << "no virtual X server could be started: " << o.noX;
   EXPECT_EQ(o.status, 255) << "steps: " << o.steps << "\nstandard error: " << o.err;
 }
 
