@@ -45,8 +45,6 @@ Sandbox::Sandbox() {
   fs::create_directory(io_);
 }
 
-// TESSALOOM_E2E_KEEP_FAILED set: the folder of a test that failed stays, to
-// be looked at, and its path is printed.
 Sandbox::~Sandbox() {
   if (std::getenv("TESSALOOM_E2E_KEEP_FAILED") && ::testing::Test::HasFailure()) {
     std::fprintf(stderr, "sandbox kept: %s\n", root_.c_str());
