@@ -98,7 +98,8 @@ if [ -n "$wid" ]; then
               [ -n "$txt" ] && xdotool type --delay 20 -- "$txt"
               xdotool key --delay 20 Return ;;
       key:*)  xdotool key --delay 20 ${act#key:} ;;
-      wait:*) for i in $(seq 400); do [ -s "${act#wait:}" ] || ! running && break; sleep 0.05; done ;;
+      wait:*) for i in $(seq 400); do [ -s "${act#wait:}" ] || ! running && break; sleep 0.05; done
+              [ -s "${act#wait:}" ] || echo "gave up waiting for ${act#wait:}" >>steps.txt ;;
       shot:*) import -window root "${act#shot:}" 2>>steps.txt || true ;;
       taken:*) idle=0
                for i in $(seq 400); do
@@ -110,7 +111,8 @@ if [ -n "$wid" ]; then
                    idle=0
                  fi
                  sleep 0.05
-               done ;;
+               done
+               [ $idle -ge 3 ] || echo "gave up waiting: the journal holds $(stat -c %s .tessaloom-keys 2>/dev/null) bytes" >>steps.txt ;;
     esac
     echo "$act" >>steps.txt
   done <<<"$ACTIONS"
