@@ -56,7 +56,7 @@ for i in $(seq 600); do
   kill -0 $xpid 2>/dev/null || nox "Xvfb ended: $(tail -3 xvfb.log)"
   sleep 0.05
 done
-xdotool getdisplaygeometry >/dev/null 2>&1 || nox "the X server on $DISPLAY does not answer: $e"
+e=$(xdotool getdisplaygeometry 2>&1 >/dev/null) || nox "the X server on $DISPLAY does not answer: $e; $(ls -la /tmp/.X11-unix/X$(cat display.txt) /tmp/.X$(cat display.txt)-lock 2>&1; cat /tmp/.X$(cat display.txt)-lock) xvfb $xpid $(tail -2 xvfb.log)"
 touch x-started
 if command -v xev >/dev/null && command -v xprop >/dev/null; then
   # Listening once it reports a property set on the root window.
