@@ -178,13 +178,17 @@ bool WindowDisplay::Open(const DisplayOptions& options, std::string* error) {
       h = std::max(fit.h, 240);
     }
   }
+  // Hidden until it can be drawn in: a renderer that needs another kind of
+  // window has SDL make the window again, and a window shown before would
+  // vanish, taking the keys typed into it and the focus with it.
   window_ = SDL_CreateWindow(kTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
-                             SDL_WINDOW_RESIZABLE);
+                             SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN);
   if (!window_) return fail("cannot open a window");
   SDL_SetWindowMinimumSize(window_, 320, 240);
   renderer_ = SDL_CreateRenderer(window_, -1, 0);
   if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
   if (!renderer_) return fail("cannot draw in the window");
+  SDL_ShowWindow(window_);
   SDL_StartTextInput();
 
   OpenAudio();

@@ -1,11 +1,13 @@
 #include "e2e/harness.h"
 
+#include <gtest/gtest.h>
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -44,6 +46,10 @@ Sandbox::Sandbox() {
 }
 
 Sandbox::~Sandbox() {
+  if (std::getenv("TESSALOOM_E2E_KEEP_FAILED") && ::testing::Test::HasFailure()) {
+    std::fprintf(stderr, "sandbox kept: %s\n", root_.c_str());
+    return;
+  }
   std::error_code ec;
   fs::remove_all(root_, ec);
 }

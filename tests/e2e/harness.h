@@ -22,6 +22,8 @@ struct RunResult {
 class Sandbox {
  public:
   Sandbox();
+  // Removes the folder; with TESSALOOM_E2E_KEEP_FAILED set, a failed test's
+  // folder stays and its path is printed.
   ~Sandbox();
   Sandbox(const Sandbox&) = delete;
   Sandbox& operator=(const Sandbox&) = delete;

@@ -6,10 +6,13 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
+#include <sstream>
 #include <thread>
 
 #include "e2e/harness.h"
@@ -24,49 +27,101 @@ namespace tl::e2e {
 namespace {
 
 // Starts Xvfb on a free display (-displayfd), starts the program with the
-// window display, waits for the window and carries out $ACTIONS, one a line:
+// window display, waits for its window to show, focuses it and carries out
+// $ACTIONS, one a line:
 //   line:TEXT   types TEXT and Enter      key:KEYS  presses xdotool KEYS
 //   wait:FILE   waits up to 20 s for FILE  shot:FILE saves the root window
-//   sleep:S     waits S seconds (for the program to take the keys before)
-// then waits for the program to end. The program is killed after 90 s, the
-// whole script after 150 s (by the test): generous, for loaded machines. Exit 77: no X server started.
+//   taken:N     waits up to 20 s until the key journal holds N bytes (the
+//               program has taken the keys typed) and the program sleeps
+//               (it has drawn what they asked for and waits for the next)
+// then waits for the program to end. Every wait gives up as soon as the
+// program has ended. The program is killed after 90 s, or 30 s after the
+// last action; the whole script after 150 s (by the test): generous, for
+// loaded machines. With xev at hand, xev.log records the windows mapped.
+// Exit 77: no X server started (no-x.txt says why).
 constexpr char kScript[] = R"SH(#!/bin/bash
 set -u
-command -v Xvfb >/dev/null && command -v xdotool >/dev/null || exit 77
+nox() { echo "$1" >no-x.txt; exit 77; }
+command -v Xvfb >/dev/null && command -v xdotool >/dev/null || nox "Xvfb or xdotool is not installed"
 Xvfb -displayfd 5 -screen 0 1280x1024x24 -nolisten tcp 5>display.txt 2>xvfb.log &
 xpid=$!
-trap 'kill $xpid 2>/dev/null' EXIT
-for i in $(seq 200); do [ -s display.txt ] && break; sleep 0.05; done
-[ -s display.txt ] || exit 77
+evpid=""
+trap 'kill $xpid $evpid 2>/dev/null' EXIT
+for i in $(seq 200); do [ -s display.txt ] || ! kill -0 $xpid 2>/dev/null && break; sleep 0.05; done
+[ -s display.txt ] || nox "Xvfb named no display: $(tail -3 xvfb.log)"
 export DISPLAY=":$(cat display.txt)"
+# Under load the server may name its display seconds before it answers.
+for i in $(seq 600); do
+  e=$(xdotool getdisplaygeometry 2>&1 >/dev/null) && break
+  kill -0 $xpid 2>/dev/null || nox "Xvfb ended: $(tail -3 xvfb.log)"
+  sleep 0.05
+done
+e=$(xdotool getdisplaygeometry 2>&1 >/dev/null) || nox "the X server on $DISPLAY does not answer: $e; $(ls -la /tmp/.X11-unix/X$(cat display.txt) /tmp/.X$(cat display.txt)-lock 2>&1; cat /tmp/.X$(cat display.txt)-lock) xvfb $xpid $(tail -2 xvfb.log)"
 touch x-started
+if command -v xev >/dev/null && command -v xprop >/dev/null; then
+  # Listening once it reports a property set on the root window.
+  for i in $(seq 200); do
+    if [ -z "$evpid" ] || ! kill -0 $evpid 2>/dev/null; then
+      xev -root -event substructure -event property >xev.log 2>&1 &
+      evpid=$!
+    fi
+    xprop -root -f TL_LISTENING 8s -set TL_LISTENING 1 2>/dev/null
+    grep -q PropertyNotify xev.log && break
+    sleep 0.05
+  done
+  grep -q PropertyNotify xev.log || rm -f xev.log
+fi
 timeout -s KILL 90 "$BIN" --display=window $ARGS >out.txt 2>err.txt &
 pid=$!
+prog=""  # the program itself, the child of timeout
+for i in $(seq 100); do prog=$(cat /proc/$pid/task/$pid/children 2>/dev/null); [ -n "$prog" ] && break; sleep 0.01; done
+prog=${prog%% *}
+running() { [ -n "$(ps -o stat= -p $pid 2>/dev/null | grep -v Z)" ]; }
+sleeping() { [ "$(ps -o stat= -p "$prog" 2>/dev/null | cut -c1)" = S ]; }
 wid=""
 for i in $(seq 1200); do
-  wid=$(xdotool search --name '^Tessaloom' 2>/dev/null | head -1)
-  [ -n "$wid" ] && break
+  running || break
+  wid=$(xdotool search --onlyvisible --name '^Tessaloom' 2>/dev/null | head -1)
+  if [ -n "$wid" ]; then
+    timeout 10 xdotool windowfocus --sync "$wid" 2>>focus.txt
+    [ "$(xdotool getwindowfocus 2>/dev/null)" = "$wid" ] && break
+  fi
+  wid=""
   sleep 0.05
 done
 if [ -n "$wid" ]; then
   echo window >steps.txt
-  xdotool windowfocus --sync "$wid" 2>>steps.txt || true
   while IFS= read -r act; do
+    running || { echo "the program ended before $act" >>steps.txt; break; }
     case "$act" in
       line:*) txt=${act#line:}
               [ -n "$txt" ] && xdotool type --delay 20 -- "$txt"
               xdotool key --delay 20 Return ;;
       key:*)  xdotool key --delay 20 ${act#key:} ;;
-      wait:*) for i in $(seq 400); do [ -s "${act#wait:}" ] && break; sleep 0.05; done ;;
+      wait:*) for i in $(seq 400); do [ -s "${act#wait:}" ] || ! running && break; sleep 0.05; done
+              [ -s "${act#wait:}" ] || echo "gave up waiting for ${act#wait:}" >>steps.txt ;;
       shot:*) import -window root "${act#shot:}" 2>>steps.txt || true ;;
-      sleep:*) sleep "${act#sleep:}" ;;
+      taken:*) idle=0
+               for i in $(seq 400); do
+                 running || break
+                 if [ "$(stat -c %s .tessaloom-keys 2>/dev/null || echo 0)" -ge "${act#taken:}" ] && sleeping; then
+                   idle=$((idle + 1))
+                   [ $idle -ge 3 ] && break
+                 else
+                   idle=0
+                 fi
+                 sleep 0.05
+               done
+               [ $idle -ge 3 ] || echo "gave up waiting: the journal holds $(stat -c %s .tessaloom-keys 2>/dev/null) bytes" >>steps.txt ;;
     esac
     echo "$act" >>steps.txt
   done <<<"$ACTIONS"
+  for i in $(seq 600); do running || break; sleep 0.05; done
+  running && echo "still running 30 s after the last action" >>steps.txt
 else
-  echo "no window" >steps.txt
-  kill -9 $pid 2>/dev/null
+  running && echo "no window" >steps.txt || echo "no window: the program ended" >steps.txt
 fi
+running && kill -9 "$prog" 2>/dev/null
 wait $pid
 echo $? >status.txt
 )SH";
@@ -82,6 +137,7 @@ std::string Lines(const std::string& keys) {
 
 struct Outcome {
   bool xStarted = false;
+  std::string noX;  // why no X server started
   int status = -1;
   std::string steps, err;
 };
@@ -112,20 +168,29 @@ Outcome RunInWindowOnce(const Sandbox& box, const std::string& actions, const st
   }
   Outcome o;
   o.xStarted = box.Exists("x-started");
+  o.noX = box.Exists("no-x.txt")     ? box.ReadFile("no-x.txt")
+           : WIFEXITED(wstatus)       ? "the script ended with status " + std::to_string(WEXITSTATUS(wstatus))
+                                      : "the script was killed";
   if (box.Exists("status.txt")) o.status = std::atoi(box.ReadFile("status.txt").c_str());
   o.steps = box.Exists("steps.txt") ? box.ReadFile("steps.txt") : "";
   o.err = box.Exists("err.txt") ? box.ReadFile("err.txt") : "";
   return o;
 }
 
-// A window that never appears within a minute is taken as the virtual X
+// A window that never shows within a minute is taken as the virtual X
 // server failing under load (seen rarely on busy machines), and the run is
-// tried once more from a clean folder; a second miss fails the test.
+// tried once more from the folder as the test made it; a second miss fails
+// the test. The steps then tell what became of the first try.
 Outcome RunInWindow(const Sandbox& box, const std::string& actions, const std::string& args = "") {
+  const std::filesystem::path made = box.Dir().parent_path() / "window-test-inputs";
+  std::filesystem::copy(box.Dir(), made, std::filesystem::copy_options::recursive);
   Outcome o = RunInWindowOnce(box, actions, args);
   if (o.steps.rfind("no window", 0) != 0) return o;
   for (const std::string& name : box.Files()) std::filesystem::remove_all(box.Dir() / name);
-  return RunInWindowOnce(box, actions, args);
+  std::filesystem::copy(made, box.Dir(), std::filesystem::copy_options::recursive);
+  Outcome again = RunInWindowOnce(box, actions, args);
+  again.steps = "first try: " + o.steps + "its standard error: " + o.err + "\n" + again.steps;
+  return again;
 }
 
 // Pixels of the screenshot near a colour (the window scales the picture
@@ -155,7 +220,7 @@ TEST(WindowDisplay, KeysTypedIntoTheWindowDriveTheRunAndThePlotShows) {
                               "shot:screenshot.png\n" +
                               Lines(PlotScene::KeysToEnd());
   Outcome o = RunInWindow(box, actions, "--snapshots=shots");
-  if (!o.xStarted) GTEST_SKIP() << "no virtual X server could be started";
+  if (!o.xStarted) GTEST_SKIP() << "no virtual X server could be started: " << o.noX;
   EXPECT_EQ(o.status, 0) << "steps: " << o.steps << "\nstandard error: " << o.err;
   EXPECT_NE(o.steps.find("shot:"), std::string::npos) << o.steps;
   EXPECT_EQ(o.err, "");  // no noise of the libraries either
@@ -189,12 +254,14 @@ TEST(WindowDisplay, ListHelpPanelInThePictureOfTheTextScreen) {
 #endif
   Sandbox box;
   box.WriteFile("L.LST", "3\r\nA\r\nB\r\nC\r\n");
-  const std::string actions = Lines("N\nL\n1\n") + "key:F1\nsleep:1\nkey:F12\nwait:tessaloom-0001.png\n" +
-                              Lines("1 3\nZ\nZ\n");
-  // F12 is taken by the window at once: the pause lets the program draw
-  // the panel of F1 first.
+  // F12 saves what the window shows at once: it waits until the program
+  // has taken F1 (the journal holds its 0 and scan code after the three
+  // lines) and drawn the panel.
+  const std::string typed = "N\nL\n1\n";
+  const std::string actions = Lines(typed) + "key:F1\ntaken:" + std::to_string(typed.size() + 2) +
+                              "\nkey:F12\nwait:tessaloom-0001.png\n" + Lines("1 3\nZ\nZ\n");
   Outcome o = RunInWindow(box, actions);
-  if (!o.xStarted) GTEST_SKIP() << "no virtual X server could be started";
+  if (!o.xStarted) GTEST_SKIP() << "no virtual X server could be started: " << o.noX;
   EXPECT_EQ(o.status, 0) << "steps: " << o.steps << "\nstandard error: " << o.err;
   test::RgbImage pic;
   ASSERT_TRUE(test::ReadPng((box.Dir() / "tessaloom-0001.png").string(), &pic)) << o.steps;
@@ -227,13 +294,45 @@ TEST(WindowDisplay, ListHelpPanelInThePictureOfTheTextScreen) {
   }
 }
 
+// The windows mapped on the screen, in the order xev saw them, each once;
+// nullopt when xev did not run.
+std::optional<std::vector<std::string>> MappedWindows(const Sandbox& box) {
+  if (!box.Exists("xev.log")) return std::nullopt;
+  std::istringstream log(box.ReadFile("xev.log"));
+  std::vector<std::string> mapped;
+  for (std::string line; std::getline(log, line);) {
+    if (line.rfind("MapNotify event", 0) != 0 || !std::getline(log, line)) continue;
+    const size_t at = line.find(", window ");
+    if (at == std::string::npos) continue;
+    std::string id = line.substr(at + 9, line.find(',', at + 9) - at - 9);
+    if (std::find(mapped.begin(), mapped.end(), id) == mapped.end()) mapped.push_back(id);
+  }
+  return mapped;
+}
+
+// The window shows once it can be drawn in: were it shown before SDL makes
+// it again for its renderer, the first one would vanish with the focus and
+// the keys typed into it.
+TEST(WindowDisplay, OnlyTheWindowThatStaysIsEverShown) {
+#if !TESSALOOM_HAVE_WINDOW
+  GTEST_SKIP() << "built without SDL2: there is no window display";
+#endif
+  Sandbox box;
+  Outcome o = RunInWindow(box, Lines("Z\nZ\n"));
+  if (!o.xStarted) GTEST_SKIP() << "no virtual X server could be started: " << o.noX;
+  EXPECT_EQ(o.status, 0) << "steps: " << o.steps << "\nstandard error: " << o.err;
+  const auto mapped = MappedWindows(box);
+  if (!mapped) GTEST_SKIP() << "no xev to watch the windows";
+  EXPECT_EQ(mapped->size(), 1u) << box.ReadFile("xev.log");
+}
+
 TEST(WindowDisplay, CtrlBreakHaltsTheRun) {
 #if !TESSALOOM_HAVE_WINDOW
   GTEST_SKIP() << "built without SDL2: there is no window display";
 #endif
   Sandbox box;
   Outcome o = RunInWindow(box, "key:ctrl+Pause\n");
-  if (!o.xStarted) GTEST_SKIP() << "no virtual X server could be started";
+  if (!o.xStarted) GTEST_SKIP() << "no virtual X server could be started: " << o.noX;
   EXPECT_EQ(o.status, 255) << "steps: " << o.steps << "\nstandard error: " << o.err;
 }
 
