@@ -82,6 +82,7 @@ void Console::CheckOutput() {
 void Console::WriteStandardOutput(std::string_view pcText) {
   if (!display_.StandardOutputIsConsole()) {
     display_.StandardOutput(pcText);
+    CheckOutput();
     return;
   }
   // A line end of a text stream starts the next line at its first column,

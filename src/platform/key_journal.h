@@ -41,6 +41,7 @@ class JournalDisplay : public Display {
   void StandardOutput(std::string_view pcText) override { inner_->StandardOutput(pcText); }
   bool StandardOutputIsConsole() const override { return inner_->StandardOutputIsConsole(); }
   void Flush() override { inner_->Flush(); }
+  int OutputFailure() const override { return inner_->OutputFailure(); }
 
  private:
   std::unique_ptr<Display> inner_;

@@ -47,6 +47,9 @@ class TerminalDisplay : public DisplayBase {
   void Notice(std::string_view text) override;  // shown until the next key
   void StandardOutput(std::string_view pcText) override;
   bool StandardOutputIsConsole() const override { return !stdout_; }
+  // A failed write to redirected standard output ends the run like any
+  // failed console write.
+  int OutputFailure() const override { return stdout_ ? stdout_->Failure() : 0; }
   void Flush() override;
 
  private:

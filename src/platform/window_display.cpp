@@ -54,6 +54,9 @@ class WindowDisplay : public DisplayBase {
   void Status(std::string_view text) override;
   void StandardOutput(std::string_view pcText) override;
   bool StandardOutputIsConsole() const override { return !stdout_; }
+  // A failed write to redirected standard output ends the run like any
+  // failed console write.
+  int OutputFailure() const override { return stdout_ ? stdout_->Failure() : 0; }
   void Flush() override;
 
  protected:

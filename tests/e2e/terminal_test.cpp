@@ -185,6 +185,19 @@ TEST_F(Terminal, TheReportOnStandardOutputStartsEachLineAtColumnOne) {
   EXPECT_EQ(Status(), 255);
 }
 
+// Standard output redirected to a full disk: the failed write ends the run
+// as any failed console write does (disk full, 101), not silently.
+TEST_F(Terminal, AFailedWriteToRedirectedStandardOutputEndsTheRun) {
+  CopyDemo();
+  std::ofstream(dir_ / ".tessaloom-keys", std::ios::binary)
+      << "e\nDEMOAVG\n1 3\n1 60\n3\n1 20 61\n21 40 62\n41 60 63\nleft out\n";
+  Start("--resume > /dev/full");
+  ASSERT_TRUE(WaitFor("the keyboard is yours")) << Screen();
+  Keys("M-b");  // the report goes to standard output, written out at the wait
+  Keys("Z Enter");
+  EXPECT_EQ(Status(), 101);
+}
+
 // Names typed in UTF-8 are names on the disk: é.svd restores, and a shape
 // stored under ñame is that file; each store says so on the status line.
 TEST_F(Terminal, NamesOutsideAsciiAndTheNoticesOfStores) {
