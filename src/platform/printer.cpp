@@ -19,8 +19,15 @@ PrinterPort::~PrinterPort() {
 
 uint16_t PrinterPort::Open() {
   if (fd_ >= 0) return 0;
-  fd_ = ::open(path_.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0666);
-  if (fd_ < 0) return path_.empty() ? uint16_t{kFileNotFound} : DosCodeForErrno(errno, path_);
+  // Without blocking: a pipe that no one reads is a printer that is not
+  // there (device fault), never a start-up that waits for ever. Writes then
+  // block as on any file.
+  fd_ = ::open(path_.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC | O_NONBLOCK | O_NOCTTY, 0666);
+  if (fd_ < 0) {
+    if (errno == ENXIO) return kDeviceFault;
+    return path_.empty() ? uint16_t{kFileNotFound} : DosCodeForErrno(errno, path_);
+  }
+  ::fcntl(fd_, F_SETFL, ::fcntl(fd_, F_GETFL) & ~O_NONBLOCK);
   struct stat st;
   if (::fstat(fd_, &st) == 0)
     file_ = {static_cast<uint64_t>(st.st_dev), static_cast<uint64_t>(st.st_ino)};

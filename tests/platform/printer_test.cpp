@@ -109,6 +109,9 @@ TEST_F(Printer, OpenFailuresCarryDosCodes) {
   EXPECT_EQ(PrinterPort(dir_ + "/nodir/LPT1.PRN").Open(), kPathNotFound);
   EXPECT_EQ(PrinterPort(dir_).Open(), kAccessDenied);  // a directory
   EXPECT_EQ(PrinterPort("").Open(), kFileNotFound);
+  const std::string fifo = dir_ + "/pipe";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  EXPECT_EQ(PrinterPort(fifo).Open(), kDeviceFault);  // no reader: refused at once, never waited on
   PrinterPort closed(dir_ + "/never");
   EXPECT_EQ(closed.Write("x"), kDeviceFault);  // never opened
 }
