@@ -34,21 +34,18 @@ void MainLoop(Workspace& ws) {
 
 namespace {
 
-void NewShape1(Workspace& ws) {
-  ws.pc.console.WriteLine("new shape-1 ");
-  PromptFileName(ws.pc.console, ws.names.Name1);
-  ws.names.keptName1 = ws.names.Name1;
-  ws.command.CommandKey = ShapeInput(ws.pc.console, ws.shapes.N, ws.shapes.XY);
+// Keys A and B: a new shape typed at the keyboard under a name that a
+// refused restore falls back to.
+void NewShape(Workspace& ws, const char* which, std::string& name, std::string& kept, PointSet& points) {
+  ws.pc.console.WriteLine(std::string("new ") + which + " ");
+  PromptFileName(ws.pc.console, name);
+  kept = name;
+  ws.command.CommandKey = ShapeInput(ws.pc.console, ws.shapes.N, points);
   ResetTransform(ws);
 }
 
-void NewShape2(Workspace& ws) {
-  ws.pc.console.WriteLine("new shape-2 ");
-  PromptFileName(ws.pc.console, ws.names.Name2);
-  ws.names.keptName2 = ws.names.Name2;
-  ws.command.CommandKey = ShapeInput(ws.pc.console, ws.shapes.N, ws.shapes.UV);
-  ResetTransform(ws);
-}
+void NewShape1(Workspace& ws) { NewShape(ws, "shape-1", ws.names.Name1, ws.names.keptName1, ws.shapes.XY); }
+void NewShape2(Workspace& ws) { NewShape(ws, "shape-2", ws.names.Name2, ws.names.keptName2, ws.shapes.UV); }
 
 void Shape1Accents(Workspace& ws) {
   ws.pc.console.WriteLine("shape-1 accents ");
