@@ -193,8 +193,16 @@ class PassFits {
     if (names_.empty()) return;
     memo->DropIfWritten();
     const uint64_t generation = memo->Generation();
-    for (size_t k = 0; k < names_.size(); ++k) shapes_[k] = memo->Load(names_[k]);
-    if (memo->Generation() != generation) return;  // dropped meanwhile: fit as they come
+    // While the memo has dropped nothing, what it kept stays where it was:
+    // the files of the last pass need no looking up again. A file it could
+    // not read is tried again.
+    if (loadedFrom_ != memo || loadedGeneration_ != generation) {
+      for (size_t k = 0; k < names_.size(); ++k) shapes_[k] = memo->Load(names_[k]);
+      if (memo->Generation() != generation) return;  // dropped meanwhile: fit as they come
+      const bool all = std::find(shapes_.begin(), shapes_.end(), nullptr) == shapes_.end();
+      loadedFrom_ = all ? memo : nullptr;
+      loadedGeneration_ = generation;
+    }
     ahead_.Compute(ws_, names_, shapes_, generation);
   }
 
@@ -203,6 +211,9 @@ class PassFits {
   FitsAhead& ahead_;
   std::vector<std::string> names_;
   std::vector<const ShapeFileContents*> shapes_;
+  // shapes_ holds every file, found in this memo at loadedGeneration_
+  const ShapeFileMemo* loadedFrom_ = nullptr;
+  uint64_t loadedGeneration_ = 0;
 };
 
 // The scores of the fitted shape-2 on the two component vectors.

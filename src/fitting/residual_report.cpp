@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include <emmintrin.h>  // SSE2: every x86-64 processor has it
+
 #include "base/format.h"
 
 namespace tl {
@@ -68,16 +70,29 @@ void MeasureResiduals(const PointSet& xy, const PointSet& fitUV, int n, const Tr
                       ResidualMeasurement& out) {
   n = std::clamp(n, 0, kMaxPoints);
   out.count = n;
-  double sum = 0, sumOfSquares = 0;
-  for (int i = 1; i <= n; ++i) {
+  // The residual vectors and lengths two landmarks at a time, in the lanes
+  // of a vector: each lane computes the same expression as one landmark
+  // alone, and the square root is correctly rounded either way, so the
+  // values are the same to the last bit. The sums follow in index order.
+  int i = 1;
+  for (; i + 1 <= n; i += 2) {
+    const __m128d dx = _mm_sub_pd(_mm_loadu_pd(&fitUV.X[i]), _mm_loadu_pd(&xy.X[i]));
+    const __m128d dy = _mm_sub_pd(_mm_loadu_pd(&fitUV.Y[i]), _mm_loadu_pd(&xy.Y[i]));
+    _mm_storeu_pd(&out.dx[i], dx);
+    _mm_storeu_pd(&out.dy[i], dy);
+    _mm_storeu_pd(&out.length[i], _mm_sqrt_pd(_mm_add_pd(_mm_mul_pd(dx, dx), _mm_mul_pd(dy, dy))));
+  }
+  for (; i <= n; ++i) {
     const double dx = fitUV.X[i] - xy.X[i];
     const double dy = fitUV.Y[i] - xy.Y[i];
-    const double length = std::sqrt(dx * dx + dy * dy);
     out.dx[i] = dx;
     out.dy[i] = dy;
-    out.length[i] = length;
-    sum += length;
-    sumOfSquares += length * length;
+    out.length[i] = std::sqrt(dx * dx + dy * dy);
+  }
+  double sum = 0, sumOfSquares = 0;
+  for (i = 1; i <= n; ++i) {
+    sum += out.length[i];
+    sumOfSquares += out.length[i] * out.length[i];
   }
   out.hasLengths = sumOfSquares > 0;
   out.metrics = ResidualMetrics{};

@@ -2,11 +2,24 @@
 
 #include <algorithm>
 
+#include <emmintrin.h>  // SSE2: every x86-64 processor has it
+
 namespace tl {
 
 void ApplyTransform(const Transform& t, const PointSet& in, int count, PointSet& out) {
   count = std::clamp(count, 0, kMaxPoints);
-  for (int i = 1; i <= count; ++i) {
+  // Two landmarks at a time in the lanes of a vector, each lane the same
+  // expression (no fused multiply-add) as one landmark alone: the same
+  // values to the last bit.
+  const __m128d a = _mm_set1_pd(t.a), b = _mm_set1_pd(t.b);
+  const __m128d tx = _mm_set1_pd(t.tx), ty = _mm_set1_pd(t.ty);
+  int i = 1;
+  for (; i + 1 <= count; i += 2) {
+    const __m128d u = _mm_loadu_pd(&in.X[i]), v = _mm_loadu_pd(&in.Y[i]);
+    _mm_storeu_pd(&out.X[i], _mm_add_pd(_mm_sub_pd(_mm_mul_pd(a, u), _mm_mul_pd(b, v)), tx));
+    _mm_storeu_pd(&out.Y[i], _mm_add_pd(_mm_add_pd(_mm_mul_pd(b, u), _mm_mul_pd(a, v)), ty));
+  }
+  for (; i <= count; ++i) {
     const double u = in.X[i], v = in.Y[i];
     out.X[i] = (t.a * u - t.b * v) + t.tx;
     out.Y[i] = (t.b * u + t.a * v) + t.ty;

@@ -117,8 +117,7 @@ void LabelShape2(Workspace& ws) {
   const int maxX = g.GetMaxX(), maxY = g.GetMaxY();
   const int left = static_cast<int16_t>(maxX * 3) / 4;  // formed in 16 bits
   g.SetViewPort(left, maxY - 12, maxX - 1, maxY - 1, true);
-  g.ClearViewPort();
-  g.OutTextXY(0, 0, ws.names.Name2);
+  g.RelabelViewPort(ws.names.Name2);
   g.SetViewPort(0, 0, maxX, maxY, true);
 }
 

@@ -126,6 +126,13 @@ class Graph {
   void SetTextJustify(int horiz, int vert);
   void OutText(std::string_view text);
   void OutTextXY(int x, int y, std::string_view text);
+  // ClearViewPort, then OutTextXY(0, 0, text): a label box written again
+  // and again (the file name of each comparison of a batch run). When the
+  // same box was labelled last, upright, left and top justified at size 1,
+  // and nothing has changed the picture since, its pixels are known: only
+  // the character cells that change are written, with the same outcome to
+  // the pixel and the same move of the version.
+  void RelabelViewPort(std::string_view text);
   int TextWidth(std::string_view text) const;
   int TextHeight(std::string_view text) const;
 
@@ -158,6 +165,14 @@ class Graph {
   void DrawText(int64_t x, int64_t y, std::string_view text);
   void Record(DrawOp op, const Rect& touched);
   void DrawGlyph(int64_t x, int64_t y, uint8_t ch, uint8_t ink, const Rect& clip);
+  // Writes the whole 8 x 8 cell at (x, y), on the screen: the glyph's bits
+  // in `ink`, the rest colour 0.
+  void PutGlyphCell(int64_t x, int64_t y, const uint8_t* rows, uint8_t ink);
+  // Whether RelabelViewPort may write only the changed cells: the state of
+  // the last label it wrote, and the picture's version after it.
+  bool LabelDrawnPlainly() const;
+  bool LabelKnown(uint8_t ink) const;
+  void RememberLabel(std::string_view text, uint8_t ink);
   // Ends an operation: a changed picture moves the version.
   void Commit() {
     if (dirty_) ++fb_.version;
@@ -180,6 +195,13 @@ class Graph {
   int hJustify_ = kLeftText;
   int vJustify_ = kTopText;
   bool dirty_ = false;
+  struct LastLabel {
+    bool set = false;
+    ViewPortType box;
+    uint8_t ink = 0;
+    uint64_t version = 0;  // the picture's version right after the label
+    std::string text;
+  } label_;
 };
 
 }  // namespace tl

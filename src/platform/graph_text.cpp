@@ -92,6 +92,93 @@ void Graph::DrawText(int64_t x, int64_t y, std::string_view text) {
   Record(std::move(op), box);
 }
 
+namespace {
+
+// The eight bytes of a glyph row: 0xFF where the row's bit is set (bit 7
+// the leftmost pixel), in the byte order of a row of pixels in memory.
+uint64_t GlyphRowMask(uint8_t bits) {
+  static const auto kMasks = [] {
+    std::array<uint64_t, 256> m{};
+    for (int b = 0; b < 256; ++b)
+      for (int c = 0; c < 8; ++c)
+        if (b & (0x80 >> c)) {
+          const int byte = std::endian::native == std::endian::little ? c : 7 - c;
+          m[b] |= uint64_t{0xFF} << (8 * byte);
+        }
+    return m;
+  }();
+  return kMasks[bits];
+}
+
+constexpr uint8_t kBlankGlyph[8] = {};
+
+}  // namespace
+
+// The state in which a label's pixels follow from its text alone: each
+// character k whose whole cell fits in the viewport at (8k, 0), in its cell.
+bool Graph::LabelDrawnPlainly() const {
+  return vp_.clip && direction_ == kHorizDir && charSize_ == 1 && hJustify_ == kLeftText &&
+         vJustify_ == kTopText && !fb_.record.Kept();
+}
+
+bool Graph::LabelKnown(uint8_t ink) const {
+  const ViewPortType& b = label_.box;
+  return label_.set && LabelDrawnPlainly() && !dirty_ && fb_.version == label_.version &&
+         label_.ink == ink && b.x1 == vp_.x1 && b.y1 == vp_.y1 && b.x2 == vp_.x2 && b.y2 == vp_.y2;
+}
+
+void Graph::RememberLabel(std::string_view text, uint8_t ink) {
+  label_.set = LabelDrawnPlainly();
+  label_.box = vp_;
+  label_.ink = ink;
+  label_.version = fb_.version;
+  label_.text.assign(text);
+}
+
+void Graph::RelabelViewPort(std::string_view text) {
+  const uint8_t ink = Ink(colour_);
+  if (!LabelKnown(ink)) {
+    ClearViewPort();
+    OutTextXY(0, 0, text);
+    RememberLabel(text, ink);
+    return;
+  }
+  // The box holds colour 0 but for the last label's glyphs; the new label
+  // differs from it only in the cells whose glyphs differ.
+  const int64_t fit = vp_.y2 - vp_.y1 + 1 >= 8 ? (int64_t{vp_.x2} - vp_.x1 + 1) / 8 : 0;
+  const std::string_view was = label_.text;
+  const size_t wasFit = std::min<size_t>(was.size(), static_cast<size_t>(fit));
+  const size_t nowFit = std::min<size_t>(text.size(), static_cast<size_t>(fit));
+  bool wasLit = false, nowLit = false;  // some pixel of the old or new label is not colour 0
+  for (size_t k = 0; k < std::max(wasFit, nowFit); ++k) {
+    const uint8_t* before = k < wasFit ? kFont8x8[static_cast<uint8_t>(was[k])] : kBlankGlyph;
+    const uint8_t* after = k < nowFit ? kFont8x8[static_cast<uint8_t>(text[k])] : kBlankGlyph;
+    wasLit = wasLit || std::memcmp(before, kBlankGlyph, 8) != 0;
+    nowLit = nowLit || std::memcmp(after, kBlankGlyph, 8) != 0;
+    if (std::memcmp(before, after, 8) != 0) PutGlyphCell(vp_.x1 + static_cast<int64_t>(k) * 8, vp_.y1, after, ink);
+  }
+  // The version moves as the two steps would move it: the clearing once if
+  // the old label lit a pixel, the text once if the new one does.
+  dirty_ = false;
+  if (ink != 0) fb_.version += uint64_t{wasLit} + uint64_t{nowLit};
+  cpX_ = cpY_ = 0;
+  RememberLabel(text, ink);
+}
+
+void Graph::PutGlyphCell(int64_t x, int64_t y, const uint8_t* rows, uint8_t ink) {
+  const uint64_t inks = uint64_t{ink} * 0x0101010101010101ull;
+  for (int r = 0; r < 8; ++r) {
+    uint8_t* p = fb_.pixels.data() + static_cast<size_t>(y + r) * fb_.width + static_cast<size_t>(x);
+    uint64_t old;
+    std::memcpy(&old, p, 8);
+    const uint64_t now = inks & GlyphRowMask(rows[r]);
+    if (now != old) {
+      std::memcpy(p, &now, 8);
+      dirty_ = true;
+    }
+  }
+}
+
 void Graph::DrawGlyph(int64_t x, int64_t y, uint8_t ch, uint8_t ink, const Rect& clip) {
   const uint8_t* rows = kFont8x8[ch];
   const int s = charSize_;
@@ -99,23 +186,13 @@ void Graph::DrawGlyph(int64_t x, int64_t y, uint8_t ch, uint8_t ink, const Rect&
   if (!vertical && s == 1 && x >= clip.x1 && y >= clip.y1 && x + 7 <= clip.x2 && y + 7 <= clip.y2) {
     // The common case, a whole upright character at size 1: each glyph row
     // is written as eight bytes through a mask.
-    static const auto kMasks = [] {
-      std::array<uint64_t, 256> m{};
-      for (int b = 0; b < 256; ++b)
-        for (int c = 0; c < 8; ++c)
-          if (b & (0x80 >> c)) {
-            const int byte = std::endian::native == std::endian::little ? c : 7 - c;
-            m[b] |= uint64_t{0xFF} << (8 * byte);
-          }
-      return m;
-    }();
     const uint64_t inks = uint64_t{ink} * 0x0101010101010101ull;
     for (int r = 0; r < 8; ++r) {
       if (!rows[r]) continue;
       uint8_t* p = fb_.pixels.data() + static_cast<size_t>(y + r) * fb_.width + static_cast<size_t>(x);
       uint64_t old;
       std::memcpy(&old, p, 8);
-      const uint64_t mask = kMasks[rows[r]];
+      const uint64_t mask = GlyphRowMask(rows[r]);
       const uint64_t now = (old & ~mask) | (inks & mask);
       if (now != old) {
         std::memcpy(p, &now, 8);

@@ -1,5 +1,6 @@
 #include "workspace/fit_dispatch.h"
 
+#include <algorithm>
 #include <string>
 
 #include "fitting/least_squares.h"
@@ -26,6 +27,9 @@ void ResetTransform(Workspace& ws) {
 
 namespace {
 
+const FitResult& FitOf(const FitResult& fit) { return fit; }
+const FitResult& FitOf(const Shape2Fit& ahead) { return ahead.fit; }
+
 // Takes a fit's result into the Workspace; a degenerate shape is refused
 // with a message and the Transform stays as it was.
 bool TakeFit(Workspace& ws, const FitResult& fit) {
@@ -38,9 +42,22 @@ bool TakeFit(Workspace& ws, const FitResult& fit) {
   return true;
 }
 
-bool TakeRobustFit(Workspace& ws, const FitResult& fit) {
+// A fit computed ahead comes with shape-2's fitted landmarks, made from
+// the same shape by the same Transform: they are copied, not made again.
+bool TakeFit(Workspace& ws, const Shape2Fit& ahead) {
+  if (ahead.fit.problem != FitProblem::kNone) return TakeFit(ws, ahead.fit);
+  ws.fit.transform = ahead.fit.transform;
+  const int n = std::clamp(ws.shapes.N, 0, kMaxPoints);
+  std::copy_n(&ahead.fitted.X[1], n, &ws.shapes.FitUV.X[1]);
+  std::copy_n(&ahead.fitted.Y[1], n, &ws.shapes.FitUV.Y[1]);
+  ApplyTransform(ws.fit.transform, ws.shapes.UA, ws.shapes.NUA, ws.shapes.FitUA);
+  return true;
+}
+
+template <typename Fit>
+bool TakeRobustFit(Workspace& ws, const Fit& fit) {
   if (!TakeFit(ws, fit)) return false;
-  ws.fit.Rho = fit.rho;  // the median distance ratio, until the next residual report
+  ws.fit.Rho = FitOf(fit).rho;  // the median distance ratio, until the next residual report
   return true;
 }
 
@@ -91,10 +108,10 @@ bool FitShape2(Workspace& ws) {
   if (ahead && ahead->fit.problem == FitProblem::kNone) ws.fit.transform = Transform{};
   else ResetTransform(ws);
   if (ws.fit.FitMode == FitType::kRobust) {
-    if (ahead) TakeRobustFit(ws, ahead->fit);
+    if (ahead) TakeRobustFit(ws, *ahead);
     else RobustFit(ws);
   } else {
-    if (ahead) TakeFit(ws, ahead->fit);
+    if (ahead) TakeFit(ws, *ahead);
     else LeastSquaresFit(ws);
     ws.fit.FitMode = FitType::kLeastSquares;
   }

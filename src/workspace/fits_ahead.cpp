@@ -33,12 +33,11 @@ void ComputeShape2Fit(const PointSet& xy, const std::string& name1, const std::s
   const int n = shape.count1;
   out.fit = robust ? RobustFit(xy, shape.first, n) : LeastSquaresFit(xy, shape.first, n);
   const Transform t = out.fit.problem == FitProblem::kNone ? out.fit.transform : Transform{};
-  PointSet fitted;
-  ApplyTransform(t, shape.first, n, fitted);
-  MeasureResiduals(xy, fitted, n, t, m);
+  ApplyTransform(t, shape.first, n, out.fitted);
+  MeasureResiduals(xy, out.fitted, n, t, m);
   out.metrics = m.metrics;
   out.listing.clear();
-  AppendResidualListing(ResidualListingFor(commandKey, t), name1, name2, xy, fitted, m, out.listing);
+  AppendResidualListing(ResidualListingFor(commandKey, t), name1, name2, xy, out.fitted, m, out.listing);
 }
 
 void FitsAhead::Clear() {

@@ -22,6 +22,7 @@ struct Workspace;
 // What FitShape2 computes for one shape-2 file after restoring it.
 struct Shape2Fit {
   FitResult fit;            // by the pass's fit mode; problem set when refused
+  PointSet fitted;          // shape-2's landmarks under the fit taken (1..count)
   ResidualMetrics metrics;  // of the fitted shape (of the unfitted one when refused)
   std::string listing;      // what the residual report writes on the listing channel
 };

@@ -2,6 +2,7 @@
 
 #include <climits>
 #include <cstdlib>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -429,6 +430,72 @@ TEST(GraphText, CharactersThatDoNotFitTheViewportAreLeftOut) {
   EXPECT_EQ(o.Lit(), 4 * 8);
   g.OutTextXY(-32768, 32767, "far away");
   EXPECT_EQ(o.Lit(), 4 * 8);
+}
+
+// A label box written again and again: RelabelViewPort leaves the pixels,
+// the version's moves and the position as ClearViewPort and OutTextXY do,
+// whatever came between two labels.
+TEST(GraphText, RelabelViewPortIsClearThenText) {
+  for (AdapterKind kind : {AdapterKind::kVga, AdapterKind::kHerc}) {
+    Opened plain(kind), relabel(kind);
+    // No pictures are saved: the record of drawing operations is not kept
+    // (with it, every label is drawn in full).
+    plain.g.framebuffer().record.Keep(false);
+    relabel.g.framebuffer().record.Keep(false);
+    const uint64_t start = plain.g.framebuffer().version;
+    ASSERT_EQ(relabel.g.framebuffer().version, start);
+    struct Step {
+      const char* text;
+      std::function<void(Graph&)> before;  // what is done before the label
+    };
+    auto nothing = [](Graph&) {};
+    const std::vector<Step> steps = {
+        {"B0001", nothing},
+        {"B0002", nothing},                // one cell changes
+        {"B0002", nothing},                // none changes, the version moves twice
+        {"B00", nothing},                  // shorter
+        {"A much longer name than fits", nothing},
+        {"A much longer name than FITS", nothing},  // differs only where it is left out
+        {"   ", nothing},                  // blank: nothing lit
+        {"", nothing},
+        {"x y", nothing},
+        {"x y", [](Graph& g) { g.SetColor(2); }},  // another ink
+        {"x z", [](Graph& g) { g.SetColor(0); }},  // ink 0: nothing lit
+        {"x z", [](Graph& g) { g.SetColor(14); }},
+        {"line", [](Graph& g) { g.Line(470, 470, 639, 479); }},  // drawn across the box
+        {"line2", nothing},
+        {"centred", [](Graph& g) { g.SetTextJustify(kCenterText, kTopText); }},
+        {"centred2", [](Graph& g) { g.SetTextJustify(kLeftText, kTopText); }},
+        {"big", [](Graph& g) { g.SetTextStyle(kDefaultFont, kHorizDir, 2); }},
+        {"small", [](Graph& g) { g.SetTextStyle(kDefaultFont, kHorizDir, 1); }},
+        {"other box", [](Graph& g) { g.SetViewPort(100, 100, 200, 105, true); }},  // too low for a cell
+        {"other box2", nothing},
+        {"\xDB\xDB", [](Graph& g) { g.SetViewPort(10, 10, 29, 29, true); }},
+        {"\xDB\x00\xFF", nothing},
+    };
+    for (size_t k = 0; k < steps.size(); ++k) {
+      for (Opened* o : {&plain, &relabel}) {
+        Graph& g = o->g;
+        steps[k].before(g);
+        const int maxX = g.GetMaxX(), maxY = g.GetMaxY();  // the plots' file-name box
+        if (k < 18) g.SetViewPort(maxX * 3 / 4, maxY - 12, maxX - 1, maxY - 1, true);
+        g.MoveTo(7, 7);
+        if (o == &plain) {
+          g.ClearViewPort();
+          g.OutTextXY(0, 0, steps[k].text);
+        } else {
+          g.RelabelViewPort(steps[k].text);
+        }
+      }
+      SCOPED_TRACE(k);
+      const Framebuffer &a = plain.g.framebuffer(), &b = relabel.g.framebuffer();
+      EXPECT_EQ(a.pixels, b.pixels);
+      EXPECT_EQ(a.version, b.version);
+      EXPECT_EQ(relabel.g.GetX(), 0);
+      EXPECT_EQ(relabel.g.GetY(), 0);
+    }
+    EXPECT_GT(plain.g.framebuffer().version, start + 20);
+  }
 }
 
 TEST(GraphColours, PaletteAndBackgroundChangeWhatIsShownNotThePixels) {
