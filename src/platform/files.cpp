@@ -239,6 +239,12 @@ std::string ResolveDosPath(std::string_view dosName) {
   return ResolveComponents(trimmed);
 }
 
+std::optional<FileIdentity> ExistingFileIdentity(std::string_view dosName) {
+  struct stat st;
+  if (::stat(ResolveDosPath(dosName).c_str(), &st) != 0) return std::nullopt;
+  return FileIdentity{static_cast<uint64_t>(st.st_dev), static_cast<uint64_t>(st.st_ino)};
+}
+
 std::vector<uint8_t> ReadFileBytes(std::string_view dosName, size_t limit, Location where,
                                    FileIdentity* identity, bool* notOrdinary) {
   if (notOrdinary) *notOrdinary = false;

@@ -41,6 +41,10 @@ struct FileIdentity {
 // asks, else it fails with 5.
 std::vector<uint8_t> ReadFileBytes(std::string_view dosName, size_t limit, Location where,
                                    FileIdentity* identity = nullptr, bool* notOrdinary = nullptr);
+// The identity of the file `dosName` names now (a symbolic link followed, as
+// a read or a store follows it); nullopt when there is none or it cannot be
+// told.
+std::optional<FileIdentity> ExistingFileIdentity(std::string_view dosName);
 
 // Writes a whole file: to a temporary file beside the target, then renamed
 // over it, so a full disk never leaves a file that looks complete and an

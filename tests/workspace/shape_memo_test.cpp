@@ -4,6 +4,7 @@
 // ends.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 
 #include "batch/batch_output.h"
@@ -50,6 +51,27 @@ TEST(ShapeFileMemo, KeptFilesAreServedUntilTheProgramWrites) {
   }
   Write("a", ShapeBytes(30));
   EXPECT_EQ(FirstX(ws, "a"), 31);  // outside a run every restore reads the disk
+}
+
+TEST(ShapeFileMemo, AStoreDropsOnlyTheKeptFilesItReplaces) {
+  test::TestMachine m;
+  Workspace& ws = *m.ws;
+  for (const char* name : {"a", "b", "c"}) Write(name, ShapeBytes(10));
+  std::filesystem::create_symlink("c", "link");
+  BatchSession run(ws, 0);
+  for (const char* name : {"a", "b", "link"}) EXPECT_EQ(FirstX(ws, name), 11) << name;
+  for (const char* name : {"a", "b", "c"}) Write(name, ShapeBytes(20));  // unseen while kept
+  PointSet p;
+  p.X[1] = 7;
+  StoreShape(ws, p, p, 1, 0, "B");  // replaces b, found without regard to case
+  EXPECT_EQ(FirstX(ws, "b"), 7);
+  EXPECT_EQ(FirstX(ws, "a"), 11);
+  EXPECT_EQ(FirstX(ws, "link"), 11);
+  StoreShape(ws, p, p, 1, 0, "c");  // replaces what the kept link names
+  EXPECT_EQ(FirstX(ws, "link"), 7);
+  EXPECT_EQ(FirstX(ws, "a"), 11);
+  StoreShape(ws, p, p, 1, 0, "new");  // a new name may come to stand for any kept one
+  EXPECT_EQ(FirstX(ws, "a"), 21);
 }
 
 TEST(ShapeFileMemo, PrinterOutputToAKeptFileDropsIt) {
