@@ -1,7 +1,6 @@
 #include "workspace/shape_file.h"
 
 #include <iterator>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -141,11 +140,14 @@ void ShapeFileMemo::Drop() {
 void ShapeFileMemo::DropFilesOf(std::span<const std::string> names) {
   for (const std::string& name : names) {
     if (kept_.empty()) return;
-    const std::optional<FileIdentity> file = ExistingFileIdentity(name);
-    if (!file || *file == FileIdentity{}) return Drop();
+    FileIdentity file;
+    std::string newEntry;
+    if (!StoreTargetNow(name, &file, &newEntry)) return Drop();
     for (auto it = kept_.begin(); it != kept_.end();) {
       auto next = std::next(it);
-      if (it->second.file == *file || it->second.file == FileIdentity{}) Erase(it);
+      const bool replaced = !newEntry.empty() ? NameMayReach(DiskName(it->first), newEntry)
+                                              : it->second.file == file || it->second.file == FileIdentity{};
+      if (replaced) Erase(it);
       it = next;
     }
   }

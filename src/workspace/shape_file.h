@@ -70,8 +70,9 @@ class ShapeFileMemo {
   // Drops what is kept of the files that `names` name now, before they are
   // replaced: the kept files of the same identity (device and inode), so
   // that a name reaching one through a symbolic link or without regard to
-  // case goes too. When a name names no file yet, or its identity cannot be
-  // told, it may come to stand for a kept name: everything is dropped.
+  // case goes too. A name that names no file yet drops the kept names it
+  // may come to stand for (NameMayReach); when an identity cannot be told,
+  // everything is dropped.
   void DropFilesOf(std::span<const std::string> names);
   // Drops everything kept if the printer has written to a kept file since
   // it was read (Find, Load and Keep do so first).

@@ -9,6 +9,7 @@
 
 #include "batch/batch_output.h"
 #include "platform/errors.h"
+#include "platform/files.h"
 #include "platform/printer.h"
 #include "support/test_machine.h"
 #include "workspace/batch_session.h"
@@ -46,8 +47,10 @@ TEST(ShapeFileMemo, KeptFilesAreServedUntilTheProgramWrites) {
     Write("a", ShapeBytes(20));  // another program changes it during the run
     EXPECT_EQ(FirstX(ws, "a"), 11);
     PointSet p;
-    StoreShape(ws, p, p, 1, 0, "b");  // the program itself writes a file
-    EXPECT_EQ(FirstX(ws, "a"), 21);
+    StoreShape(ws, p, p, 1, 0, "b");  // the program writes another file
+    EXPECT_EQ(FirstX(ws, "a"), 11);
+    StoreShape(ws, p, p, 1, 0, "a");  // and that one
+    EXPECT_EQ(FirstX(ws, "a"), 0);
   }
   Write("a", ShapeBytes(30));
   EXPECT_EQ(FirstX(ws, "a"), 31);  // outside a run every restore reads the disk
@@ -70,8 +73,13 @@ TEST(ShapeFileMemo, AStoreDropsOnlyTheKeptFilesItReplaces) {
   StoreShape(ws, p, p, 1, 0, "c");  // replaces what the kept link names
   EXPECT_EQ(FirstX(ws, "link"), 7);
   EXPECT_EQ(FirstX(ws, "a"), 11);
-  StoreShape(ws, p, p, 1, 0, "new");  // a new name may come to stand for any kept one
-  EXPECT_EQ(FirstX(ws, "a"), 21);
+  StoreShape(ws, p, p, 1, 0, "a.avg");  // a new file that no kept name reaches
+  EXPECT_EQ(FirstX(ws, "a"), 11);
+  // Which kept names a new file may come to stand for: those with a
+  // component of its name, without regard to case or blanks.
+  EXPECT_TRUE(NameMayReach("C:\\Sub\\b0001 ", "B0001"));
+  EXPECT_TRUE(NameMayReach("SUB/x", "sub"));
+  EXPECT_FALSE(NameMayReach("sub/b0001", "b0001.avg"));
 }
 
 TEST(ShapeFileMemo, PrinterOutputToAKeptFileDropsIt) {
