@@ -239,6 +239,38 @@ std::string ResolveDosPath(std::string_view dosName) {
   return ResolveComponents(trimmed);
 }
 
+bool StoreTargetNow(std::string_view dosName, FileIdentity* identity, std::string* newEntry) {
+  *identity = {};
+  newEntry->clear();
+  const std::string path = ResolveDosPath(dosName);
+  struct stat st;
+  if (::stat(path.c_str(), &st) == 0) {
+    *identity = {static_cast<uint64_t>(st.st_dev), static_cast<uint64_t>(st.st_ino)};
+    return true;
+  }
+  // A dangling link would create the file it names, elsewhere: not told.
+  if (errno != ENOENT || Exists(path) || path.empty() || path.back() == '/') return false;
+  *newEntry = path.substr(path.find_last_of('/') + 1);
+  return true;
+}
+
+bool NameMayReach(std::string_view dosName, std::string_view entry) {
+  auto key = [](std::string_view name) {
+    std::string k;
+    for (char c : name)
+      if (c != ' ' && c != '\t') k += Upper(c);
+    return k;
+  };
+  const std::string want = key(entry);
+  const std::string path = FromDos(dosName);
+  for (size_t i = 0; i <= path.size();) {
+    size_t next = std::min(path.find('/', i), path.size());
+    if (key(std::string_view(path).substr(i, next - i)) == want) return true;
+    i = next + 1;
+  }
+  return false;
+}
+
 std::vector<uint8_t> ReadFileBytes(std::string_view dosName, size_t limit, Location where,
                                    FileIdentity* identity, bool* notOrdinary) {
   if (notOrdinary) *notOrdinary = false;

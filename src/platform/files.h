@@ -41,6 +41,15 @@ struct FileIdentity {
 // asks, else it fails with 5.
 std::vector<uint8_t> ReadFileBytes(std::string_view dosName, size_t limit, Location where,
                                    FileIdentity* identity = nullptr, bool* notOrdinary = nullptr);
+// What a store of `dosName` would replace now: the identity of the file it
+// names (a symbolic link followed, as a read or a store follows it), or,
+// when there is none, the name of the directory entry it would create
+// (`*identity` left all zero). False when neither can be told.
+bool StoreTargetNow(std::string_view dosName, FileIdentity* identity, std::string* newEntry);
+// True when a new directory entry named `entry` could change the file that
+// `dosName` resolves to: one of its components is `entry` without regard to
+// case or blanks.
+bool NameMayReach(std::string_view dosName, std::string_view entry);
 
 // Writes a whole file: to a temporary file beside the target, then renamed
 // over it, so a full disk never leaves a file that looks complete and an

@@ -1,5 +1,6 @@
 #include "workspace/shape_file.h"
 
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -37,8 +38,8 @@ void StoreShapesTogether(Workspace& ws, std::span<const ShapeToStore> shapes) {
     diskNames.push_back(DiskName(s.name));
   }
   for (size_t i = 0; i < shapes.size(); ++i) files.push_back({diskNames[i], images[i]});
+  if (ws.session) ws.session->Memo().DropFilesOf(diskNames);  // before their identities change
   WriteFilesAtomically(files, TL_HERE);
-  if (ws.session) ws.session->Memo().Drop();  // what a name stands for may have changed
   // A plot may hide the console: the notice says which files were replaced.
   std::string stored;
   for (size_t i = 0; i < diskNames.size(); ++i)
@@ -136,6 +137,28 @@ void ShapeFileMemo::Drop() {
   lastRestored_ = nullptr;
 }
 
+void ShapeFileMemo::DropFilesOf(std::span<const std::string> names) {
+  for (const std::string& name : names) {
+    if (kept_.empty()) return;
+    FileIdentity file;
+    std::string newEntry;
+    if (!StoreTargetNow(name, &file, &newEntry)) return Drop();
+    for (auto it = kept_.begin(); it != kept_.end();) {
+      auto next = std::next(it);
+      const bool replaced = !newEntry.empty() ? NameMayReach(DiskName(it->first), newEntry)
+                                              : it->second.file == file || it->second.file == FileIdentity{};
+      if (replaced) Erase(it);
+      it = next;
+    }
+  }
+}
+
+void ShapeFileMemo::Erase(std::unordered_map<std::string, Kept>::iterator it) {
+  if (lastRestored_ == &it->second.contents) lastRestored_ = nullptr;
+  kept_.erase(it);
+  ++generation_;
+}
+
 void ShapeFileMemo::DropIfWritten() {
   if (keepsPrinterFile_ && printer_.Writes() != printerWrites_) Drop();
 }
@@ -143,7 +166,7 @@ void ShapeFileMemo::DropIfWritten() {
 const ShapeFileContents* ShapeFileMemo::Find(const std::string& name) {
   DropIfWritten();
   auto it = kept_.find(name);
-  return it == kept_.end() ? nullptr : &it->second;
+  return it == kept_.end() ? nullptr : &it->second.contents;
 }
 
 const ShapeFileContents* ShapeFileMemo::Load(const std::string& name) {
@@ -172,7 +195,7 @@ void ShapeFileMemo::Keep(const std::string& name, const ShapeFileContents& conte
     keepsPrinterFile_ = true;
     printerWrites_ = printer_.Writes();
   }
-  kept_.insert_or_assign(name, contents);
+  kept_.insert_or_assign(name, Kept{contents, file});
 }
 
 }  // namespace tl

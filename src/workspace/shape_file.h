@@ -42,9 +42,10 @@ bool RestoreShape(Workspace& ws, PointSet& first, PointSet& second,
 // Shape files kept in memory while a batch run reads them again and again
 // (the memo of the run's BatchSession, workspace/batch_session.h): while a
 // run is on, RestoreShape serves a file it has read before from memory. What
-// the program itself writes is seen at once: the operations that store or
-// replace a file by name say so (Drop), and a kept file that is the printer's
-// own is dropped after the printer writes to it. Changes made by other
+// the program itself writes is seen at once: a shape store drops the kept
+// files it replaces (DropFilesOf), the other operations that replace a file
+// by name drop all (Drop), and a kept file that is the printer's own is
+// dropped after the printer writes to it. Changes made by other
 // programs during the run may not be seen before the next run. Files that
 // are refused or cannot be read are never kept, so their message or error
 // comes again each time.
@@ -66,6 +67,13 @@ class ShapeFileMemo {
   uint64_t Generation() const { return generation_; }
   // Drops everything kept (a file was stored or replaced by name).
   void Drop();
+  // Drops what is kept of the files that `names` name now, before they are
+  // replaced: the kept files of the same identity (device and inode), so
+  // that a name reaching one through a symbolic link or without regard to
+  // case goes too. A name that names no file yet drops the kept names it
+  // may come to stand for (NameMayReach); when an identity cannot be told,
+  // everything is dropped.
+  void DropFilesOf(std::span<const std::string> names);
   // Drops everything kept if the printer has written to a kept file since
   // it was read (Find, Load and Keep do so first).
   void DropIfWritten();
@@ -75,7 +83,13 @@ class ShapeFileMemo {
   void NoteRestored(const ShapeFileContents* contents) { lastRestored_ = contents; }
 
  private:
-  std::unordered_map<std::string, ShapeFileContents> kept_;
+  struct Kept {
+    ShapeFileContents contents;
+    FileIdentity file;  // as read; all zero when it could not be told
+  };
+  void Erase(std::unordered_map<std::string, Kept>::iterator it);
+
+  std::unordered_map<std::string, Kept> kept_;
   const PrinterPort& printer_;
   bool keepsPrinterFile_ = false;
   uint64_t printerWrites_ = 0;  // the printer's writes when its file was kept

@@ -110,7 +110,7 @@ TEST(FitsAhead, NotHandedOutForOtherInputs) {
       {"another command", [](Workspace& w) { w.command.CommandKey = 'J'; }},
       {"another fit mode", [](Workspace& w) { w.fit.FitMode = FitType::kRobust; }},
       {"another shape-1 name", [](Workspace& w) { w.names.Name1 = "S1"; }},
-      {"a file stored", [](Workspace& w) { StoreShape(w, w.shapes.XY, w.shapes.XA, w.shapes.N, w.shapes.NXA, "other"); }},
+      {"shape-2's file stored", [](Workspace& w) { StoreShape(w, w.shapes.XY, w.shapes.XA, w.shapes.N, w.shapes.NXA, "s3"); }},
       {"a name not computed", [](Workspace& w) { w.names.Name2 = "s1 "; }},
   };
   for (const Change& c : changes) {

@@ -4,10 +4,12 @@
 // ends.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 
 #include "batch/batch_output.h"
 #include "platform/errors.h"
+#include "platform/files.h"
 #include "platform/printer.h"
 #include "support/test_machine.h"
 #include "workspace/batch_session.h"
@@ -45,11 +47,39 @@ TEST(ShapeFileMemo, KeptFilesAreServedUntilTheProgramWrites) {
     Write("a", ShapeBytes(20));  // another program changes it during the run
     EXPECT_EQ(FirstX(ws, "a"), 11);
     PointSet p;
-    StoreShape(ws, p, p, 1, 0, "b");  // the program itself writes a file
-    EXPECT_EQ(FirstX(ws, "a"), 21);
+    StoreShape(ws, p, p, 1, 0, "b");  // the program writes another file
+    EXPECT_EQ(FirstX(ws, "a"), 11);
+    StoreShape(ws, p, p, 1, 0, "a");  // and that one
+    EXPECT_EQ(FirstX(ws, "a"), 0);
   }
   Write("a", ShapeBytes(30));
   EXPECT_EQ(FirstX(ws, "a"), 31);  // outside a run every restore reads the disk
+}
+
+TEST(ShapeFileMemo, AStoreDropsOnlyTheKeptFilesItReplaces) {
+  test::TestMachine m;
+  Workspace& ws = *m.ws;
+  for (const char* name : {"a", "b", "c"}) Write(name, ShapeBytes(10));
+  std::filesystem::create_symlink("c", "link");
+  BatchSession run(ws, 0);
+  for (const char* name : {"a", "b", "link"}) EXPECT_EQ(FirstX(ws, name), 11) << name;
+  for (const char* name : {"a", "b", "c"}) Write(name, ShapeBytes(20));  // unseen while kept
+  PointSet p;
+  p.X[1] = 7;
+  StoreShape(ws, p, p, 1, 0, "B");  // replaces b, found without regard to case
+  EXPECT_EQ(FirstX(ws, "b"), 7);
+  EXPECT_EQ(FirstX(ws, "a"), 11);
+  EXPECT_EQ(FirstX(ws, "link"), 11);
+  StoreShape(ws, p, p, 1, 0, "c");  // replaces what the kept link names
+  EXPECT_EQ(FirstX(ws, "link"), 7);
+  EXPECT_EQ(FirstX(ws, "a"), 11);
+  StoreShape(ws, p, p, 1, 0, "a.avg");  // a new file that no kept name reaches
+  EXPECT_EQ(FirstX(ws, "a"), 11);
+  // Which kept names a new file may come to stand for: those with a
+  // component of its name, without regard to case or blanks.
+  EXPECT_TRUE(NameMayReach("C:\\Sub\\b0001 ", "B0001"));
+  EXPECT_TRUE(NameMayReach("SUB/x", "sub"));
+  EXPECT_FALSE(NameMayReach("sub/b0001", "b0001.avg"));
 }
 
 TEST(ShapeFileMemo, PrinterOutputToAKeptFileDropsIt) {
