@@ -19,6 +19,20 @@
 namespace tl {
 namespace {
 
+// The batch run's part of a discrimination: shape-1 restored for each of
+// the groups first..last, then the group step; then the files classified.
+void RunDiscrimination(Workspace& ws, int first, int last) {
+  BeginBatchRun(ws);
+  OpenPlotPage(ws);
+  for (int g = first; g <= last; ++g) {
+    ws.names.Name1 = ws.batch.fnam[ws.groups.groupRange[g].ref];
+    ASSERT_TRUE(RestoreShape(ws, ws.shapes.XY, ws.shapes.XA, ws.shapes.N, ws.shapes.NXA, ws.names.Name1));
+    DiscriminantPass(ws, g);
+  }
+  ClassifyFiles(ws);
+}
+
+
 // A discrimination over shape files on disk: group 1 (files 1-6) scatters
 // about a square (reference 15), group 2 (7-12) about a flat rectangle
 // (reference 16), group 3 has only two files (13-14, reference 17) and so is
@@ -66,17 +80,7 @@ class Discrimination : public ::testing::Test {
     ws.batch.fnam[i] = test::Numbered("S", i);
     StoreShape(ws, p, PointSet{}, 4, 0, ws.batch.fnam[i]);
   }
-  // The batch run's part: shape-1 restored for each group, then the group step.
-  void RunPass() {
-    BeginBatchRun(ws);
-    OpenPlotPage(ws);
-    for (int g = ws.cursor.range1.first; g <= ws.cursor.range1.last; ++g) {
-      ws.names.Name1 = ws.batch.fnam[ws.groups.groupRange[g].ref];
-      ASSERT_TRUE(RestoreShape(ws, ws.shapes.XY, ws.shapes.XA, ws.shapes.N, ws.shapes.NXA, ws.names.Name1));
-      DiscriminantPass(ws, g);
-    }
-    ClassifyFiles(ws);
-  }
+  void RunPass() { RunDiscrimination(ws, ws.cursor.range1.first, ws.cursor.range1.last); }
 
   test::TestMachine tm;
   Workspace& ws;
@@ -227,16 +231,7 @@ class DegenerateGroups : public ::testing::Test {
     }
     return -std::log(d);
   }
-  void RunPass() {
-    BeginBatchRun(ws);
-    OpenPlotPage(ws);
-    for (int g = 1; g <= 2; ++g) {
-      ws.names.Name1 = ws.batch.fnam[ws.groups.groupRange[g].ref];
-      ASSERT_TRUE(RestoreShape(ws, ws.shapes.XY, ws.shapes.XA, ws.shapes.N, ws.shapes.NXA, ws.names.Name1));
-      DiscriminantPass(ws, g);
-    }
-    ClassifyFiles(ws);
-  }
+  void RunPass() { RunDiscrimination(ws, 1, 2); }
 
   test::TestMachine tm;
   Workspace& ws;

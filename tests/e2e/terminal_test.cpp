@@ -60,6 +60,12 @@ class Terminal : public ::testing::Test {
       if (wanted) fs::copy_file(e.path(), dir_ / n);
     }
   }
+  // A journal whose replay sets up the discrimination of the demo's three
+  // groups (its last line, the one that ended that session, is left out).
+  void WriteDiscriminationJournal() {
+    std::ofstream(dir_ / ".tessaloom-keys", std::ios::binary)
+        << "e\nDEMOAVG\n1 3\n1 60\n3\n1 20 61\n21 40 62\n41 60 63\nleft out\n";
+  }
   std::string Journal() {
     std::ifstream in(dir_ / ".tessaloom-keys", std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
@@ -169,10 +175,7 @@ TEST_F(Terminal, AResumedSessionIsBackBeforeTheMistake) {
 // the discrimination's report (Alt-B) starts at column 1.
 TEST_F(Terminal, TheReportOnStandardOutputStartsEachLineAtColumnOne) {
   CopyDemo();
-  // The discrimination's dialog, replayed from a journal (its last line is
-  // left out).
-  std::ofstream(dir_ / ".tessaloom-keys", std::ios::binary)
-      << "e\nDEMOAVG\n1 3\n1 60\n3\n1 20 61\n21 40 62\n41 60 63\nleft out\n";
+  WriteDiscriminationJournal();
   Start("--resume");
   ASSERT_TRUE(WaitFor("the keyboard is yours")) << Screen();
   Keys("M-b");
@@ -189,8 +192,7 @@ TEST_F(Terminal, TheReportOnStandardOutputStartsEachLineAtColumnOne) {
 // as any failed console write does (disk full, 101), not silently.
 TEST_F(Terminal, AFailedWriteToRedirectedStandardOutputEndsTheRun) {
   CopyDemo();
-  std::ofstream(dir_ / ".tessaloom-keys", std::ios::binary)
-      << "e\nDEMOAVG\n1 3\n1 60\n3\n1 20 61\n21 40 62\n41 60 63\nleft out\n";
+  WriteDiscriminationJournal();
   Start("--resume > /dev/full");
   ASSERT_TRUE(WaitFor("the keyboard is yours")) << Screen();
   Keys("M-b");  // the report goes to standard output, written out at the wait
