@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "fitting/selection.h"
+#include "fitting/transpose4.h"
 
 namespace tl {
 
@@ -119,20 +120,99 @@ template <PairKind kind>
   return invalid > 0;
 }
 
-// The same loops compiled for the 256-bit vector unit where the processor
-// has one: the same operations on four pairs at a time, so the same bits.
 #if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#define TL_WIDE_PAIRS 1
+#define TL_WIDE [[gnu::target("avx2"), gnu::always_inline]] inline
+
+// The quotients of the pairs (i, j..j+3), four lanes, by the operations of
+// PairTableBody in the same order, so each lane has the bits of the
+// scalar loop; `valid` gets the lanes that give a value (NaN in the others).
+template <PairKind kind>
+TL_WIDE __m256d FourQuotients(const double* X, const double* Y, const double* F, const double* G,
+                              int i, int j, __m256d& valid) {
+  const __m256d zero = _mm256_setzero_pd();
+  const __m256d dX = _mm256_sub_pd(_mm256_loadu_pd(X + j), _mm256_set1_pd(X[i]));
+  const __m256d dY = _mm256_sub_pd(_mm256_loadu_pd(Y + j), _mm256_set1_pd(Y[i]));
+  const __m256d dU = _mm256_sub_pd(_mm256_loadu_pd(F + j), _mm256_set1_pd(F[i]));
+  const __m256d dV = _mm256_sub_pd(_mm256_loadu_pd(G + j), _mm256_set1_pd(G[i]));
+  const __m256d offAxis =
+      _mm256_and_pd(_mm256_cmp_pd(dU, zero, _CMP_NEQ_UQ), _mm256_cmp_pd(dV, zero, _CMP_NEQ_UQ));
+  __m256d q;
+  if constexpr (kind == PairKind::kRatio) {
+    q = _mm256_div_pd(_mm256_add_pd(_mm256_mul_pd(dX, dX), _mm256_mul_pd(dY, dY)),
+                      _mm256_add_pd(_mm256_mul_pd(dU, dU), _mm256_mul_pd(dV, dV)));
+    const __m256d magnitude = _mm256_andnot_pd(_mm256_set1_pd(-0.0), q);
+    valid = _mm256_and_pd(offAxis, _mm256_cmp_pd(magnitude,
+                                                 _mm256_set1_pd(std::numeric_limits<double>::max()),
+                                                 _CMP_LE_OQ));
+  } else {
+    q = _mm256_div_pd(_mm256_sub_pd(_mm256_mul_pd(dU, dY), _mm256_mul_pd(dV, dX)),
+                      _mm256_add_pd(_mm256_mul_pd(dU, dX), _mm256_mul_pd(dV, dY)));
+    valid = _mm256_and_pd(offAxis, _mm256_cmp_pd(q, q, _CMP_EQ_OQ));
+  }
+  return _mm256_blendv_pd(_mm256_set1_pd(std::numeric_limits<double>::quiet_NaN()), q, valid);
+}
+
+// PairTableBody four by four: the pairs of landmarks I..I+3 with J..J+3
+// (J > I) fill four values of each of those rows of the table, at
+// positions J - 1 .. J + 2, and, transposed, four of each row J..J+3, at
+// I..I+3 (the quotients being symmetric to the bit); so no value is
+// copied one at a time. A block on the diagonal (J = I) holds each of its
+// six pairs twice and the pairs of a landmark with itself: those are left
+// out as its rows are written. The coordinates are padded with zeros to a
+// multiple of four; the pairs with padding fall at positions and rows
+// beyond the table's n - 1 and n, which nothing reads, and are not
+// counted among those that give no value.
 template <PairKind kind>
 [[gnu::target("avx2")]] bool PairTableWide(const double* X, const double* Y, const double* F,
                                            const double* G, int n, double (*table)[kStride]) {
-  return PairTableBody<kind>(X, Y, F, G, n, table);
+  static_assert(kMaxPoints % 4 == 0, "the padded rows must fit the table");
+  const int n4 = (n + 3) & ~3;
+  alignas(32) double x[kMaxPoints], y[kMaxPoints], f[kMaxPoints], g[kMaxPoints];
+  for (int i = 0; i < n4; ++i) {
+    const bool real = i < n;
+    x[i] = real ? X[i] : 0;
+    y[i] = real ? Y[i] : 0;
+    f[i] = real ? F[i] : 0;
+    g[i] = real ? G[i] : 0;
+  }
+  const __m256d lane = _mm256_setr_pd(0, 1, 2, 3), count = _mm256_set1_pd(n);
+  __m256d anyBad = _mm256_setzero_pd();
+  for (int I = 0; I < n4; I += 4) {
+    for (int J = I; J < n4; J += 4) {
+      // The lanes that count: real pairs j < n above the diagonal, j > i.
+      const __m256d j = _mm256_add_pd(_mm256_set1_pd(J), lane);
+      const __m256d real = _mm256_cmp_pd(j, count, _CMP_LT_OQ);
+      __m256d v[4];
+      for (int r = 0; r < 4; ++r) {
+        __m256d valid;
+        v[r] = FourQuotients<kind>(x, y, f, g, I + r, J, valid);
+        if (I + r >= n) continue;
+        const __m256d above = _mm256_cmp_pd(j, _mm256_set1_pd(I + r), _CMP_GT_OQ);
+        anyBad = _mm256_or_pd(anyBad, _mm256_andnot_pd(valid, _mm256_and_pd(real, above)));
+      }
+      if (J == I) {
+        alignas(32) double q[4][4];
+        for (int r = 0; r < 4; ++r) _mm256_store_pd(q[r], v[r]);
+        for (int r = 0; r < 4; ++r)
+          for (int c = 0; c < 4; ++c)
+            if (c != r) table[I + r][I + c - (c > r)] = q[r][c];
+        continue;
+      }
+      for (int r = 0; r < 4; ++r) _mm256_storeu_pd(&table[I + r][J - 1], v[r]);
+      Transpose4(v);
+      for (int c = 0; c < 4; ++c) _mm256_storeu_pd(&table[J + c][I], v[c]);
+    }
+  }
+  return _mm256_movemask_pd(anyBad) != 0;
 }
+#undef TL_WIDE
 #endif
 
 template <PairKind kind>
 bool PairTable(const double* X, const double* Y, const double* F, const double* G, int n,
                double (*table)[kStride]) {
-#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#ifdef TL_WIDE_PAIRS
   if (HaveWideSelection()) return PairTableWide<kind>(X, Y, F, G, n, table);
 #endif
   return PairTableBody<kind>(X, Y, F, G, n, table);

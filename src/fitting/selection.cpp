@@ -1,5 +1,7 @@
 #include "fitting/selection.h"
 
+#include "fitting/transpose4.h"
+
 #include <algorithm>
 #include <iterator>
 #include <limits>
@@ -147,17 +149,6 @@ TL_WIDE void LaneNetwork(__m256d* r) {
   }
 }
 
-// Transposes the 4 x 4 block r[0..3]: afterwards r[l] holds lane l of the
-// four registers before, in register order.
-TL_WIDE void Transpose(__m256d* r) {
-  const __m256d t0 = _mm256_unpacklo_pd(r[0], r[1]), t1 = _mm256_unpackhi_pd(r[0], r[1]);
-  const __m256d t2 = _mm256_unpacklo_pd(r[2], r[3]), t3 = _mm256_unpackhi_pd(r[2], r[3]);
-  r[0] = _mm256_permute2f128_pd(t0, t2, 0x20);
-  r[1] = _mm256_permute2f128_pd(t1, t3, 0x20);
-  r[2] = _mm256_permute2f128_pd(t0, t2, 0x31);
-  r[3] = _mm256_permute2f128_pd(t1, t3, 0x31);
-}
-
 // Merges the ascending runs a[0..R-1] and b[0..R-1] (4R values each) into
 // the ascending out[0..2R-1]: a followed by b reversed rises and then falls,
 // and the bitonic merger sorts it (compare-exchanges at distances 4R, ...,
@@ -189,7 +180,7 @@ TL_WIDE void SortHalves(__m256d* r, __m256d* p, __m256d* q) {
   if constexpr (R == 4) LaneNetwork<kNetwork4>(r);
   if constexpr (R == 8) LaneNetwork<kNetwork8>(r);
   if constexpr (R == 16) LaneNetwork<kNetwork>(r);
-  TL_UNROLL for (int b = 0; b < R; b += 4) Transpose(r + b);
+  TL_UNROLL for (int b = 0; b < R; b += 4) Transpose4(r + b);
   __m256d run[4][R / 4];
   TL_UNROLL for (int l = 0; l < 4; ++l)
     TL_UNROLL for (int j = 0; j < R / 4; ++j) run[l][j] = r[4 * j + l];
