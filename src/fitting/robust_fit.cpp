@@ -141,9 +141,9 @@ TL_WIDE __m256d FourQuotients(const double* X, const double* Y, const double* F,
   if constexpr (kind == PairKind::kRatio) {
     q = _mm256_div_pd(_mm256_add_pd(_mm256_mul_pd(dX, dX), _mm256_mul_pd(dY, dY)),
                       _mm256_add_pd(_mm256_mul_pd(dU, dU), _mm256_mul_pd(dV, dV)));
-    const __m256d magnitude = _mm256_andnot_pd(_mm256_set1_pd(-0.0), q);
-    valid = _mm256_and_pd(offAxis, _mm256_cmp_pd(magnitude,
-                                                 _mm256_set1_pd(std::numeric_limits<double>::max()),
+    // A quotient of sums of squares is +0 or more (or NaN): its magnitude
+    // is itself.
+    valid = _mm256_and_pd(offAxis, _mm256_cmp_pd(q, _mm256_set1_pd(std::numeric_limits<double>::max()),
                                                  _CMP_LE_OQ));
   } else {
     q = _mm256_div_pd(_mm256_sub_pd(_mm256_mul_pd(dU, dY), _mm256_mul_pd(dV, dX)),
@@ -177,19 +177,27 @@ template <PairKind kind>
     g[i] = real ? G[i] : 0;
   }
   const __m256d lane = _mm256_setr_pd(0, 1, 2, 3), count = _mm256_set1_pd(n);
-  __m256d anyBad = _mm256_setzero_pd();
+  const __m256d all = _mm256_castsi256_pd(_mm256_set1_epi64x(-1));
+  __m256d allValid = all;
   for (int I = 0; I < n4; I += 4) {
     for (int J = I; J < n4; J += 4) {
-      // The lanes that count: real pairs j < n above the diagonal, j > i.
-      const __m256d j = _mm256_add_pd(_mm256_set1_pd(J), lane);
-      const __m256d real = _mm256_cmp_pd(j, count, _CMP_LT_OQ);
       __m256d v[4];
-      for (int r = 0; r < 4; ++r) {
-        __m256d valid;
-        v[r] = FourQuotients<kind>(x, y, f, g, I + r, J, valid);
-        if (I + r >= n) continue;
-        const __m256d above = _mm256_cmp_pd(j, _mm256_set1_pd(I + r), _CMP_GT_OQ);
-        anyBad = _mm256_or_pd(anyBad, _mm256_andnot_pd(valid, _mm256_and_pd(real, above)));
+      if (J > I && J + 4 <= n) {  // every pair of the block real and above the diagonal
+        for (int r = 0; r < 4; ++r) {
+          __m256d valid;
+          v[r] = FourQuotients<kind>(x, y, f, g, I + r, J, valid);
+          allValid = _mm256_and_pd(allValid, valid);
+        }
+      } else {  // only the real pairs j < n above the diagonal, j > i, count
+        const __m256d j = _mm256_add_pd(_mm256_set1_pd(J), lane);
+        const __m256d real = _mm256_cmp_pd(j, count, _CMP_LT_OQ);
+        for (int r = 0; r < 4; ++r) {
+          __m256d valid;
+          v[r] = FourQuotients<kind>(x, y, f, g, I + r, J, valid);
+          const __m256d above = _mm256_cmp_pd(j, _mm256_set1_pd(I + r), _CMP_GT_OQ);
+          const __m256d counted = I + r < n ? _mm256_and_pd(real, above) : _mm256_setzero_pd();
+          allValid = _mm256_and_pd(allValid, _mm256_or_pd(valid, _mm256_andnot_pd(counted, all)));
+        }
       }
       if (J == I) {
         alignas(32) double q[4][4];
@@ -204,7 +212,7 @@ template <PairKind kind>
       for (int c = 0; c < 4; ++c) _mm256_storeu_pd(&table[J + c][I], v[c]);
     }
   }
-  return _mm256_movemask_pd(anyBad) != 0;
+  return _mm256_movemask_pd(allValid) != 0xF;
 }
 #undef TL_WIDE
 #endif
