@@ -258,33 +258,35 @@ constexpr CompressTable kCompress = MakeCompressTable();
 #undef TL_UNROLL
 
 // The bracketing pass four values at a time: first the counts alone (most
-// rows end there; the last n % 4 values as TallyValues does), then, when
-// the k-th lies between the bounds, the values between are gathered by a
-// permutation from kCompress (writing up to 3 values past them).
+// rows end there), then, when the k-th lies between the bounds, the values
+// between are gathered by a permutation from kCompress (writing up to 3
+// values past them). The last n % 4 values are loaded under a mask with
+// NaN in the lanes past the end: NaN is neither below, above nor between.
 [[gnu::target("avx2")]] Bracketed WideBracketed(const double* in, int n, int k, double lo,
                                                 double hi) {
   const __m256d low = _mm256_set1_pd(lo), high = _mm256_set1_pd(hi);
   const int whole = n & ~3;
+  const __m256i tail = _mm256_cmpgt_epi64(_mm256_set1_epi64x(n - whole), _mm256_setr_epi64x(0, 1, 2, 3));
+  const __m256d last = _mm256_blendv_pd(_mm256_set1_pd(std::numeric_limits<double>::quiet_NaN()),
+                                        _mm256_maskload_pd(in + whole, tail),
+                                        _mm256_castsi256_pd(tail));
   __m256i below4 = _mm256_setzero_si256(), above4 = _mm256_setzero_si256();
-  for (int i = 0; i < whole; i += 4) {  // a true comparison is -1 in its lane
-    const __m256d x = _mm256_loadu_pd(in + i);
+  for (int i = 0; i < n; i += 4) {  // a true comparison is -1 in its lane
+    const __m256d x = i < whole ? _mm256_loadu_pd(in + i) : last;
     below4 = _mm256_sub_epi64(below4, _mm256_castpd_si256(_mm256_cmp_pd(x, low, _CMP_LT_OQ)));
     above4 = _mm256_sub_epi64(above4, _mm256_castpd_si256(_mm256_cmp_pd(x, high, _CMP_GT_OQ)));
   }
-  alignas(32) long long lanes[2][4];
-  _mm256_store_si256(reinterpret_cast<__m256i*>(lanes[0]), below4);
-  _mm256_store_si256(reinterpret_cast<__m256i*>(lanes[1]), above4);
+  // Lane sums: below in the low half, above in the high half.
+  const __m256i pairs = _mm256_add_epi64(_mm256_unpacklo_epi64(below4, above4),
+                                         _mm256_unpackhi_epi64(below4, above4));
+  const __m128i sums = _mm_add_epi64(_mm256_castsi256_si128(pairs), _mm256_extracti128_si256(pairs, 1));
   Tally t;
-  t.below = static_cast<int>(lanes[0][0] + lanes[0][1] + lanes[0][2] + lanes[0][3]);
-  t.above = static_cast<int>(lanes[1][0] + lanes[1][1] + lanes[1][2] + lanes[1][3]);
-  double last[4];  // the values between among the last n % 4
-  TallyValues(in, whole, n, lo, hi, last, t);
+  t.below = static_cast<int>(_mm_cvtsi128_si64(sums));
+  t.above = static_cast<int>(_mm_extract_epi64(sums, 1));
   double between[kMaxSelect + 4];
   if (k >= t.below && k < n - t.above) {
-    const int lastBetween = t.between;
-    t.between = 0;
-    for (int i = 0; i < whole; i += 4) {
-      const __m256d x = _mm256_loadu_pd(in + i);
+    for (int i = 0; i < n; i += 4) {
+      const __m256d x = i < whole ? _mm256_loadu_pd(in + i) : last;
       const int isBetween = _mm256_movemask_pd(
           _mm256_and_pd(_mm256_cmp_pd(x, low, _CMP_GE_OQ), _mm256_cmp_pd(x, high, _CMP_LE_OQ)));
       const __m256i index =
@@ -293,7 +295,6 @@ constexpr CompressTable kCompress = MakeCompressTable();
                        _mm256_castps_pd(_mm256_permutevar8x32_ps(_mm256_castpd_ps(x), index)));
       t.between += __builtin_popcount(isBetween);
     }
-    for (int j = 0; j < lastBetween; ++j) between[t.between++] = last[j];
   }
   return Decide(t, n, k, between, WideSelect);
 }
