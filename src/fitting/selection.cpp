@@ -219,10 +219,20 @@ TL_WIDE double KthOfTwo(const __m256d* p, const __m256d* q, int k) {
 
 template <int R>
 TL_WIDE double SortedPick(const double* in, int n, int k) {
-  alignas(32) double v[4 * R];
-  for (int i = 0; i < 4 * R; ++i) v[i] = i < n ? in[i] : kInfinity;
+  // Whole registers loaded as they are, the one holding the last n % 4
+  // values under a mask (nothing past the end is read), +infinity beyond.
+  const __m256d inf = _mm256_set1_pd(kInfinity);
+  const int whole = n / 4;
+  const __m256i tail = _mm256_cmpgt_epi64(_mm256_set1_epi64x(n % 4), _mm256_setr_epi64x(0, 1, 2, 3));
   __m256d r[R], p[R / 2], q[R / 2];
-  TL_UNROLL for (int i = 0; i < R; ++i) r[i] = _mm256_load_pd(v + 4 * i);
+  TL_UNROLL for (int i = 0; i < R; ++i) {
+    if (i < whole)
+      r[i] = _mm256_loadu_pd(in + 4 * i);
+    else if (i == whole)
+      r[i] = _mm256_blendv_pd(inf, _mm256_maskload_pd(in + 4 * i, tail), _mm256_castsi256_pd(tail));
+    else
+      r[i] = inf;
+  }
   SortHalves<R>(r, p, q);
   return KthOfTwo<R>(p, q, k);
 }
