@@ -138,7 +138,8 @@ struct FourPairs {
 };
 TL_WIDE FourPairs FourQuotients(const double* X, const double* Y, const double* F, const double* G,
                                 int i, int j) {
-  const __m256d zero = _mm256_setzero_pd(), nan = _mm256_set1_pd(std::numeric_limits<double>::quiet_NaN());
+  const __m256d zero = _mm256_setzero_pd();
+  const __m256d nan = _mm256_set1_pd(std::numeric_limits<double>::quiet_NaN());
   const __m256d dX = _mm256_sub_pd(_mm256_loadu_pd(X + j), _mm256_set1_pd(X[i]));
   const __m256d dY = _mm256_sub_pd(_mm256_loadu_pd(Y + j), _mm256_set1_pd(Y[i]));
   const __m256d dU = _mm256_sub_pd(_mm256_loadu_pd(F + j), _mm256_set1_pd(F[i]));
@@ -151,7 +152,8 @@ TL_WIDE FourPairs FourQuotients(const double* X, const double* Y, const double* 
   // A quotient of sums of squares is +0 or more (or NaN): its magnitude is
   // itself.
   p.valid[0] = _mm256_and_pd(
-      offAxis, _mm256_cmp_pd(ratio, _mm256_set1_pd(std::numeric_limits<double>::max()), _CMP_LE_OQ));
+      offAxis,
+      _mm256_cmp_pd(ratio, _mm256_set1_pd(std::numeric_limits<double>::max()), _CMP_LE_OQ));
   const __m256d angle = _mm256_div_pd(_mm256_sub_pd(_mm256_mul_pd(dU, dY), _mm256_mul_pd(dV, dX)),
                                       _mm256_add_pd(_mm256_mul_pd(dU, dX), _mm256_mul_pd(dV, dY)));
   p.valid[1] = _mm256_and_pd(offAxis, _mm256_cmp_pd(angle, angle, _CMP_EQ_OQ));
@@ -205,8 +207,8 @@ TL_WIDE FourPairs FourQuotients(const double* X, const double* Y, const double* 
           const __m256d above = _mm256_cmp_pd(j, _mm256_set1_pd(I + r), _CMP_GT_OQ);
           const __m256d counted = I + r < n ? _mm256_and_pd(real, above) : _mm256_setzero_pd();
           for (int t = 0; t < 2; ++t)
-            allValid[t] = _mm256_and_pd(allValid[t],
-                                        _mm256_or_pd(p[r].valid[t], _mm256_andnot_pd(counted, all)));
+            allValid[t] = _mm256_and_pd(
+                allValid[t], _mm256_or_pd(p[r].valid[t], _mm256_andnot_pd(counted, all)));
         }
       }
       for (int t = 0; t < 2; ++t) {

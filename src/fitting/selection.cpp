@@ -1,10 +1,10 @@
 #include "fitting/selection.h"
 
-#include "fitting/transpose4.h"
-
 #include <algorithm>
 #include <iterator>
 #include <limits>
+
+#include "fitting/transpose4.h"
 
 #if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
 #include <immintrin.h>
@@ -90,10 +90,9 @@ struct Tally {
   int below = 0, above = 0, between = 0;
 };
 
-// The pass over in[from..n-1], without a branch.
-inline void TallyValues(const double* in, int from, int n, double lo, double hi, double* between,
-                        Tally& t) {
-  for (int i = from; i < n; ++i) {
+// The pass over in[0..n-1], without a branch.
+inline void TallyValues(const double* in, int n, double lo, double hi, double* between, Tally& t) {
+  for (int i = 0; i < n; ++i) {
     const double x = in[i];
     between[t.between] = x;
     t.below += x < lo;
@@ -223,7 +222,8 @@ TL_WIDE double SortedPick(const double* in, int n, int k) {
   // values under a mask (nothing past the end is read), +infinity beyond.
   const __m256d inf = _mm256_set1_pd(kInfinity);
   const int whole = n / 4;
-  const __m256i tail = _mm256_cmpgt_epi64(_mm256_set1_epi64x(n % 4), _mm256_setr_epi64x(0, 1, 2, 3));
+  const __m256i tail =
+      _mm256_cmpgt_epi64(_mm256_set1_epi64x(n % 4), _mm256_setr_epi64x(0, 1, 2, 3));
   __m256d r[R], p[R / 2], q[R / 2];
   TL_UNROLL for (int i = 0; i < R; ++i) {
     if (i < whole)
@@ -276,7 +276,8 @@ constexpr CompressTable kCompress = MakeCompressTable();
                                                 double hi) {
   const __m256d low = _mm256_set1_pd(lo), high = _mm256_set1_pd(hi);
   const int whole = n & ~3;
-  const __m256i tail = _mm256_cmpgt_epi64(_mm256_set1_epi64x(n - whole), _mm256_setr_epi64x(0, 1, 2, 3));
+  const __m256i tail =
+      _mm256_cmpgt_epi64(_mm256_set1_epi64x(n - whole), _mm256_setr_epi64x(0, 1, 2, 3));
   const __m256d last = _mm256_blendv_pd(_mm256_set1_pd(std::numeric_limits<double>::quiet_NaN()),
                                         _mm256_maskload_pd(in + whole, tail),
                                         _mm256_castsi256_pd(tail));
@@ -289,7 +290,8 @@ constexpr CompressTable kCompress = MakeCompressTable();
   // Lane sums: below in the low half, above in the high half.
   const __m256i pairs = _mm256_add_epi64(_mm256_unpacklo_epi64(below4, above4),
                                          _mm256_unpackhi_epi64(below4, above4));
-  const __m128i sums = _mm_add_epi64(_mm256_castsi256_si128(pairs), _mm256_extracti128_si256(pairs, 1));
+  const __m128i sums =
+      _mm_add_epi64(_mm256_castsi256_si128(pairs), _mm256_extracti128_si256(pairs, 1));
   Tally t;
   t.below = static_cast<int>(_mm_cvtsi128_si64(sums));
   t.above = static_cast<int>(_mm_extract_epi64(sums, 1));
@@ -371,7 +373,7 @@ double SelectKth(const double* in, int n, int k) { return SelectKthWide(in, n, k
 Bracketed SelectKthBracketedScalar(const double* in, int n, int k, double lo, double hi) {
   double between[kMaxSelect];
   Tally t;
-  TallyValues(in, 0, n, lo, hi, between, t);
+  TallyValues(in, n, lo, hi, between, t);
   return Decide(t, n, k, between, SelectKthScalar);
 }
 
