@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "fitting/selection.h"
+#include "fitting/transpose4.h"
 
 namespace tl {
 
@@ -119,23 +120,129 @@ template <PairKind kind>
   return invalid > 0;
 }
 
-// The same loops compiled for the 256-bit vector unit where the processor
-// has one: the same operations on four pairs at a time, so the same bits.
+// Whether some pair gave no value, in each table.
+struct PairTablesMade {
+  bool ratioGaps = false, angleGaps = false;
+};
+
 #if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
-template <PairKind kind>
-[[gnu::target("avx2")]] bool PairTableWide(const double* X, const double* Y, const double* F,
-                                           const double* G, int n, double (*table)[kStride]) {
-  return PairTableBody<kind>(X, Y, F, G, n, table);
+#define TL_WIDE_PAIRS 1
+#define TL_WIDE [[gnu::target("avx2"), gnu::always_inline]] inline
+
+// The quotients of both kinds of the pairs (i, j..j+3), four lanes, by the
+// operations of PairTableBody in the same order, so each lane has the bits
+// of the scalar loop; NaN in the lanes that give no value, and `valid`
+// the lanes that give one.
+struct FourPairs {
+  __m256d q[2], valid[2];  // by PairKind
+};
+TL_WIDE FourPairs FourQuotients(const double* X, const double* Y, const double* F, const double* G,
+                                int i, int j) {
+  const __m256d zero = _mm256_setzero_pd();
+  const __m256d nan = _mm256_set1_pd(std::numeric_limits<double>::quiet_NaN());
+  const __m256d dX = _mm256_sub_pd(_mm256_loadu_pd(X + j), _mm256_set1_pd(X[i]));
+  const __m256d dY = _mm256_sub_pd(_mm256_loadu_pd(Y + j), _mm256_set1_pd(Y[i]));
+  const __m256d dU = _mm256_sub_pd(_mm256_loadu_pd(F + j), _mm256_set1_pd(F[i]));
+  const __m256d dV = _mm256_sub_pd(_mm256_loadu_pd(G + j), _mm256_set1_pd(G[i]));
+  const __m256d offAxis =
+      _mm256_and_pd(_mm256_cmp_pd(dU, zero, _CMP_NEQ_UQ), _mm256_cmp_pd(dV, zero, _CMP_NEQ_UQ));
+  FourPairs p;
+  const __m256d ratio = _mm256_div_pd(_mm256_add_pd(_mm256_mul_pd(dX, dX), _mm256_mul_pd(dY, dY)),
+                                      _mm256_add_pd(_mm256_mul_pd(dU, dU), _mm256_mul_pd(dV, dV)));
+  // A quotient of sums of squares is +0 or more (or NaN): its magnitude is
+  // itself.
+  p.valid[0] = _mm256_and_pd(
+      offAxis,
+      _mm256_cmp_pd(ratio, _mm256_set1_pd(std::numeric_limits<double>::max()), _CMP_LE_OQ));
+  const __m256d angle = _mm256_div_pd(_mm256_sub_pd(_mm256_mul_pd(dU, dY), _mm256_mul_pd(dV, dX)),
+                                      _mm256_add_pd(_mm256_mul_pd(dU, dX), _mm256_mul_pd(dV, dY)));
+  p.valid[1] = _mm256_and_pd(offAxis, _mm256_cmp_pd(angle, angle, _CMP_EQ_OQ));
+  p.q[0] = _mm256_blendv_pd(nan, ratio, p.valid[0]);
+  p.q[1] = _mm256_blendv_pd(nan, angle, p.valid[1]);
+  return p;
 }
+
+// PairTableBody four by four, both kinds in one pass (the differences and
+// the axis test serve both): the pairs of landmarks I..I+3 with J..J+3
+// (J > I) fill four values of each of those rows of a table, at positions
+// J - 1 .. J + 2, and, transposed, four of each row J..J+3, at I..I+3 (the
+// quotients being symmetric to the bit); so no value is copied one at a
+// time. A block on the diagonal (J = I) holds each of its six pairs twice
+// and the pairs of a landmark with itself: those are left out as its rows
+// are written. The coordinates are padded with zeros to a multiple of
+// four; the pairs with padding fall at positions and rows beyond the
+// table's n - 1 and n, which nothing reads, and are not counted among
+// those that give no value.
+[[gnu::target("avx2")]] PairTablesMade PairTablesWide(const double* X, const double* Y,
+                                                      const double* F, const double* G, int n,
+                                                      double (*ratios)[kStride],
+                                                      double (*angles)[kStride]) {
+  static_assert(kMaxPoints % 4 == 0, "the padded rows must fit the table");
+  const int n4 = (n + 3) & ~3;
+  alignas(32) double x[kMaxPoints], y[kMaxPoints], f[kMaxPoints], g[kMaxPoints];
+  for (int i = 0; i < n4; ++i) {
+    const bool real = i < n;
+    x[i] = real ? X[i] : 0;
+    y[i] = real ? Y[i] : 0;
+    f[i] = real ? F[i] : 0;
+    g[i] = real ? G[i] : 0;
+  }
+  double (*const table[2])[kStride] = {ratios, angles};
+  const __m256d lane = _mm256_setr_pd(0, 1, 2, 3), count = _mm256_set1_pd(n);
+  const __m256d all = _mm256_castsi256_pd(_mm256_set1_epi64x(-1));
+  __m256d allValid[2] = {all, all};
+  for (int I = 0; I < n4; I += 4) {
+    for (int J = I; J < n4; J += 4) {
+      FourPairs p[4];
+      if (J > I && J + 4 <= n) {  // every pair of the block real and above the diagonal
+        for (int r = 0; r < 4; ++r) {
+          p[r] = FourQuotients(x, y, f, g, I + r, J);
+          for (int t = 0; t < 2; ++t) allValid[t] = _mm256_and_pd(allValid[t], p[r].valid[t]);
+        }
+      } else {  // only the real pairs j < n above the diagonal, j > i, count
+        const __m256d j = _mm256_add_pd(_mm256_set1_pd(J), lane);
+        const __m256d real = _mm256_cmp_pd(j, count, _CMP_LT_OQ);
+        for (int r = 0; r < 4; ++r) {
+          p[r] = FourQuotients(x, y, f, g, I + r, J);
+          const __m256d above = _mm256_cmp_pd(j, _mm256_set1_pd(I + r), _CMP_GT_OQ);
+          const __m256d counted = I + r < n ? _mm256_and_pd(real, above) : _mm256_setzero_pd();
+          for (int t = 0; t < 2; ++t)
+            allValid[t] = _mm256_and_pd(
+                allValid[t], _mm256_or_pd(p[r].valid[t], _mm256_andnot_pd(counted, all)));
+        }
+      }
+      for (int t = 0; t < 2; ++t) {
+        if (J == I) {
+          alignas(32) double q[4][4];
+          for (int r = 0; r < 4; ++r) _mm256_store_pd(q[r], p[r].q[t]);
+          for (int r = 0; r < 4; ++r)
+            for (int c = 0; c < 4; ++c)
+              if (c != r) table[t][I + r][I + c - (c > r)] = q[r][c];
+          continue;
+        }
+        __m256d v[4];
+        for (int r = 0; r < 4; ++r) {
+          v[r] = p[r].q[t];
+          _mm256_storeu_pd(&table[t][I + r][J - 1], v[r]);
+        }
+        Transpose4(v);
+        for (int c = 0; c < 4; ++c) _mm256_storeu_pd(&table[t][J + c][I], v[c]);
+      }
+    }
+  }
+  return {_mm256_movemask_pd(allValid[0]) != 0xF, _mm256_movemask_pd(allValid[1]) != 0xF};
+}
+#undef TL_WIDE
 #endif
 
-template <PairKind kind>
-bool PairTable(const double* X, const double* Y, const double* F, const double* G, int n,
-               double (*table)[kStride]) {
-#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
-  if (HaveWideSelection()) return PairTableWide<kind>(X, Y, F, G, n, table);
+// Both tables: ratios and angles.
+PairTablesMade PairTables(const double* X, const double* Y, const double* F, const double* G,
+                          int n, double (*ratios)[kStride], double (*angles)[kStride]) {
+#ifdef TL_WIDE_PAIRS
+  if (HaveWideSelection()) return PairTablesWide(X, Y, F, G, n, ratios, angles);
 #endif
-  return PairTableBody<kind>(X, Y, F, G, n, table);
+  return {PairTableBody<PairKind::kRatio>(X, Y, F, G, n, ratios),
+          PairTableBody<PairKind::kAngle>(X, Y, F, G, n, angles)};
 }
 
 // The median of each landmark's row of `table`, leaving out the NaN entries;
@@ -239,16 +346,16 @@ RobustCorrection EstimateCorrection(const PointSet& xy, const PointSet& fit, int
   const double* F = fit.X.data() + 1;
   const double* G = fit.Y.data() + 1;
 
-  // One table serves both kinds in turn: it stays in the first-level cache.
-  double table[kMaxPoints][kStride];
+  // Both tables in one pass (about 57 KiB: the first-level cache holds
+  // one and the second level both).
+  double ratios[kMaxPoints][kStride], angles[kMaxPoints][kStride];
   double scratch[kMaxPoints];
-  bool compact = PairTable<PairKind::kRatio>(X, Y, F, G, n, table);
-  const std::optional<double> ratio = MedianOfRowMedians(table, n, compact, SquareRoot);
+  const PairTablesMade made = PairTables(X, Y, F, G, n, ratios, angles);
+  const std::optional<double> ratio = MedianOfRowMedians(ratios, n, made.ratioGaps, SquareRoot);
   if (!ratio) return r;
   const double rho = *ratio;
 
-  compact = PairTable<PairKind::kAngle>(X, Y, F, G, n, table);
-  const std::optional<double> turn = MedianOfRowMedians(table, n, compact, ArcTangent);
+  const std::optional<double> turn = MedianOfRowMedians(angles, n, made.angleGaps, ArcTangent);
   if (!turn) return r;
   const double angle = *turn;
 

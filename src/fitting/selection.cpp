@@ -4,6 +4,8 @@
 #include <iterator>
 #include <limits>
 
+#include "fitting/transpose4.h"
+
 #if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
 #include <immintrin.h>
 #define TL_WIDE_SELECTION 1
@@ -88,10 +90,9 @@ struct Tally {
   int below = 0, above = 0, between = 0;
 };
 
-// The pass over in[from..n-1], without a branch.
-inline void TallyValues(const double* in, int from, int n, double lo, double hi, double* between,
-                        Tally& t) {
-  for (int i = from; i < n; ++i) {
+// The pass over in[0..n-1], without a branch.
+inline void TallyValues(const double* in, int n, double lo, double hi, double* between, Tally& t) {
+  for (int i = 0; i < n; ++i) {
     const double x = in[i];
     between[t.between] = x;
     t.below += x < lo;
@@ -147,17 +148,6 @@ TL_WIDE void LaneNetwork(__m256d* r) {
   }
 }
 
-// Transposes the 4 x 4 block r[0..3]: afterwards r[l] holds lane l of the
-// four registers before, in register order.
-TL_WIDE void Transpose(__m256d* r) {
-  const __m256d t0 = _mm256_unpacklo_pd(r[0], r[1]), t1 = _mm256_unpackhi_pd(r[0], r[1]);
-  const __m256d t2 = _mm256_unpacklo_pd(r[2], r[3]), t3 = _mm256_unpackhi_pd(r[2], r[3]);
-  r[0] = _mm256_permute2f128_pd(t0, t2, 0x20);
-  r[1] = _mm256_permute2f128_pd(t1, t3, 0x20);
-  r[2] = _mm256_permute2f128_pd(t0, t2, 0x31);
-  r[3] = _mm256_permute2f128_pd(t1, t3, 0x31);
-}
-
 // Merges the ascending runs a[0..R-1] and b[0..R-1] (4R values each) into
 // the ascending out[0..2R-1]: a followed by b reversed rises and then falls,
 // and the bitonic merger sorts it (compare-exchanges at distances 4R, ...,
@@ -189,7 +179,7 @@ TL_WIDE void SortHalves(__m256d* r, __m256d* p, __m256d* q) {
   if constexpr (R == 4) LaneNetwork<kNetwork4>(r);
   if constexpr (R == 8) LaneNetwork<kNetwork8>(r);
   if constexpr (R == 16) LaneNetwork<kNetwork>(r);
-  TL_UNROLL for (int b = 0; b < R; b += 4) Transpose(r + b);
+  TL_UNROLL for (int b = 0; b < R; b += 4) Transpose4(r + b);
   __m256d run[4][R / 4];
   TL_UNROLL for (int l = 0; l < 4; ++l)
     TL_UNROLL for (int j = 0; j < R / 4; ++j) run[l][j] = r[4 * j + l];
@@ -228,10 +218,21 @@ TL_WIDE double KthOfTwo(const __m256d* p, const __m256d* q, int k) {
 
 template <int R>
 TL_WIDE double SortedPick(const double* in, int n, int k) {
-  alignas(32) double v[4 * R];
-  for (int i = 0; i < 4 * R; ++i) v[i] = i < n ? in[i] : kInfinity;
+  // Whole registers loaded as they are, the one holding the last n % 4
+  // values under a mask (nothing past the end is read), +infinity beyond.
+  const __m256d inf = _mm256_set1_pd(kInfinity);
+  const int whole = n / 4;
+  const __m256i tail =
+      _mm256_cmpgt_epi64(_mm256_set1_epi64x(n % 4), _mm256_setr_epi64x(0, 1, 2, 3));
   __m256d r[R], p[R / 2], q[R / 2];
-  TL_UNROLL for (int i = 0; i < R; ++i) r[i] = _mm256_load_pd(v + 4 * i);
+  TL_UNROLL for (int i = 0; i < R; ++i) {
+    if (i < whole)
+      r[i] = _mm256_loadu_pd(in + 4 * i);
+    else if (i == whole)
+      r[i] = _mm256_blendv_pd(inf, _mm256_maskload_pd(in + 4 * i, tail), _mm256_castsi256_pd(tail));
+    else
+      r[i] = inf;
+  }
   SortHalves<R>(r, p, q);
   return KthOfTwo<R>(p, q, k);
 }
@@ -267,33 +268,37 @@ constexpr CompressTable kCompress = MakeCompressTable();
 #undef TL_UNROLL
 
 // The bracketing pass four values at a time: first the counts alone (most
-// rows end there; the last n % 4 values as TallyValues does), then, when
-// the k-th lies between the bounds, the values between are gathered by a
-// permutation from kCompress (writing up to 3 values past them).
+// rows end there), then, when the k-th lies between the bounds, the values
+// between are gathered by a permutation from kCompress (writing up to 3
+// values past them). The last n % 4 values are loaded under a mask with
+// NaN in the lanes past the end: NaN is neither below, above nor between.
 [[gnu::target("avx2")]] Bracketed WideBracketed(const double* in, int n, int k, double lo,
                                                 double hi) {
   const __m256d low = _mm256_set1_pd(lo), high = _mm256_set1_pd(hi);
   const int whole = n & ~3;
+  const __m256i tail =
+      _mm256_cmpgt_epi64(_mm256_set1_epi64x(n - whole), _mm256_setr_epi64x(0, 1, 2, 3));
+  const __m256d last = _mm256_blendv_pd(_mm256_set1_pd(std::numeric_limits<double>::quiet_NaN()),
+                                        _mm256_maskload_pd(in + whole, tail),
+                                        _mm256_castsi256_pd(tail));
   __m256i below4 = _mm256_setzero_si256(), above4 = _mm256_setzero_si256();
-  for (int i = 0; i < whole; i += 4) {  // a true comparison is -1 in its lane
-    const __m256d x = _mm256_loadu_pd(in + i);
+  for (int i = 0; i < n; i += 4) {  // a true comparison is -1 in its lane
+    const __m256d x = i < whole ? _mm256_loadu_pd(in + i) : last;
     below4 = _mm256_sub_epi64(below4, _mm256_castpd_si256(_mm256_cmp_pd(x, low, _CMP_LT_OQ)));
     above4 = _mm256_sub_epi64(above4, _mm256_castpd_si256(_mm256_cmp_pd(x, high, _CMP_GT_OQ)));
   }
-  alignas(32) long long lanes[2][4];
-  _mm256_store_si256(reinterpret_cast<__m256i*>(lanes[0]), below4);
-  _mm256_store_si256(reinterpret_cast<__m256i*>(lanes[1]), above4);
+  // Lane sums: below in the low half, above in the high half.
+  const __m256i pairs = _mm256_add_epi64(_mm256_unpacklo_epi64(below4, above4),
+                                         _mm256_unpackhi_epi64(below4, above4));
+  const __m128i sums =
+      _mm_add_epi64(_mm256_castsi256_si128(pairs), _mm256_extracti128_si256(pairs, 1));
   Tally t;
-  t.below = static_cast<int>(lanes[0][0] + lanes[0][1] + lanes[0][2] + lanes[0][3]);
-  t.above = static_cast<int>(lanes[1][0] + lanes[1][1] + lanes[1][2] + lanes[1][3]);
-  double last[4];  // the values between among the last n % 4
-  TallyValues(in, whole, n, lo, hi, last, t);
+  t.below = static_cast<int>(_mm_cvtsi128_si64(sums));
+  t.above = static_cast<int>(_mm_extract_epi64(sums, 1));
   double between[kMaxSelect + 4];
   if (k >= t.below && k < n - t.above) {
-    const int lastBetween = t.between;
-    t.between = 0;
-    for (int i = 0; i < whole; i += 4) {
-      const __m256d x = _mm256_loadu_pd(in + i);
+    for (int i = 0; i < n; i += 4) {
+      const __m256d x = i < whole ? _mm256_loadu_pd(in + i) : last;
       const int isBetween = _mm256_movemask_pd(
           _mm256_and_pd(_mm256_cmp_pd(x, low, _CMP_GE_OQ), _mm256_cmp_pd(x, high, _CMP_LE_OQ)));
       const __m256i index =
@@ -302,7 +307,6 @@ constexpr CompressTable kCompress = MakeCompressTable();
                        _mm256_castps_pd(_mm256_permutevar8x32_ps(_mm256_castpd_ps(x), index)));
       t.between += __builtin_popcount(isBetween);
     }
-    for (int j = 0; j < lastBetween; ++j) between[t.between++] = last[j];
   }
   return Decide(t, n, k, between, WideSelect);
 }
@@ -369,7 +373,7 @@ double SelectKth(const double* in, int n, int k) { return SelectKthWide(in, n, k
 Bracketed SelectKthBracketedScalar(const double* in, int n, int k, double lo, double hi) {
   double between[kMaxSelect];
   Tally t;
-  TallyValues(in, 0, n, lo, hi, between, t);
+  TallyValues(in, n, lo, hi, between, t);
   return Decide(t, n, k, between, SelectKthScalar);
 }
 

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <numbers>
 #include <random>
+#include <utility>
 #include <vector>
 
 #include "support/point_sets.h"
@@ -243,6 +244,48 @@ TEST(RobustFit, CorrectionAgreesToTheBitOnFullTables) {
     if (HasFatalFailure()) return;
   }
   EXPECT_GT(seen.zeroMedian, 0);
+}
+
+TEST(RobustFit, OneGapAnywhereInTheTablesAgreesToTheBit) {
+  // General positions but for a single pair (a, b) that gives no value:
+  // on an axis line of the fitted shape (no ratio, no angle), coincident in
+  // shape-1 (a ratio of 0 but no angle), or fitted points so close that the
+  // ratio overflows (an angle but no ratio). The tables are built in blocks
+  // of four landmarks; the pair is placed on and off the diagonal blocks,
+  // in the last block and beside the padding of sizes that are not
+  // multiples of four, so a gap missed anywhere would show.
+  std::mt19937_64 rng(77);
+  std::uniform_real_distribution<double> real(-100, 100), noise(-1, 1);
+  Coverage seen;
+  int trials = 0;
+  for (const int n : {5, 8, 13, 30, 32, 45, 59, 60}) {
+    for (const auto& [a, b] : std::vector<std::pair<int, int>>{
+             {0, 1}, {1, 3}, {0, n - 1}, {2, n - 2}, {n - 2, n - 1}, {3, 4}, {1, n / 2}}) {
+      for (int kind = 0; kind < 3; ++kind) {
+        PointSet xy, fit;
+        for (int i = 1; i <= n; ++i) {
+          xy.X[i] = real(rng), xy.Y[i] = real(rng);
+          fit.X[i] = 0.5 * xy.X[i] + noise(rng), fit.Y[i] = 0.5 * xy.Y[i] + noise(rng);
+        }
+        const int ia = a + 1, ib = b + 1;
+        if (kind == 0) {
+          fit.X[ib] = fit.X[ia];
+        } else if (kind == 1) {
+          xy.X[ib] = xy.X[ia], xy.Y[ib] = xy.Y[ia];
+        } else {
+          fit.X[ia] = fit.Y[ia] = 0;
+          fit.X[ib] = fit.Y[ib] = 1e-200;
+        }
+        ExpectSameCorrection(EstimateCorrection(xy, fit, n), ReferenceCorrection(xy, fit, n, seen),
+                             "n " + std::to_string(n) + " pair " + std::to_string(a) + "," +
+                                 std::to_string(b) + " kind " + std::to_string(kind));
+        if (HasFatalFailure()) return;
+        ++trials;
+      }
+    }
+  }
+  EXPECT_GT(seen.undefinedAngle, 0);
+  EXPECT_EQ(trials, 8 * 7 * 3);
 }
 
 TEST(RobustFit, WholeFitAgreesToTheBitOnRandomShapes) {
