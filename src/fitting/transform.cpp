@@ -4,7 +4,7 @@
 
 #include <immintrin.h>  // SSE2, which every x86-64 processor has; AVX2 where it is found
 
-#include "fitting/vector_unit.h"
+#include "base/vector_unit.h"
 
 namespace tl {
 

@@ -42,16 +42,17 @@ void PlotDots(Workspace& ws, int first, int last, PointAt pointAt) {
   if (first <= last) {
     if (ws.display.GraphDriver != kCgaDriver) g.SetBkColor(ws.pens.BackColour);
     constexpr int kBatch = 64;
-    Graph::PixelAt dots[kBatch];
     ScreenPoint p;
+    double xs[kBatch], ys[kBatch];
+    ScreenPoint dots[kBatch];
     for (int i = first; i <= last;) {
       int k = 0;
-      for (; k < kBatch && i <= last; ++k, ++i) {
-        std::tie(v.PenX, v.PenY) = pointAt(i);
-        p = MapPoint(v, v.PenX, v.PenY, v.CX, v.CY);
-        dots[k] = {p.x, p.y};
-      }
+      for (; k < kBatch && i <= last; ++k, ++i) std::tie(xs[k], ys[k]) = pointAt(i);
+      MapPoints(v, xs, ys, k, v.CX, v.CY, dots);
       g.PutPixels({dots, static_cast<size_t>(k)}, ws.pens.PenBlock);
+      v.PenX = xs[k - 1];
+      v.PenY = ys[k - 1];
+      p = dots[k - 1];
     }
     v.PenSign = -1.0;
     g.MoveTo(p.x, p.y);

@@ -120,7 +120,7 @@ class Graph {
   // PutPixel at each point in turn, in one call: the same pixels, drawing
   // record and versions. The dots of the batch plots are set this way.
   struct PixelAt {
-    int x, y;
+    int x = 0, y = 0;
   };
   void PutPixels(std::span<const PixelAt> points, int colour);
   // The colour number at a viewport position; 0 off the screen.

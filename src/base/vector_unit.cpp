@@ -1,4 +1,4 @@
-#include "fitting/vector_unit.h"
+#include "base/vector_unit.h"
 
 namespace tl {
 
