@@ -205,6 +205,8 @@ E_GROUPS=$((FILES < 13 ? FILES : 13))
 # The rows: name, label, then what the row runs and numpy's counterpart.
 fit   fit-L "least-squares fit alone"             BM_LeastSquaresFit lsq_alone
 fit   fit-R "repeated-median fit alone"           BM_RobustFit       rm
+fit   out-L "least-squares fit, these outlines"   BM_LeastSquaresFitOutlines -
+fit   out-R "repeated-median fit, these outlines" BM_RobustFitOutlines -
 batch B-L   "B printed table, least squares"      L 'B\nBENCH\n1\n@\r1\n@\r' "" L    lsq_metrics
 batch B-R   "B printed table, repeated medians"   R 'B\nBENCH\n1\n@\r1\n@\r' "" R    rm
 batch g-L   "g plot with dots, least squares"     L 'g\nBENCH\n1\n@\r1\n@\r' "" gL   lsq_metrics

@@ -105,4 +105,28 @@ void BM_ResidualTableRow(benchmark::State& state) {
 }
 BENCHMARK(BM_ResidualTableRow)->Arg(60);
 
+// What a least-squares comparison computes ahead: the fit, the fitted
+// landmarks, the residual metrics and the table row.
+void BM_LeastSquaresComparison(benchmark::State& state) {
+  const int n = static_cast<int>(state.range(0));
+  Shapes s[kVariants];
+  for (int k = 0; k < kVariants; ++k) s[k] = RandomShapes(n, k + 1);
+  std::string listing;
+  listing.reserve(1 << 16);
+  tl::PointSet fit;
+  tl::ResidualMeasurement m;
+  int k = 0;
+  for (auto _ : state) {
+    const tl::FitResult r = tl::LeastSquaresFit(s[k].xy, s[k].uv, n);
+    tl::ApplyTransform(r.transform, s[k].uv, n, fit);
+    tl::MeasureResiduals(s[k].xy, fit, n, r.transform, m);
+    listing.clear();
+    tl::AppendResidualListing(tl::ResidualListing::kTableRow, "SHAPE001.DAT", "SHAPE002.DAT", s[k].xy,
+                              fit, m, listing);
+    benchmark::DoNotOptimize(m.metrics);
+    k = (k + 1) % kVariants;
+  }
+}
+BENCHMARK(BM_LeastSquaresComparison)->Arg(60);
+
 }  // namespace

@@ -27,10 +27,44 @@ int PenForKind(const Pens& pens, int kind, int current) {
 
 namespace {
 
+constexpr int kDotKind = 13;
+
+// The dots (kind 13) of the points first..last, as the plot of each point
+// in turn sets them: the colours, the background, each point mapped and
+// moved to (PenX, PenY and PenSign following), its pixel set in PenBlock.
+// Of the colours set on the way only the last one stays, and the
+// background is set to the same colour each time, so they are set once;
+// the pixels are set in one call, in the same order.
+template <typename PointAt>
+void PlotDots(Workspace& ws, int first, int last, PointAt pointAt) {
+  Graph& g = ws.pc.graph;
+  ViewState& v = ws.view;
+  if (first <= last) {
+    if (ws.display.GraphDriver != kCgaDriver) g.SetBkColor(ws.pens.BackColour);
+    constexpr int kBatch = 64;
+    ScreenPoint p;
+    double xs[kBatch], ys[kBatch];
+    ScreenPoint dots[kBatch];
+    for (int i = first; i <= last;) {
+      int k = 0;
+      for (; k < kBatch && i <= last; ++k, ++i) std::tie(xs[k], ys[k]) = pointAt(i);
+      MapPoints(v, xs, ys, k, v.CX, v.CY, dots);
+      g.PutPixels({dots, static_cast<size_t>(k)}, ws.pens.PenBlock);
+      v.PenX = xs[k - 1];
+      v.PenY = ys[k - 1];
+      p = dots[k - 1];
+    }
+    v.PenSign = -1.0;
+    g.MoveTo(p.x, p.y);
+  }
+  g.SetColor(ws.pens.PenCircle);
+}
+
 // Steps 2 and 3 of both point-set plots: each point marked with the symbol,
 // or, for a negative kind, joined to the one before.
 template <typename PointAt>
 void PlotPoints(Workspace& ws, int kind, int first, int last, PointAt pointAt) {
+  if (kind == kDotKind) return PlotDots(ws, first, last, pointAt);
   Graph& g = ws.pc.graph;
   for (int i = first; i <= last; ++i) {
     g.SetColor(ws.display.CurrentPen);

@@ -36,12 +36,25 @@ AxesFigure FallbackAxes(const LandmarkStats& s, const Eigenvalues& e, double cF)
   return fig;
 }
 
+// The cosine and sine of the ellipse's 181 angles j * pi / 90, made once:
+// every ellipse of every pass goes round the same angles.
+struct EllipseAngles {
+  double cos[181], sin[181];
+  EllipseAngles() {
+    for (int j = 0; j <= 180; ++j) {
+      const double alpha = (j * kPi) / 90;
+      cos[j] = std::cos(alpha);
+      sin[j] = std::sin(alpha);
+    }
+  }
+};
+
 void EllipsePoints(const LandmarkStats& s, double cosT, double sinT, double cosT2, double sinT2,
                    double a, double b, std::vector<WorldPoint>& out) {
+  static const EllipseAngles angles;
   for (int j = 0; j <= 180; ++j) {
-    double alpha = (j * kPi) / 90;
-    double p = std::cos(alpha) * a;
-    double q = std::sin(alpha) * b;
+    double p = angles.cos[j] * a;
+    double q = angles.sin[j] * b;
     out.push_back({(cosT * p + s.mx) + cosT2 * q, (sinT * p + s.my) + sinT2 * q});
   }
 }

@@ -66,16 +66,22 @@ std::string_view TrimBlanks(std::string_view s) {
 // The entry of `dir` ("" for the current directory) named like `name`
 // without regard to case; the first in byte order when several are.
 std::optional<std::string> FindIgnoringCase(const std::string& dir, std::string_view name) {
+  std::optional<std::string> best;
+  auto consider = [&](std::string_view n) {
+    if (SameIgnoringCase(n, name) && (!best || n < *best)) best = std::string(n);
+  };
+  if (OneListingPerFolder* listing = OneListingPerFolder::Active()) {
+    for (const std::string& n : listing->EntriesOf(dir)) consider(n);
+    return best;
+  }
   DIR* d = ::opendir(dir.empty() ? "." : dir.c_str());
   if (!d) return std::nullopt;
-  std::optional<std::string> best;
-  while (dirent* e = ::readdir(d)) {
-    std::string_view n(e->d_name);
-    if (SameIgnoringCase(n, name) && (!best || n < *best)) best = std::string(n);
-  }
+  while (dirent* e = ::readdir(d)) consider(e->d_name);
   ::closedir(d);
   return best;
 }
+
+thread_local OneListingPerFolder* activeListing = nullptr;
 
 std::string DirectoryPart(std::string_view path) {
   size_t slash = path.find_last_of('/');
@@ -237,6 +243,22 @@ std::string ResolveDosPath(std::string_view dosName) {
   if (trimmed.empty()) return path;
   if (Exists(trimmed)) return trimmed;
   return ResolveComponents(trimmed);
+}
+
+OneListingPerFolder::OneListingPerFolder() : outer_(activeListing) { activeListing = this; }
+OneListingPerFolder::~OneListingPerFolder() { activeListing = outer_; }
+OneListingPerFolder* OneListingPerFolder::Active() { return activeListing; }
+
+const std::vector<std::string>& OneListingPerFolder::EntriesOf(const std::string& dir) {
+  for (const auto& [name, entries] : folders_)
+    if (name == dir) return entries;
+  std::vector<std::string> entries;
+  if (DIR* d = ::opendir(dir.empty() ? "." : dir.c_str())) {
+    while (dirent* e = ::readdir(d)) entries.emplace_back(e->d_name);
+    ::closedir(d);
+  }
+  folders_.emplace_back(dir, std::move(entries));
+  return folders_.back().second;
 }
 
 bool StoreTargetNow(std::string_view dosName, FileIdentity* identity, std::string* newEntry) {

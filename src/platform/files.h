@@ -8,6 +8,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <utility>
 #include <string_view>
 #include <vector>
 
@@ -65,6 +66,27 @@ void WriteFileAtomically(std::string_view dosName, std::span<const uint8_t> byte
 // replace their targets, one after the other with the signals that end a
 // run held off, so an interruption or a full disk leaves all old files or
 // all new ones.
+// While one is alive on this thread, a name looked up without regard to
+// case reads each folder's entries once, and later look-ups in that folder
+// use what was read: the names of one store (what it replaces, then where
+// it writes) are resolved as at one moment, without listing a folder of
+// hundreds of files for each of them.
+class OneListingPerFolder {
+ public:
+  OneListingPerFolder();
+  ~OneListingPerFolder();
+  OneListingPerFolder(const OneListingPerFolder&) = delete;
+  OneListingPerFolder& operator=(const OneListingPerFolder&) = delete;
+  // The entries of `dir` ("" for the current one) as first read; none when
+  // it cannot be read.
+  const std::vector<std::string>& EntriesOf(const std::string& dir);
+  static OneListingPerFolder* Active();
+
+ private:
+  OneListingPerFolder* outer_;
+  std::vector<std::pair<std::string, std::vector<std::string>>> folders_;
+};
+
 struct FileToWrite {
   std::string_view dosName;
   std::span<const uint8_t> bytes;

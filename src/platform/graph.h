@@ -20,6 +20,7 @@
 // shown until the next SetGraphMode clears it.
 #pragma once
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -116,6 +117,12 @@ class Graph {
   void Line(int x1, int y1, int x2, int y2);
   void Rectangle(int x1, int y1, int x2, int y2);
   void PutPixel(int x, int y, int colour);
+  // PutPixel at each point in turn, in one call: the same pixels, drawing
+  // record and versions. The dots of the batch plots are set this way.
+  struct PixelAt {
+    int x = 0, y = 0;
+  };
+  void PutPixels(std::span<const PixelAt> points, int colour);
   // The colour number at a viewport position; 0 off the screen.
   int GetPixel(int x, int y) const;
   // style kUserBitLn draws `pattern` (bit 15 first); thickness 1 or 3.

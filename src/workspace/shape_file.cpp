@@ -38,8 +38,11 @@ void StoreShapesTogether(Workspace& ws, std::span<const ShapeToStore> shapes) {
     diskNames.push_back(DiskName(s.name));
   }
   for (size_t i = 0; i < shapes.size(); ++i) files.push_back({diskNames[i], images[i]});
-  if (ws.session) ws.session->Memo().DropFilesOf(diskNames);  // before their identities change
-  WriteFilesAtomically(files, TL_HERE);
+  {
+    const OneListingPerFolder oneListing;  // what the store replaces and where it writes, as at one moment
+    if (ws.session) ws.session->Memo().DropFilesOf(diskNames);  // before their identities change
+    WriteFilesAtomically(files, TL_HERE);
+  }
   // A plot may hide the console: the notice says which files were replaced.
   std::string stored;
   for (size_t i = 0; i < diskNames.size(); ++i)

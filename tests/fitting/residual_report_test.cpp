@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
+#include <limits>
+#include <random>
 
 #include "support/point_sets.h"
 
@@ -89,6 +93,49 @@ TEST(ResidualReport, MeasurementHoldsEveryResidual) {
   EXPECT_EQ(m.length[2], 0.25);
   MeasureResiduals(kXY, kFit, 99, kFitted, m);  // clipped to 60
   EXPECT_EQ(m.count, kMaxPoints);
+}
+
+// The vector loops (four, two, one landmark at a time) against the plain
+// expressions, to the bit, for every count: the transform's points, the
+// residuals, their lengths and the sums in index order. Zeros of both
+// signs, huge values (whose squares overflow) and tiny ones (whose squares
+// underflow) are mixed in.
+TEST(ResidualReport, VectorLoopsAgreeToTheBitWithThePlainExpressions) {
+  auto bits = [](double v) { return std::bit_cast<uint64_t>(v); };
+  std::mt19937_64 rng(11);
+  std::uniform_real_distribution<double> coord(-300, 300);
+  const double specials[] = {0.0, -0.0, 1e300, -1e300, 1e-300, std::numeric_limits<double>::denorm_min()};
+  for (int trial = 0; trial < 600; ++trial) {
+    const int n = trial % (kMaxPoints + 1);
+    PointSet xy, uv, fit;
+    for (int i = 1; i <= kMaxPoints; ++i) {
+      xy.X[i] = coord(rng), xy.Y[i] = coord(rng), uv.X[i] = coord(rng), uv.Y[i] = coord(rng);
+      if (rng() % 8 == 0) uv.X[i] = specials[rng() % 6];
+      if (rng() % 8 == 0) xy.Y[i] = specials[rng() % 6];
+    }
+    const Transform t{.tx = coord(rng), .ty = coord(rng), .a = coord(rng) / 100, .b = coord(rng) / 100};
+    ApplyTransform(t, uv, n, fit);
+    ResidualMeasurement m;
+    MeasureResiduals(xy, fit, n, t, m);
+    double sum = 0, sumOfSquares = 0;
+    for (int i = 1; i <= n; ++i) {
+      const double u = uv.X[i], v = uv.Y[i];
+      ASSERT_EQ(bits(fit.X[i]), bits((t.a * u - t.b * v) + t.tx)) << n << " " << i;
+      ASSERT_EQ(bits(fit.Y[i]), bits((t.b * u + t.a * v) + t.ty)) << n << " " << i;
+      const double dx = fit.X[i] - xy.X[i], dy = fit.Y[i] - xy.Y[i];
+      const double length = std::sqrt(dx * dx + dy * dy);
+      ASSERT_EQ(bits(m.dx[i]), bits(dx));
+      ASSERT_EQ(bits(m.dy[i]), bits(dy));
+      ASSERT_EQ(bits(m.length[i]), bits(length)) << n << " " << i;
+      sum += length;
+      sumOfSquares += length * length;
+    }
+    ASSERT_EQ(m.hasLengths, sumOfSquares > 0);
+    if (m.hasLengths) {
+      ASSERT_EQ(bits(m.metrics.avRelLength), bits(sum / n));
+      ASSERT_EQ(bits(m.metrics.rmsRelLength), bits(std::sqrt(sumOfSquares / n)));
+    }
+  }
 }
 
 TEST(ResidualReport, MetricsOfLengthsThreeFourFive) {

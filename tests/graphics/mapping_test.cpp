@@ -2,6 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <iterator>
+#include <limits>
+#include <random>
+
 #include "graphics/display_setup.h"
 #include "graphics/graphics_test_support.h"
 #include "support/test_machine.h"
@@ -45,6 +50,40 @@ TEST(MapPoint, HalvesGoAwayFromZeroAndFarPointsClampTo16Bits) {
   EXPECT_EQ(far.x, 32767);
   EXPECT_EQ(far.y, 32767);
   EXPECT_EQ(MapPoint(v, -1e6, 0, 0, 0).x, -32768);
+}
+
+// Four at a time as one at a time: halves of both signs and the doubles
+// beside them, values beyond 16 and 32 bits, the infinities and NaN, over
+// every count up to 11 (the tails after the fours).
+TEST(MapPoints, SameAsMapPointOneByOne) {
+  const double inf = std::numeric_limits<double>::infinity();
+  const double values[] = {0.0, -0.0, 0.5, -0.5, 1.5, -1.5, std::nextafter(0.5, 0.0), std::nextafter(-0.5, 0.0),
+                           32766.5, 32767.5, -32768.5, -32769.5, 2147483647.5, -2147483648.5, 1e15, -1e300,
+                           inf, -inf, std::nan(""), 3.25, -7.75, 123.4999999999};
+  const int count = static_cast<int>(std::size(values));
+  std::mt19937_64 rng(5);
+  for (double mag : {1.0, 12.0, 0.1}) {
+    ViewState v;
+    v.MidX = 0;
+    v.MidY = 0;
+    v.Mag = mag;
+    v.Asp = 0.75;
+    for (int trial = 0; trial < 200; ++trial) {
+      const int n = trial % 12;
+      double xs[12], ys[12];
+      for (int k = 0; k < n; ++k) {
+        xs[k] = values[rng() % count];
+        ys[k] = values[rng() % count] + (trial % 3 == 0 ? 0.0 : static_cast<double>(rng() % 1000) / 8);
+      }
+      ScreenPoint out[12];
+      MapPoints(v, xs, ys, n, 0, 0, out);
+      for (int k = 0; k < n; ++k) {
+        const ScreenPoint one = MapPoint(v, xs[k], ys[k], 0, 0);
+        ASSERT_EQ(out[k].x, one.x) << xs[k] << " mag " << mag;
+        ASSERT_EQ(out[k].y, one.y) << ys[k] << " mag " << mag;
+      }
+    }
+  }
 }
 
 TEST(MapLineTo, NegativePenSignLeavesColourZero) {

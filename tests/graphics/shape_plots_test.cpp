@@ -57,6 +57,50 @@ TEST(PlotBatchSeries, CircleKindsAndRange) {
   EXPECT_EQ(ws.display.CurrentPen, ws.pens.PenCircle);
 }
 
+// The dots are set in one call: the pixels, the versions, the position,
+// the colours and the pen of the view are as when each point is moved to
+// and marked with its symbol in turn. More points than one call takes,
+// points on the same pixel, off the page and on both adapters.
+TEST(PlotBatchSeries, DotsAsPointByPoint) {
+  for (AdapterKind adapter : {AdapterKind::kEga, AdapterKind::kCga}) {
+    test::TestMachine fast({}, adapter), slow({}, adapter);
+    auto xs = std::make_unique<ByListNumber<double>>();
+    auto ys = std::make_unique<ByListNumber<double>>();
+    for (int i = 1; i <= 150; ++i) {
+      (*xs)[i] = (i % 7) * 3.5 - 10 + (i > 140 ? 900 : 0);
+      (*ys)[i] = (i % 11) * 2.25 - 12;
+    }
+    for (test::TestMachine* m : {&fast, &slow}) {
+      OpenPlotPage(*m->ws);
+      m->ws->pens.BackColour = 1;
+      m->ws->cursor.range2 = {3, 150};
+    }
+    PlotBatchSeries(*fast.ws, 13, *xs, *ys);
+    Workspace& ws = *slow.ws;
+    for (int i = 3; i <= 150; ++i) {
+      slow.graph.SetColor(ws.display.CurrentPen);
+      if (ws.display.GraphDriver != kCgaDriver) slow.graph.SetBkColor(ws.pens.BackColour);
+      ws.view.PenX = (*xs)[i];
+      ws.view.PenY = (*ys)[i];
+      ws.view.PenSign = -1.0;
+      MapMoveTo(ws, ws.view.CX, ws.view.CY);
+      DrawSymbol(ws, 13);
+    }
+    slow.graph.SetColor(ws.pens.PenCircle);
+    const Framebuffer &a = fast.graph.framebuffer(), &b = slow.graph.framebuffer();
+    EXPECT_EQ(a.pixels, b.pixels);
+    EXPECT_EQ(a.palette, b.palette);
+    EXPECT_EQ(a.version, b.version);
+    EXPECT_EQ(fast.graph.GetX(), slow.graph.GetX());
+    EXPECT_EQ(fast.graph.GetY(), slow.graph.GetY());
+    EXPECT_EQ(fast.graph.GetColor(), slow.graph.GetColor());
+    EXPECT_EQ(fast.ws->view.PenX, ws.view.PenX);
+    EXPECT_EQ(fast.ws->view.PenY, ws.view.PenY);
+    EXPECT_EQ(fast.ws->view.PenSign, ws.view.PenSign);
+    EXPECT_EQ(fast.ws->display.CurrentPen, ws.display.CurrentPen);
+  }
+}
+
 TEST(PlotPointSet, NegativeKindJoinsThePoints) {
   test::TestMachine m;
   Workspace& ws = *m.ws;
