@@ -8,6 +8,8 @@
 #if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
 #define TL_WIDE_VECTORS 1
 #define TL_WIDE [[gnu::target("avx2")]]
+// For the small steps of those loops, inlined into them.
+#define TL_WIDE_INLINE [[gnu::target("avx2"), gnu::always_inline]] inline
 #endif
 
 namespace tl {

@@ -6,6 +6,7 @@
 #include <optional>
 #include <vector>
 
+#include "base/vector_unit.h"
 #include "fitting/selection.h"
 #include "fitting/transpose4.h"
 
@@ -125,9 +126,7 @@ struct PairTablesMade {
   bool ratioGaps = false, angleGaps = false;
 };
 
-#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
-#define TL_WIDE_PAIRS 1
-#define TL_WIDE [[gnu::target("avx2"), gnu::always_inline]] inline
+#ifdef TL_WIDE_VECTORS
 
 // The quotients of both kinds of the pairs (i, j..j+3), four lanes, by the
 // operations of PairTableBody in the same order, so each lane has the bits
@@ -136,7 +135,7 @@ struct PairTablesMade {
 struct FourPairs {
   __m256d q[2], valid[2];  // by PairKind
 };
-TL_WIDE FourPairs FourQuotients(const double* X, const double* Y, const double* F, const double* G,
+TL_WIDE_INLINE FourPairs FourQuotients(const double* X, const double* Y, const double* F, const double* G,
                                 int i, int j) {
   const __m256d zero = _mm256_setzero_pd();
   const __m256d nan = _mm256_set1_pd(std::numeric_limits<double>::quiet_NaN());
@@ -173,7 +172,7 @@ TL_WIDE FourPairs FourQuotients(const double* X, const double* Y, const double* 
 // four; the pairs with padding fall at positions and rows beyond the
 // table's n - 1 and n, which nothing reads, and are not counted among
 // those that give no value.
-[[gnu::target("avx2")]] PairTablesMade PairTablesWide(const double* X, const double* Y,
+TL_WIDE PairTablesMade PairTablesWide(const double* X, const double* Y,
                                                       const double* F, const double* G, int n,
                                                       double (*ratios)[kStride],
                                                       double (*angles)[kStride]) {
@@ -232,14 +231,13 @@ TL_WIDE FourPairs FourQuotients(const double* X, const double* Y, const double* 
   }
   return {_mm256_movemask_pd(allValid[0]) != 0xF, _mm256_movemask_pd(allValid[1]) != 0xF};
 }
-#undef TL_WIDE
 #endif
 
 // Both tables: ratios and angles.
 PairTablesMade PairTables(const double* X, const double* Y, const double* F, const double* G,
                           int n, double (*ratios)[kStride], double (*angles)[kStride]) {
-#ifdef TL_WIDE_PAIRS
-  if (HaveWideSelection()) return PairTablesWide(X, Y, F, G, n, ratios, angles);
+#ifdef TL_WIDE_VECTORS
+  if (HaveWideVectors()) return PairTablesWide(X, Y, F, G, n, ratios, angles);
 #endif
   return {PairTableBody<PairKind::kRatio>(X, Y, F, G, n, ratios),
           PairTableBody<PairKind::kAngle>(X, Y, F, G, n, angles)};

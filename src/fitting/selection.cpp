@@ -6,9 +6,10 @@
 
 #include "fitting/transpose4.h"
 
-#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#include "base/vector_unit.h"
+
+#ifdef TL_WIDE_VECTORS
 #include <immintrin.h>
-#define TL_WIDE_SELECTION 1
 #endif
 
 namespace tl {
@@ -114,7 +115,7 @@ inline Bracketed Decide(const Tally& t, int n, int k, const double* between,
   return b;
 }
 
-#ifdef TL_WIDE_SELECTION
+#ifdef TL_WIDE_VECTORS
 
 // The wide selection sorts the values (padded with +infinity to 16, 32 or
 // 64) in 4, 8 or 16 four-lane registers with comparator networks alone, so
@@ -124,7 +125,6 @@ inline Bracketed Decide(const Tally& t, int n, int k, const double* between,
 // every sequence that rises and then falls; the k-th of the last two sorted
 // lists is taken by the split rule of KthOfTwo. So the value returned is
 // the k-th smallest exactly, as any selection by comparisons finds it.
-#define TL_WIDE [[gnu::target("avx2"), gnu::always_inline]] inline
 // The loops over registers unrolled, so the registers stay registers.
 #define TL_UNROLL _Pragma("GCC unroll 64")
 
@@ -133,7 +133,7 @@ constexpr int kNetwork8[19][2] = {{0, 2}, {1, 3}, {4, 6}, {5, 7}, {0, 4}, {1, 5}
                                   {3, 7}, {0, 1}, {2, 3}, {4, 5}, {6, 7}, {2, 4}, {3, 5},
                                   {1, 4}, {3, 6}, {1, 2}, {3, 4}, {5, 6}};
 
-TL_WIDE void CompareExchange(__m256d& a, __m256d& b) {
+TL_WIDE_INLINE void CompareExchange(__m256d& a, __m256d& b) {
   const __m256d lo = _mm256_min_pd(a, b);
   b = _mm256_max_pd(a, b);
   a = lo;
@@ -141,7 +141,7 @@ TL_WIDE void CompareExchange(__m256d& a, __m256d& b) {
 
 // A network on each lane: lane l of r[0..] becomes sorted.
 template <const auto& kNet, size_t I = 0>
-TL_WIDE void LaneNetwork(__m256d* r) {
+TL_WIDE_INLINE void LaneNetwork(__m256d* r) {
   if constexpr (I < std::size(kNet)) {
     CompareExchange(r[kNet[I][0]], r[kNet[I][1]]);
     LaneNetwork<kNet, I + 1>(r);
@@ -153,7 +153,7 @@ TL_WIDE void LaneNetwork(__m256d* r) {
 // and the bitonic merger sorts it (compare-exchanges at distances 4R, ...,
 // 2, 1, the smaller value to the lower position).
 template <int R>
-TL_WIDE void MergeRuns(const __m256d* a, const __m256d* b, __m256d* out) {
+TL_WIDE_INLINE void MergeRuns(const __m256d* a, const __m256d* b, __m256d* out) {
   TL_UNROLL for (int i = 0; i < R; ++i) {
     out[i] = a[i];
     out[2 * R - 1 - i] = _mm256_permute4x64_pd(b[i], 0x1B);  // lanes reversed
@@ -175,7 +175,7 @@ TL_WIDE void MergeRuns(const __m256d* a, const __m256d* b, __m256d* out) {
 // r[4 + l], ...; then the runs are merged pairwise into p and q, the
 // ascending first and second halves' values.
 template <int R>
-TL_WIDE void SortHalves(__m256d* r, __m256d* p, __m256d* q) {
+TL_WIDE_INLINE void SortHalves(__m256d* r, __m256d* p, __m256d* q) {
   if constexpr (R == 4) LaneNetwork<kNetwork4>(r);
   if constexpr (R == 8) LaneNetwork<kNetwork8>(r);
   if constexpr (R == 16) LaneNetwork<kNetwork>(r);
@@ -195,7 +195,7 @@ TL_WIDE void SortHalves(__m256d* r, __m256d* p, __m256d* q) {
 // (-infinity for k - i = -1), splits that are not possible +infinity, that
 // is the minimum over i of max(P'[i], Q'[i]), four splits to a register.
 template <int R>
-TL_WIDE double KthOfTwo(const __m256d* p, const __m256d* q, int k) {
+TL_WIDE_INLINE double KthOfTwo(const __m256d* p, const __m256d* q, int k) {
   constexpr int kHalf = 2 * R;  // values in each list
   const __m256d inf = _mm256_set1_pd(kInfinity);
   // pv[i] = P'[i]; qr[2 kHalf - 1 - k + i] = Q'[i].
@@ -217,7 +217,7 @@ TL_WIDE double KthOfTwo(const __m256d* p, const __m256d* q, int k) {
 }
 
 template <int R>
-TL_WIDE double SortedPick(const double* in, int n, int k) {
+TL_WIDE_INLINE double SortedPick(const double* in, int n, int k) {
   // Whole registers loaded as they are, the one holding the last n % 4
   // values under a mask (nothing past the end is read), +infinity beyond.
   const __m256d inf = _mm256_set1_pd(kInfinity);
@@ -237,7 +237,7 @@ TL_WIDE double SortedPick(const double* in, int n, int k) {
   return KthOfTwo<R>(p, q, k);
 }
 
-[[gnu::target("avx2")]] double WideSelect(const double* in, int n, int k) {
+TL_WIDE double WideSelect(const double* in, int n, int k) {
   if (n <= 16) return SortedPick<4>(in, n, k);
   if (n <= 32) return SortedPick<8>(in, n, k);
   return SortedPick<16>(in, n, k);
@@ -264,7 +264,6 @@ constexpr CompressTable MakeCompressTable() {
 }
 constexpr CompressTable kCompress = MakeCompressTable();
 
-#undef TL_WIDE
 #undef TL_UNROLL
 
 // The bracketing pass four values at a time: first the counts alone (most
@@ -272,7 +271,7 @@ constexpr CompressTable kCompress = MakeCompressTable();
 // between are gathered by a permutation from kCompress (writing up to 3
 // values past them). The last n % 4 values are loaded under a mask with
 // NaN in the lanes past the end: NaN is neither below, above nor between.
-[[gnu::target("avx2")]] Bracketed WideBracketed(const double* in, int n, int k, double lo,
+TL_WIDE Bracketed WideBracketed(const double* in, int n, int k, double lo,
                                                 double hi) {
   const __m256d low = _mm256_set1_pd(lo), high = _mm256_set1_pd(hi);
   const int whole = n & ~3;
@@ -311,9 +310,7 @@ constexpr CompressTable kCompress = MakeCompressTable();
   return Decide(t, n, k, between, WideSelect);
 }
 
-bool DetectWide() { return __builtin_cpu_supports("avx2"); }
-
-#endif  // TL_WIDE_SELECTION
+#endif  // TL_WIDE_VECTORS
 
 }  // namespace
 
@@ -355,16 +352,11 @@ double SelectKthScalar(const double* in, int n, int k) {
   return QuickSelect(part, m, inLow ? k : k - nl - nb, below, above);
 }
 
-#ifdef TL_WIDE_SELECTION
-bool HaveWideSelection() {
-  static const bool have = DetectWide();
-  return have;
-}
+#ifdef TL_WIDE_VECTORS
 double SelectKthWide(const double* in, int n, int k) {
-  return HaveWideSelection() ? WideSelect(in, n, k) : SelectKthScalar(in, n, k);
+  return HaveWideVectors() ? WideSelect(in, n, k) : SelectKthScalar(in, n, k);
 }
 #else
-bool HaveWideSelection() { return false; }
 double SelectKthWide(const double* in, int n, int k) { return SelectKthScalar(in, n, k); }
 #endif
 
@@ -378,8 +370,8 @@ Bracketed SelectKthBracketedScalar(const double* in, int n, int k, double lo, do
 }
 
 Bracketed SelectKthBracketed(const double* in, int n, int k, double lo, double hi) {
-#ifdef TL_WIDE_SELECTION
-  if (HaveWideSelection()) return WideBracketed(in, n, k, lo, hi);
+#ifdef TL_WIDE_VECTORS
+  if (HaveWideVectors()) return WideBracketed(in, n, k, lo, hi);
 #endif
   return SelectKthBracketedScalar(in, n, k, lo, hi);
 }

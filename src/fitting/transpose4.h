@@ -2,14 +2,16 @@
 // compiled for AVX2 (the selection's sorting and the robust fit's pair
 // tables).
 #pragma once
-#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#include "base/vector_unit.h"
+
+#ifdef TL_WIDE_VECTORS
 #include <immintrin.h>
 
 namespace tl {
 
 // Afterwards r[l] holds lane l of the four registers before, in register
 // order.
-[[gnu::target("avx2"), gnu::always_inline]] inline void Transpose4(__m256d* r) {
+TL_WIDE_INLINE void Transpose4(__m256d* r) {
   const __m256d t0 = _mm256_unpacklo_pd(r[0], r[1]), t1 = _mm256_unpackhi_pd(r[0], r[1]);
   const __m256d t2 = _mm256_unpacklo_pd(r[2], r[3]), t3 = _mm256_unpackhi_pd(r[2], r[3]);
   r[0] = _mm256_permute2f128_pd(t0, t2, 0x20);

@@ -25,7 +25,7 @@ namespace {
 // less when the rest is a half or more, clamped into 16 bits; NaN and the
 // infinities give 0. All of it is exact in doubles, as the integer steps
 // are: the same values.
-TL_WIDE [[gnu::always_inline]] inline __m128i RoundFour(__m256d x) {
+TL_WIDE_INLINE __m128i RoundFour(__m256d x) {
   const __m256d whole = _mm256_round_pd(x, _MM_FROUND_TO_ZERO | _MM_FROUND_NO_EXC);
   const __m256d rest = _mm256_sub_pd(x, whole);
   const __m256d one = _mm256_set1_pd(1);
