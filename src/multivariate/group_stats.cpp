@@ -3,7 +3,39 @@
 #include <algorithm>
 #include <cmath>
 
+#include "base/vector_unit.h"
+
+#ifdef TL_WIDE_VECTORS
+#include <immintrin.h>
+#endif
+
 namespace tl {
+
+namespace {
+
+#ifdef TL_WIDE_VECTORS
+// The residual sums of landmarks i.. four at a time: each lane adds the
+// same terms to the same landmark's sums as one landmark alone, so the
+// same bits. Returns the first landmark left.
+TL_WIDE_INLINE void AddFour(std::array<double, 61>& sum, int i, __m256d term) {
+  _mm256_storeu_pd(&sum[i], _mm256_add_pd(_mm256_loadu_pd(&sum[i]), term));
+}
+
+TL_WIDE int AccumulateFours(BatchSums& s, const PointSet& fitted, int i, int count, const PointSet& shape1) {
+  for (; i + 3 <= count; i += 4) {
+    const __m256d dx = _mm256_sub_pd(_mm256_loadu_pd(&fitted.X[i]), _mm256_loadu_pd(&shape1.X[i]));
+    const __m256d dy = _mm256_sub_pd(_mm256_loadu_pd(&fitted.Y[i]), _mm256_loadu_pd(&shape1.Y[i]));
+    AddFour(s.sumDx, i, dx);
+    AddFour(s.sumDy, i, dy);
+    AddFour(s.sumDx2, i, _mm256_mul_pd(dx, dx));
+    AddFour(s.sumDy2, i, _mm256_mul_pd(dy, dy));
+    AddFour(s.sumDxDy, i, _mm256_mul_pd(dx, dy));
+  }
+  return i;
+}
+#endif
+
+}  // namespace
 
 void AccumulateShape(BatchSums& s, const PointSet& fitted, int count, const PointSet& shape1,
                      double av, double rms, double rho) {
@@ -15,7 +47,11 @@ void AccumulateShape(BatchSums& s, const PointSet& fitted, int count, const Poin
   s.sumRms2 += rms * rms;
   s.sumRho += rho;
   s.sumRho2 += rho * rho;
-  for (int i = 1; i <= count; ++i) {
+  int first = 1;
+#ifdef TL_WIDE_VECTORS
+  if (HaveWideVectors()) first = AccumulateFours(s, fitted, first, count, shape1);
+#endif
+  for (int i = first; i <= count; ++i) {
     double dx = fitted.X[i] - shape1.X[i];
     double dy = fitted.Y[i] - shape1.Y[i];
     s.sumDx[i] += dx;

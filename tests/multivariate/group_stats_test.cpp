@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
+#include <random>
 
 namespace tl {
 namespace {
@@ -49,6 +52,36 @@ TEST(GroupStats, LandmarksAboveTheCountAreLeftAlone) {
   EXPECT_EQ(f.landmarks[2].mx, 0);
   EXPECT_EQ(f.landmarks[2].vx, 0);
   EXPECT_EQ(f.landmarks[2].c, 0);
+}
+
+// The sums of every landmark as the plain expressions add them, to the bit,
+// over every count (the vector loop and its tail), and nothing beyond the
+// count touched.
+TEST(GroupStats, ResidualSumsAgreeToTheBitWithThePlainExpressions) {
+  std::mt19937_64 rng(9);
+  std::uniform_real_distribution<double> coord(-50, 50);
+  for (int count = 0; count <= kMaxPoints; ++count) {
+    BatchSums s;
+    std::array<double, 61> dx{}, dy{}, dx2{}, dy2{}, dxdy{};
+    PointSet shape1;
+    for (int i = 1; i <= kMaxPoints; ++i) shape1.X[i] = coord(rng), shape1.Y[i] = coord(rng);
+    for (int shape = 0; shape < 3; ++shape) {
+      PointSet fitted;
+      for (int i = 1; i <= kMaxPoints; ++i) fitted.X[i] = coord(rng), fitted.Y[i] = coord(rng);
+      AccumulateShape(s, fitted, count, shape1, 0, 0, 1);
+      for (int i = 1; i <= count; ++i) {
+        const double x = fitted.X[i] - shape1.X[i], y = fitted.Y[i] - shape1.Y[i];
+        dx[i] += x, dy[i] += y, dx2[i] += x * x, dy2[i] += y * y, dxdy[i] += x * y;
+      }
+    }
+    for (int i = 0; i <= kMaxPoints; ++i) {
+      ASSERT_EQ(std::bit_cast<uint64_t>(s.sumDx[i]), std::bit_cast<uint64_t>(dx[i])) << count << " " << i;
+      ASSERT_EQ(std::bit_cast<uint64_t>(s.sumDy[i]), std::bit_cast<uint64_t>(dy[i]));
+      ASSERT_EQ(std::bit_cast<uint64_t>(s.sumDx2[i]), std::bit_cast<uint64_t>(dx2[i]));
+      ASSERT_EQ(std::bit_cast<uint64_t>(s.sumDy2[i]), std::bit_cast<uint64_t>(dy2[i]));
+      ASSERT_EQ(std::bit_cast<uint64_t>(s.sumDxDy[i]), std::bit_cast<uint64_t>(dxdy[i]));
+    }
+  }
 }
 
 TEST(GroupStats, SetsOfFewerThanTwoShapes) {
