@@ -83,8 +83,29 @@ void FitsAhead::Compute(const Workspace& ws, std::span<const std::string> names,
   valid_ = true;
 }
 
-const Shape2Fit* FitsAhead::Find(const Workspace& ws) {
-  if (!valid_ || !ws.session || ws.session->Memo().Generation() != generation_) return nullptr;
+namespace {
+
+// Brings the memory an entry's comparison reads into the cache while the
+// comparison before it runs: a pass's contents and results are far more
+// than the processor's own caches hold.
+void Prefetch(const void* p, size_t bytes) {
+  const char* c = static_cast<const char*>(p);
+  for (size_t at = 0; at < bytes; at += 64) __builtin_prefetch(c + at);
+}
+
+void PrefetchList(const PointSet& list, int count) {
+  const size_t bytes = sizeof(double) * static_cast<size_t>(std::clamp(count, 0, kMaxPoints) + 1);
+  Prefetch(list.X.data(), bytes);
+  Prefetch(list.Y.data(), bytes);
+}
+
+}  // namespace
+
+const FitsAhead::Entry* FitsAhead::Find(const Workspace& ws) {
+  if (!valid_ || !ws.session) return nullptr;
+  ShapeFileMemo& memo = ws.session->Memo();
+  memo.DropIfWritten();
+  if (memo.Generation() != generation_) return nullptr;
   if (ws.command.CommandKey != command_ || Robust(ws) != robust_ || ws.names.Name1 != name1_) return nullptr;
   if (!SamePoints(ws.shapes.XY, xy_)) return nullptr;
   size_t k = cursor_;
@@ -94,10 +115,17 @@ const Shape2Fit* FitsAhead::Find(const Workspace& ws) {
     k = static_cast<size_t>(it->second);
   }
   const Entry& e = entries_[k];
-  // The shape must be the one just restored: the memo's contents for the name.
-  if (!e.shape || ws.session->Memo().LastRestored() != e.shape) return nullptr;
+  if (!e.shape) return nullptr;
   cursor_ = k + 1;
-  return &e.result;
+  if (cursor_ < entries_.size()) {
+    const Entry& next = entries_[cursor_];
+    if (next.shape) {
+      PrefetchList(next.shape->first, next.shape->count1);
+      PrefetchList(next.result.fitted, next.shape->count1);
+      Prefetch(next.result.listing.data(), next.result.listing.size());
+    }
+  }
+  return &e;
 }
 
 }  // namespace tl
