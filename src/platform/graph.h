@@ -165,9 +165,10 @@ class Graph {
   void DrawText(int64_t x, int64_t y, std::string_view text);
   void Record(DrawOp op, const Rect& touched);
   void DrawGlyph(int64_t x, int64_t y, uint8_t ch, uint8_t ink, const Rect& clip);
-  // Writes the whole 8 x 8 cell at (x, y), on the screen: the glyph's bits
-  // in `ink`, the rest colour 0.
-  void PutGlyphCell(int64_t x, int64_t y, const uint8_t* rows, uint8_t ink);
+  // Makes the 8 x 8 cell at (x, y), on the screen and holding the glyph
+  // `was` in `ink` on colour 0, hold the glyph `rows`: only its rows that
+  // differ are written.
+  void PutGlyphCell(int64_t x, int64_t y, const uint8_t* was, const uint8_t* rows, uint8_t ink);
   // Whether RelabelViewPort may write only the changed cells: the state of
   // the last label it wrote, and the picture's version after it.
   bool LabelDrawnPlainly() const;

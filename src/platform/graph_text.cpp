@@ -168,19 +168,18 @@ void Graph::RelabelViewPort(std::string_view text) {
     const uint8_t before = static_cast<uint8_t>(was[k]), after = static_cast<uint8_t>(text[k]);
     wasLit = wasLit || GlyphLit(before);
     nowLit = nowLit || GlyphLit(after);
-    if (before != after && std::memcmp(kFont8x8[before], kFont8x8[after], 8) != 0)
-      PutGlyphCell(cellX(k), vp_.y1, kFont8x8[after], ink);
+    if (before != after) PutGlyphCell(cellX(k), vp_.y1, kFont8x8[before], kFont8x8[after], ink);
   }
   for (size_t k = both; k < wasFit; ++k) {
     if (!GlyphLit(static_cast<uint8_t>(was[k]))) continue;
     wasLit = true;
-    PutGlyphCell(cellX(k), vp_.y1, kBlankGlyph, ink);
+    PutGlyphCell(cellX(k), vp_.y1, kFont8x8[static_cast<uint8_t>(was[k])], kBlankGlyph, ink);
   }
   for (size_t k = both; k < nowFit; ++k) {
     const uint8_t after = static_cast<uint8_t>(text[k]);
     if (!GlyphLit(after)) continue;
     nowLit = true;
-    PutGlyphCell(cellX(k), vp_.y1, kFont8x8[after], ink);
+    PutGlyphCell(cellX(k), vp_.y1, kBlankGlyph, kFont8x8[after], ink);
   }
   // The version moves as the two steps would move it: the clearing once if
   // the old label lit a pixel, the text once if the new one does.
@@ -190,17 +189,13 @@ void Graph::RelabelViewPort(std::string_view text) {
   RememberLabel(text, ink);
 }
 
-void Graph::PutGlyphCell(int64_t x, int64_t y, const uint8_t* rows, uint8_t ink) {
+void Graph::PutGlyphCell(int64_t x, int64_t y, const uint8_t* was, const uint8_t* rows, uint8_t ink) {
   const uint64_t inks = uint64_t{ink} * 0x0101010101010101ull;
   for (int r = 0; r < 8; ++r) {
+    if (rows[r] == was[r]) continue;  // the row's pixels are those of the glyph already
     uint8_t* p = fb_.pixels.data() + static_cast<size_t>(y + r) * fb_.width + static_cast<size_t>(x);
-    uint64_t old;
-    std::memcpy(&old, p, 8);
     const uint64_t now = inks & GlyphRowMask(rows[r]);
-    if (now != old) {
-      std::memcpy(p, &now, 8);
-      dirty_ = true;
-    }
+    std::memcpy(p, &now, 8);
   }
 }
 
