@@ -1,6 +1,8 @@
 #include "graphics/shape_plots.h"
 
 #include <algorithm>
+#include <array>
+#include <span>
 #include <tuple>
 #include <utility>
 
@@ -27,10 +29,43 @@ int PenForKind(const Pens& pens, int kind, int current) {
 
 namespace {
 
+constexpr int kDotKind = 13;
+
+// The points marked with dots (the accumulating runs draw one for every
+// fitted landmark): the same pixels in the same order, and the same state
+// left behind, as marking one point after the other. The colours and the
+// background set at every point are the same each time, and a dot is drawn
+// in its own pen, so they are set once; the pen's position is the last
+// point's.
+template <typename PointAt>
+void PlotDots(Workspace& ws, int first, int last, PointAt pointAt) {
+  Graph& g = ws.pc.graph;
+  ViewState& v = ws.view;
+  if (first <= last) {
+    if (ws.display.GraphDriver != kCgaDriver) g.SetBkColor(ws.pens.BackColour);
+    // A few dozen points at a time: the batch plots draw up to a list's 600.
+    std::array<ScreenPoint, 64> dots;
+    size_t held = 0;
+    for (int i = first; i <= last; ++i) {
+      if (held == dots.size()) {
+        g.PutPixels(dots, ws.pens.PenBlock);
+        held = 0;
+      }
+      std::tie(v.PenX, v.PenY) = pointAt(i);
+      dots[held++] = MapPoint(v, v.PenX, v.PenY, v.CX, v.CY);
+    }
+    g.PutPixels(std::span<const ScreenPoint>(dots.data(), held), ws.pens.PenBlock);
+    v.PenSign = -1.0;
+    g.MoveTo(dots[held - 1].x, dots[held - 1].y);
+  }
+  g.SetColor(ws.pens.PenCircle);
+}
+
 // Steps 2 and 3 of both point-set plots: each point marked with the symbol,
 // or, for a negative kind, joined to the one before.
 template <typename PointAt>
 void PlotPoints(Workspace& ws, int kind, int first, int last, PointAt pointAt) {
+  if (kind == kDotKind) return PlotDots(ws, first, last, pointAt);
   Graph& g = ws.pc.graph;
   for (int i = first; i <= last; ++i) {
     g.SetColor(ws.display.CurrentPen);

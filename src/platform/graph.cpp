@@ -219,12 +219,20 @@ void Graph::Rectangle(int x1, int y1, int x2, int y2) {
 }
 
 void Graph::PutPixel(int x, int y, int colour) {
+  const GraphPoint p{x, y};
+  PutPixels(std::span<const GraphPoint>(&p, 1), colour);
+}
+
+void Graph::PutPixels(std::span<const GraphPoint> points, int colour) {
   const Rect clip = ClipRect();
-  const int64_t ax = AbsX(x), ay = AbsY(y);
-  Plot(ax, ay, Ink(colour & 15), clip);
-  if (ax >= clip.x1 && ax <= clip.x2 && ay >= clip.y1 && ay <= clip.y2)
-    fb_.record.Pixel(static_cast<int>(ax), static_cast<int>(ay), Ink(colour & 15));
-  Commit();
+  const uint8_t ink = Ink(colour & 15);
+  for (const GraphPoint& p : points) {
+    const int64_t ax = AbsX(p.x), ay = AbsY(p.y);
+    Plot(ax, ay, ink, clip);
+    if (ax >= clip.x1 && ax <= clip.x2 && ay >= clip.y1 && ay <= clip.y2)
+      fb_.record.Pixel(static_cast<int>(ax), static_cast<int>(ay), ink);
+    Commit();
+  }
 }
 
 int Graph::GetPixel(int x, int y) const {

@@ -20,6 +20,7 @@
 // shown until the next SetGraphMode clears it.
 #pragma once
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -58,6 +59,11 @@ enum LineWidth : int { kNormWidth = 1, kThickWidth = 3 };
 enum TextFont : int { kDefaultFont = 0 };
 enum TextDirection : int { kHorizDir = 0, kVertDir = 1 };
 enum TextJustify : int { kLeftText = 0, kCenterText = 1, kRightText = 2, kBottomText = 0, kTopText = 2 };
+
+// A viewport position.
+struct GraphPoint {
+  int x = 0, y = 0;
+};
 
 struct ViewPortType {
   int x1 = 0, y1 = 0, x2 = 0, y2 = 0;  // screen coordinates, inclusive
@@ -116,6 +122,8 @@ class Graph {
   void Line(int x1, int y1, int x2, int y2);
   void Rectangle(int x1, int y1, int x2, int y2);
   void PutPixel(int x, int y, int colour);
+  // PutPixel at each point in turn.
+  void PutPixels(std::span<const GraphPoint> points, int colour);
   // The colour number at a viewport position; 0 off the screen.
   int GetPixel(int x, int y) const;
   // style kUserBitLn draws `pattern` (bit 15 first); thickness 1 or 3.
