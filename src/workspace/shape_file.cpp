@@ -80,18 +80,18 @@ void FollowOutcome(Workspace& ws, const std::string& name, bool restored) {
 }
 
 // One list of decoded contents into a Workspace list. The contents are zero
-// beyond their count (and at the unused index 0), so those entries are
-// written as zeros without being read: a kept file's memory is touched only
-// where it holds landmarks.
+// beyond their count and at the unused index 0: a full list is copied
+// whole, any other is cleared and its landmarks copied, so that a kept
+// file's memory is read only where it holds landmarks.
 void TakeList(const PointSet& from, int count, PointSet& to) {
   count = std::clamp(count, 0, kMaxPoints);
-  const auto take = [count](const std::array<double, kMaxPoints + 1>& a, std::array<double, kMaxPoints + 1>& b) {
-    b[0] = 0.0;
-    std::copy_n(&a[1], count, &b[1]);
-    std::fill(b.begin() + 1 + count, b.end(), 0.0);
-  };
-  take(from.X, to.X);
-  take(from.Y, to.Y);
+  if (count == kMaxPoints) {
+    to = from;
+    return;
+  }
+  to = PointSet{};
+  std::copy_n(&from.X[1], count, &to.X[1]);
+  std::copy_n(&from.Y[1], count, &to.Y[1]);
 }
 
 void TakeContents(const ShapeFileContents& contents, PointSet& first, PointSet& second, int& count1,
