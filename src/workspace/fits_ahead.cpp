@@ -83,24 +83,6 @@ void FitsAhead::Compute(const Workspace& ws, std::span<const std::string> names,
   valid_ = true;
 }
 
-namespace {
-
-// Brings the memory an entry's comparison reads into the cache while the
-// comparison before it runs: a pass's contents and results are far more
-// than the processor's own caches hold.
-void Prefetch(const void* p, size_t bytes) {
-  const char* c = static_cast<const char*>(p);
-  for (size_t at = 0; at < bytes; at += 64) __builtin_prefetch(c + at);
-}
-
-void PrefetchList(const PointSet& list, int count) {
-  const size_t bytes = sizeof(double) * static_cast<size_t>(std::clamp(count, 0, kMaxPoints) + 1);
-  Prefetch(list.X.data(), bytes);
-  Prefetch(list.Y.data(), bytes);
-}
-
-}  // namespace
-
 const FitsAhead::Entry* FitsAhead::Find(const Workspace& ws) {
   if (!valid_ || !ws.session) return nullptr;
   ShapeFileMemo& memo = ws.session->Memo();
@@ -117,14 +99,6 @@ const FitsAhead::Entry* FitsAhead::Find(const Workspace& ws) {
   const Entry& e = entries_[k];
   if (!e.shape) return nullptr;
   cursor_ = k + 1;
-  if (cursor_ < entries_.size()) {
-    const Entry& next = entries_[cursor_];
-    if (next.shape) {
-      PrefetchList(next.shape->first, next.shape->count1);
-      PrefetchList(next.result.fitted, next.shape->count1);
-      Prefetch(next.result.listing.data(), next.result.listing.size());
-    }
-  }
   return &e;
 }
 

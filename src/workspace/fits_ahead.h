@@ -57,7 +57,6 @@ class FitsAhead {
   std::string& ListingBuffer() { return listingBuffer_; }
 
  private:
-
   bool valid_ = false;
   PointSet xy_;
   std::string name1_;

@@ -1,7 +1,6 @@
 #include "workspace/shape_file.h"
 
 #include <algorithm>
-#include <array>
 #include <iterator>
 #include <string>
 #include <vector>
