@@ -121,12 +121,13 @@ void AppendFixed(std::string& out, double x, int width, int decimals) {
   // integers, without a general conversion. The number (at most 21
   // characters) is written over a field of blanks as wide as any width taken
   // here, so that the padding is part of one append.
-  static constexpr char kBlanks[64] = {' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ',
-                                       ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ',
-                                       ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ',
-                                       ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' '};
-  char field[sizeof kBlanks];
-  std::memcpy(field, kBlanks, sizeof field);
+  static constexpr auto kBlanks = [] {
+    std::array<char, 64> b{};
+    b.fill(' ');
+    return b;
+  }();
+  char field[kBlanks.size()];
+  std::memcpy(field, kBlanks.data(), sizeof field);
   char* const end = field + sizeof field;
   char* const first = FixedSmall(x, decimals, end);
   out.append(std::min(first, end - width), end);
