@@ -24,6 +24,41 @@ constexpr auto kTwoDigits = [] {
   return t;
 }();
 
+// The digits of q with `decimals` of them after the point, two at a time,
+// written backwards ending at `end`; returns the first. Instantiated for 32
+// bits too: most numbers of a table fit them, and their divisions by 100
+// are cheaper.
+template <typename Unsigned>
+char* FixedDigits(Unsigned q, int decimals, char* end) {
+  char* p = end;
+  int left = decimals;  // the decimals, then the whole part
+  for (; left >= 2; left -= 2) {
+    const Unsigned next = q / 100;
+    p -= 2;
+    std::memcpy(p, &kTwoDigits[2 * (q - next * 100)], 2);
+    q = next;
+  }
+  if (left) {
+    const Unsigned next = q / 10;
+    *--p = static_cast<char>('0' + (q - next * 10));
+    q = next;
+  }
+  if (decimals > 0) *--p = '.';
+  while (q >= 100) {
+    const Unsigned next = q / 100;
+    p -= 2;
+    std::memcpy(p, &kTwoDigits[2 * (q - next * 100)], 2);
+    q = next;
+  }
+  if (q >= 10) {
+    p -= 2;
+    std::memcpy(p, &kTwoDigits[2 * q], 2);
+  } else {
+    *--p = static_cast<char>('0' + q);
+  }
+  return p;
+}
+
 // Fixed notation of a finite x with |x| < 1e9 and at most nine decimals,
 // written backwards ending at `end`; returns its first character. x is
 // m * 2^-s exactly (m the 53-bit significand), so x * 10^d is the exact
@@ -38,57 +73,31 @@ char* FixedSmall(double x, int decimals, char* end) {
   const int shift = 1075 - std::max(biased, 1);  // x = m * 2^-shift; > 22 below 1e9
   uint64_t q = 0;
   if (shift < 100) {  // else x * 10^d < 2^83 * 2^-100: below a half, q = 0
+    // The product keeps one bit below the point (the half) and whether
+    // any bit below that is set.
     const unsigned __int128 p = static_cast<unsigned __int128>(m) * kPow10[decimals];
-    q = static_cast<uint64_t>(p >> shift);
-    const unsigned __int128 rest = p & ((static_cast<unsigned __int128>(1) << shift) - 1);
-    const unsigned __int128 half = static_cast<unsigned __int128>(1) << (shift - 1);
-    q += rest > half || (rest == half && (q & 1));
+    const int below = shift - 1;  // 21 .. 98
+    const uint64_t halves = static_cast<uint64_t>(p >> below);
+    const bool rest = (p << (128 - below)) != 0;
+    q = halves >> 1;
+    q += (halves & 1) && (rest || (q & 1));
   }
-  char* p = end;
-  int left = decimals;  // the decimals, then the whole part
-  for (; left >= 2; left -= 2, q /= 100) {
-    p -= 2;
-    std::memcpy(p, &kTwoDigits[2 * (q % 100)], 2);
-  }
-  if (left) {
-    *--p = static_cast<char>('0' + q % 10);
-    q /= 10;
-  }
-  if (decimals > 0) *--p = '.';
-  for (; q >= 100; q /= 100) {
-    p -= 2;
-    std::memcpy(p, &kTwoDigits[2 * (q % 100)], 2);
-  }
-  if (q >= 10) {
-    p -= 2;
-    std::memcpy(p, &kTwoDigits[2 * q], 2);
-  } else {
-    *--p = static_cast<char>('0' + q);
-  }
+  char* p = q <= UINT32_MAX ? FixedDigits(static_cast<uint32_t>(q), decimals, end) : FixedDigits(q, decimals, end);
   if (bits >> 63) *--p = '-';  // printf keeps the sign of a zero and of what rounds to one
   return p;
 }
 
 }  // namespace
 
-void AppendFixed(std::string& out, double x, int width, int decimals) {
+namespace {
+
+// The numbers outside the small range: kept apart, so that the common case
+// needs no large buffer.
+[[gnu::noinline]] void AppendFixedGeneral(std::string& out, double x, int width, int decimals) {
   char buf[400];
-  if (!std::isfinite(x)) x = 0.0;  // never print NaN or infinities
-  if (width >= 0 && width < 64 && decimals >= 0 && decimals <= 9 && std::fabs(x) < 1e9) {
-    // Batch tables print three numbers per comparison: the exact rounding
-    // in integers, without a general conversion.
-    // The blanks go before it in the buffer: one append.
-    char* const end = buf + sizeof buf;
-    char* first = FixedSmall(x, decimals, end);
-    char* const padded = std::min(first, end - width);
-    std::memset(padded, ' ', static_cast<size_t>(first - padded));
-    out.append(padded, end);
-    return;
-  }
   if (width >= 0 && width < 64 && decimals >= 0 && decimals <= 40) {
     // The shortest exact decimal rounded as printf rounds it (to nearest,
-    // ties to even), at a fraction of printf's cost: batch tables print
-    // three numbers per comparison.
+    // ties to even), at a fraction of printf's cost.
     const std::to_chars_result r = std::to_chars(buf, buf + sizeof buf, x, std::chars_format::fixed, decimals);
     if (r.ec == std::errc()) {
       const size_t n = static_cast<size_t>(r.ptr - buf);
@@ -100,6 +109,28 @@ void AppendFixed(std::string& out, double x, int width, int decimals) {
   int n = std::snprintf(buf, sizeof buf, "%*.*f", width, decimals, x);
   if (n < 0) return;
   out.append(buf, static_cast<size_t>(std::min<int>(n, sizeof buf - 1)));
+}
+
+}  // namespace
+
+void AppendFixed(std::string& out, double x, int width, int decimals) {
+  if (!std::isfinite(x)) x = 0.0;  // never print NaN or infinities
+  if (!(width >= 0 && width < 64 && decimals >= 0 && decimals <= 9 && std::fabs(x) < 1e9))
+    return AppendFixedGeneral(out, x, width, decimals);
+  // Batch tables print three numbers per comparison: the exact rounding in
+  // integers, without a general conversion. The number (at most 21
+  // characters) is written over a field of blanks as wide as any width taken
+  // here, so that the padding is part of one append.
+  static constexpr auto kBlanks = [] {
+    std::array<char, 64> b{};
+    b.fill(' ');
+    return b;
+  }();
+  char field[kBlanks.size()];
+  std::memcpy(field, kBlanks.data(), sizeof field);
+  char* const end = field + sizeof field;
+  char* const first = FixedSmall(x, decimals, end);
+  out.append(std::min(first, end - width), end);
 }
 
 std::string Fixed(double x, int width, int decimals) {

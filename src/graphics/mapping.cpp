@@ -4,19 +4,12 @@
 
 #include <immintrin.h>
 
-#include "base/format.h"
 #include "base/vector_unit.h"
 #include "platform/graph.h"
 #include "workspace/view_state.h"
 #include "workspace/workspace.h"
 
 namespace tl {
-
-ScreenPoint MapPoint(const ViewState& v, double x, double y, double cx, double cy) {
-  double sx = static_cast<double>(v.MidX) + (x - cx) * v.Mag;
-  double sy = static_cast<double>(v.MidY) - ((y - cy) * v.Mag) * v.Asp;
-  return {RoundToInt16(sx), RoundToInt16(sy)};
-}
 
 namespace {
 

@@ -1,21 +1,27 @@
 // The world-to-screen mapping and the plot symbols.
 #pragma once
 
+#include "base/format.h"
 #include "platform/graph.h"
+#include "workspace/view_state.h"
 
 namespace tl {
 
 struct Workspace;
-struct ViewState;
 
 // A mapped screen position, viewport-relative.
-using ScreenPoint = Graph::PixelAt;
+using ScreenPoint = GraphPoint;
 
 // Where the world point (x, y) lands with (cx, cy) at the view centre:
 // sx = MidX + (x - cx) Mag, sy = MidY - ((y - cy) Mag) Asp, each rounded
 // with halves away from zero and clamped into the 16-bit range the
-// graphics calls take.
-ScreenPoint MapPoint(const ViewState& v, double x, double y, double cx, double cy);
+// graphics calls take. Inline: the dots of a batch run map every fitted
+// landmark.
+inline ScreenPoint MapPoint(const ViewState& v, double x, double y, double cx, double cy) {
+  double sx = static_cast<double>(v.MidX) + (x - cx) * v.Mag;
+  double sy = static_cast<double>(v.MidY) - ((y - cy) * v.Mag) * v.Asp;
+  return {RoundToInt16(sx), RoundToInt16(sy)};
+}
 // MapPoint of (xs[k], ys[k]) into out[k], k < n: four at a time where the
 // processor has the 256-bit vector unit, with the same results.
 void MapPoints(const ViewState& v, const double* xs, const double* ys, int n, double cx, double cy,

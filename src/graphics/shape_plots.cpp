@@ -1,6 +1,7 @@
 #include "graphics/shape_plots.h"
 
 #include <algorithm>
+#include <span>
 #include <tuple>
 #include <utility>
 

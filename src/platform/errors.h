@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <type_traits>
 
 namespace tl {
 
@@ -51,6 +52,10 @@ struct Halt {
 
 }  // namespace tl
 
-#define TL_HERE (::tl::Location{::tl::SourceFileId(__FILE__), static_cast<uint16_t>(__LINE__)})
+// The file's number is a constant of the build (a template argument is
+// evaluated when compiling): operations that pass their location along at
+// every call, as the printer's writes do, do not hash the path each time.
+#define TL_HERE \
+  (::tl::Location{std::integral_constant<uint16_t, ::tl::SourceFileId(__FILE__)>::value, static_cast<uint16_t>(__LINE__)})
 // Throws the run-time error `code` located at the calling line.
 #define TL_FAIL(code) throw ::tl::RunError{static_cast<uint16_t>(code), TL_HERE}

@@ -219,14 +219,14 @@ void Graph::Rectangle(int x1, int y1, int x2, int y2) {
 }
 
 void Graph::PutPixel(int x, int y, int colour) {
-  const PixelAt p{x, y};
-  PutPixels({&p, 1}, colour);
+  const GraphPoint p{x, y};
+  PutPixels(std::span<const GraphPoint>(&p, 1), colour);
 }
 
-void Graph::PutPixels(std::span<const PixelAt> points, int colour) {
+void Graph::PutPixels(std::span<const GraphPoint> points, int colour) {
   const Rect clip = ClipRect();
   const uint8_t ink = Ink(colour & 15);
-  for (const PixelAt& p : points) {
+  for (const GraphPoint& p : points) {
     const int64_t ax = AbsX(p.x), ay = AbsY(p.y);
     Plot(ax, ay, ink, clip);
     if (ax >= clip.x1 && ax <= clip.x2 && ay >= clip.y1 && ay <= clip.y2)

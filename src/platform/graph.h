@@ -60,6 +60,11 @@ enum TextFont : int { kDefaultFont = 0 };
 enum TextDirection : int { kHorizDir = 0, kVertDir = 1 };
 enum TextJustify : int { kLeftText = 0, kCenterText = 1, kRightText = 2, kBottomText = 0, kTopText = 2 };
 
+// A viewport position.
+struct GraphPoint {
+  int x = 0, y = 0;
+};
+
 struct ViewPortType {
   int x1 = 0, y1 = 0, x2 = 0, y2 = 0;  // screen coordinates, inclusive
   bool clip = true;
@@ -117,12 +122,8 @@ class Graph {
   void Line(int x1, int y1, int x2, int y2);
   void Rectangle(int x1, int y1, int x2, int y2);
   void PutPixel(int x, int y, int colour);
-  // PutPixel at each point in turn, in one call: the same pixels, drawing
-  // record and versions. The dots of the batch plots are set this way.
-  struct PixelAt {
-    int x = 0, y = 0;
-  };
-  void PutPixels(std::span<const PixelAt> points, int colour);
+  // PutPixel at each point in turn.
+  void PutPixels(std::span<const GraphPoint> points, int colour);
   // The colour number at a viewport position; 0 off the screen.
   int GetPixel(int x, int y) const;
   // style kUserBitLn draws `pattern` (bit 15 first); thickness 1 or 3.
@@ -172,9 +173,10 @@ class Graph {
   void DrawText(int64_t x, int64_t y, std::string_view text);
   void Record(DrawOp op, const Rect& touched);
   void DrawGlyph(int64_t x, int64_t y, uint8_t ch, uint8_t ink, const Rect& clip);
-  // Writes the whole 8 x 8 cell at (x, y), on the screen: the glyph's bits
-  // in `ink`, the rest colour 0.
-  void PutGlyphCell(int64_t x, int64_t y, const uint8_t* rows, uint8_t ink);
+  // Makes the 8 x 8 cell at (x, y), on the screen and holding the glyph
+  // `was` in `ink` on colour 0, hold the glyph `rows`: only its rows that
+  // differ are written.
+  void PutGlyphCell(int64_t x, int64_t y, const uint8_t* was, const uint8_t* rows, uint8_t ink);
   // Whether RelabelViewPort may write only the changed cells: the state of
   // the last label it wrote, and the picture's version after it.
   bool LabelDrawnPlainly() const;

@@ -112,6 +112,16 @@ uint64_t GlyphRowMask(uint8_t bits) {
 
 constexpr uint8_t kBlankGlyph[8] = {};
 
+// Whether the glyph of `ch` has a pixel set.
+bool GlyphLit(uint8_t ch) {
+  static const auto kLit = [] {
+    std::array<bool, 256> lit{};
+    for (int c = 0; c < 256; ++c) lit[c] = std::memcmp(kFont8x8[c], kBlankGlyph, 8) != 0;
+    return lit;
+  }();
+  return kLit[ch];
+}
+
 }  // namespace
 
 // The state in which a label's pixels follow from its text alone: each
@@ -144,18 +154,32 @@ void Graph::RelabelViewPort(std::string_view text) {
     return;
   }
   // The box holds colour 0 but for the last label's glyphs; the new label
-  // differs from it only in the cells whose glyphs differ.
+  // differs from it only in the cells whose glyphs differ: where the
+  // characters differ, and where one label is longer than the other and its
+  // glyph lights a pixel.
   const int64_t fit = vp_.y2 - vp_.y1 + 1 >= 8 ? (int64_t{vp_.x2} - vp_.x1 + 1) / 8 : 0;
   const std::string_view was = label_.text;
   const size_t wasFit = std::min<size_t>(was.size(), static_cast<size_t>(fit));
   const size_t nowFit = std::min<size_t>(text.size(), static_cast<size_t>(fit));
+  const size_t both = std::min(wasFit, nowFit);
+  const auto cellX = [this](size_t k) { return vp_.x1 + static_cast<int64_t>(k) * 8; };
   bool wasLit = false, nowLit = false;  // some pixel of the old or new label is not colour 0
-  for (size_t k = 0; k < std::max(wasFit, nowFit); ++k) {
-    const uint8_t* before = k < wasFit ? kFont8x8[static_cast<uint8_t>(was[k])] : kBlankGlyph;
-    const uint8_t* after = k < nowFit ? kFont8x8[static_cast<uint8_t>(text[k])] : kBlankGlyph;
-    wasLit = wasLit || std::memcmp(before, kBlankGlyph, 8) != 0;
-    nowLit = nowLit || std::memcmp(after, kBlankGlyph, 8) != 0;
-    if (std::memcmp(before, after, 8) != 0) PutGlyphCell(vp_.x1 + static_cast<int64_t>(k) * 8, vp_.y1, after, ink);
+  for (size_t k = 0; k < both; ++k) {
+    const uint8_t before = static_cast<uint8_t>(was[k]), after = static_cast<uint8_t>(text[k]);
+    wasLit = wasLit || GlyphLit(before);
+    nowLit = nowLit || GlyphLit(after);
+    if (before != after) PutGlyphCell(cellX(k), vp_.y1, kFont8x8[before], kFont8x8[after], ink);
+  }
+  for (size_t k = both; k < wasFit; ++k) {
+    if (!GlyphLit(static_cast<uint8_t>(was[k]))) continue;
+    wasLit = true;
+    PutGlyphCell(cellX(k), vp_.y1, kFont8x8[static_cast<uint8_t>(was[k])], kBlankGlyph, ink);
+  }
+  for (size_t k = both; k < nowFit; ++k) {
+    const uint8_t after = static_cast<uint8_t>(text[k]);
+    if (!GlyphLit(after)) continue;
+    nowLit = true;
+    PutGlyphCell(cellX(k), vp_.y1, kBlankGlyph, kFont8x8[after], ink);
   }
   // The version moves as the two steps would move it: the clearing once if
   // the old label lit a pixel, the text once if the new one does.
@@ -165,17 +189,13 @@ void Graph::RelabelViewPort(std::string_view text) {
   RememberLabel(text, ink);
 }
 
-void Graph::PutGlyphCell(int64_t x, int64_t y, const uint8_t* rows, uint8_t ink) {
+void Graph::PutGlyphCell(int64_t x, int64_t y, const uint8_t* was, const uint8_t* rows, uint8_t ink) {
   const uint64_t inks = uint64_t{ink} * 0x0101010101010101ull;
   for (int r = 0; r < 8; ++r) {
+    if (rows[r] == was[r]) continue;  // the row's pixels are those of the glyph already
     uint8_t* p = fb_.pixels.data() + static_cast<size_t>(y + r) * fb_.width + static_cast<size_t>(x);
-    uint64_t old;
-    std::memcpy(&old, p, 8);
     const uint64_t now = inks & GlyphRowMask(rows[r]);
-    if (now != old) {
-      std::memcpy(p, &now, 8);
-      dirty_ = true;
-    }
+    std::memcpy(p, &now, 8);
   }
 }
 

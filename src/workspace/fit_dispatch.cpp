@@ -50,7 +50,7 @@ bool TakeFit(Workspace& ws, const Shape2Fit& ahead) {
   const int n = std::clamp(ws.shapes.N, 0, kMaxPoints);
   std::copy_n(&ahead.fitted.X[1], n, &ws.shapes.FitUV.X[1]);
   std::copy_n(&ahead.fitted.Y[1], n, &ws.shapes.FitUV.Y[1]);
-  ApplyTransform(ws.fit.transform, ws.shapes.UA, ws.shapes.NUA, ws.shapes.FitUA);
+  if (ws.shapes.NUA > 0) ApplyTransform(ws.fit.transform, ws.shapes.UA, ws.shapes.NUA, ws.shapes.FitUA);
   return true;
 }
 
@@ -99,10 +99,13 @@ ResidualListing ResidualListingFor(char commandKey, const Transform& t) {
 }
 
 bool FitShape2(Workspace& ws) {
-  if (!RestoreShape(ws, ws.shapes.UV, ws.shapes.UA, ws.shapes.N, ws.shapes.NUA, ws.names.Name2)) return false;
-  // In a batch pass the fit and its report may have been computed ahead:
-  // they are taken as they stand, in the same steps.
-  const Shape2Fit* ahead = ws.session ? ws.session->Ahead().Find(ws) : nullptr;
+  // In a batch pass the fit and its report may have been computed ahead,
+  // from the contents the memo keeps for shape-2: they are taken as they
+  // stand, in the same steps.
+  const FitsAhead::Entry* entry = ws.session ? ws.session->Ahead().Find(ws) : nullptr;
+  if (entry) RestoreKeptShape(ws, *entry->shape, ws.shapes.UV, ws.shapes.UA, ws.shapes.N, ws.shapes.NUA, ws.names.Name2);
+  else if (!RestoreShape(ws, ws.shapes.UV, ws.shapes.UA, ws.shapes.N, ws.shapes.NUA, ws.names.Name2)) return false;
+  const Shape2Fit* ahead = entry ? &entry->result : nullptr;
   // A fit that is taken writes the fitted copies over all that the reset
   // would write: then only the Transform needs resetting.
   if (ahead && ahead->fit.problem == FitProblem::kNone) ws.fit.transform = Transform{};

@@ -83,8 +83,11 @@ void FitsAhead::Compute(const Workspace& ws, std::span<const std::string> names,
   valid_ = true;
 }
 
-const Shape2Fit* FitsAhead::Find(const Workspace& ws) {
-  if (!valid_ || !ws.session || ws.session->Memo().Generation() != generation_) return nullptr;
+const FitsAhead::Entry* FitsAhead::Find(const Workspace& ws) {
+  if (!valid_ || !ws.session) return nullptr;
+  ShapeFileMemo& memo = ws.session->Memo();
+  memo.DropIfWritten();
+  if (memo.Generation() != generation_) return nullptr;
   if (ws.command.CommandKey != command_ || Robust(ws) != robust_ || ws.names.Name1 != name1_) return nullptr;
   if (!SamePoints(ws.shapes.XY, xy_)) return nullptr;
   size_t k = cursor_;
@@ -94,10 +97,9 @@ const Shape2Fit* FitsAhead::Find(const Workspace& ws) {
     k = static_cast<size_t>(it->second);
   }
   const Entry& e = entries_[k];
-  // The shape must be the one just restored: the memo's contents for the name.
-  if (!e.shape || ws.session->Memo().LastRestored() != e.shape) return nullptr;
+  if (!e.shape) return nullptr;
   cursor_ = k + 1;
-  return &e.result;
+  return &e;
 }
 
 }  // namespace tl

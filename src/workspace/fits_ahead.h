@@ -40,21 +40,23 @@ class FitsAhead {
   // FitMode). `generation` is that of the shape memo the contents come from.
   void Compute(const Workspace& ws, std::span<const std::string> names,
                std::span<const ShapeFileContents* const> shapes, uint64_t generation);
-  // The result for ws.names.Name2, just restored from the shape memo (by the
-  // RestoreShape of FitShape2); nullptr unless the Workspace is as it was
-  // for Compute and the memo unchanged.
-  const Shape2Fit* Find(const Workspace& ws);
+  struct Entry {
+    std::string name;
+    const ShapeFileContents* shape = nullptr;  // kept in the shape memo
+    Shape2Fit result;
+  };
+  // The entry of ws.names.Name2, about to be restored as shape-2: its
+  // contents are the shape memo's for the name (RestoreKeptShape takes them
+  // as RestoreShape would) and its result is FitShape2's for them; nullptr
+  // unless the Workspace is as it was for Compute and the memo unchanged
+  // (a printer write to a kept file drops the memo first, as a restore
+  // would).
+  const Entry* Find(const Workspace& ws);
   void Clear();
   // The buffer the run's own residual reports make their listings in.
   std::string& ListingBuffer() { return listingBuffer_; }
 
  private:
-  struct Entry {
-    std::string name;
-    const ShapeFileContents* shape = nullptr;
-    Shape2Fit result;
-  };
-
   bool valid_ = false;
   PointSet xy_;
   std::string name1_;

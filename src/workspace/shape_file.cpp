@@ -1,5 +1,6 @@
 #include "workspace/shape_file.h"
 
+#include <algorithm>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -66,21 +67,56 @@ std::string ShapeFileRefusal(const std::string& name, ShapeFileProblem problem, 
 }
 
 namespace {
+
 bool ReadShapeInto(Workspace& ws, PointSet& first, PointSet& second, int& count1, int& count2,
                    const std::string& name);
-}  // namespace
 
-bool RestoreShape(Workspace& ws, PointSet& first, PointSet& second, int& count1, int& count2,
-                  const std::string& name) {
-  const bool restored = ReadShapeInto(ws, first, second, count1, count2, name);
-  // Name1 and Name2 follow the outcome: a restored file's name is kept, a
-  // refused one gives way to the name kept before.
+// Name1 and Name2 follow the outcome of a restore: a restored file's name is
+// kept, a refused one gives way to the name kept before.
+void FollowOutcome(Workspace& ws, const std::string& name, bool restored) {
   for (auto [held, kept] : {std::pair{&ws.names.Name1, &ws.names.keptName1}, std::pair{&ws.names.Name2, &ws.names.keptName2}}) {
     if (&name != held) continue;
     if (restored) *kept = *held;
     else *held = *kept;
   }
+}
+
+// One list of decoded contents into a Workspace list. The contents are zero
+// beyond their count and at the unused index 0: a full list is copied
+// whole, any other is cleared and its landmarks copied, so that a kept
+// file's memory is read only where it holds landmarks.
+void TakeList(const PointSet& from, int count, PointSet& to) {
+  count = std::clamp(count, 0, kMaxPoints);
+  if (count == kMaxPoints) {
+    to = from;
+    return;
+  }
+  to = PointSet{};
+  std::copy_n(&from.X[1], count, &to.X[1]);
+  std::copy_n(&from.Y[1], count, &to.Y[1]);
+}
+
+void TakeContents(const ShapeFileContents& contents, PointSet& first, PointSet& second, int& count1,
+                  int& count2) {
+  TakeList(contents.first, contents.count1, first);
+  TakeList(contents.second, contents.count2, second);
+  count1 = contents.count1;
+  count2 = contents.count2;
+}
+
+}  // namespace
+
+bool RestoreShape(Workspace& ws, PointSet& first, PointSet& second, int& count1, int& count2,
+                  const std::string& name) {
+  const bool restored = ReadShapeInto(ws, first, second, count1, count2, name);
+  FollowOutcome(ws, name, restored);
   return restored;
+}
+
+void RestoreKeptShape(Workspace& ws, const ShapeFileContents& kept, PointSet& first, PointSet& second,
+                      int& count1, int& count2, const std::string& name) {
+  TakeContents(kept, first, second, count1, count2);
+  FollowOutcome(ws, name, true);
 }
 
 namespace {
@@ -91,13 +127,8 @@ bool ReadShapeInto(Workspace& ws, PointSet& first, PointSet& second, int& count1
   // lists are read up to the second count. Such reads are not kept.
   bool shared = &count1 == &count2;
   ShapeFileMemo* memo = shared || !ws.session ? nullptr : &ws.session->Memo();
-  if (memo) memo->NoteRestored(nullptr);
   if (const ShapeFileContents* kept = memo ? memo->Find(name) : nullptr) {
-    memo->NoteRestored(kept);
-    first = kept->first;
-    second = kept->second;
-    count1 = kept->count1;
-    count2 = kept->count2;
+    TakeContents(*kept, first, second, count1, count2);
     return true;
   }
   FileIdentity file;
@@ -117,10 +148,7 @@ bool ReadShapeInto(Workspace& ws, PointSet& first, PointSet& second, int& count1
   if (memo) memo->Keep(name, contents, file);
   // Entries beyond the counts come back as zero, as the arrays are cleared
   // before the read.
-  first = contents.first;
-  second = contents.second;
-  count1 = contents.count1;
-  count2 = contents.count2;
+  TakeContents(contents, first, second, count1, count2);
   return true;
 }
 
@@ -137,7 +165,6 @@ void ShapeFileMemo::Drop() {
   if (kept_.empty()) return;
   kept_.clear();
   ++generation_;
-  lastRestored_ = nullptr;
 }
 
 void ShapeFileMemo::DropFilesOf(std::span<const std::string> names) {
@@ -157,7 +184,6 @@ void ShapeFileMemo::DropFilesOf(std::span<const std::string> names) {
 }
 
 void ShapeFileMemo::Erase(std::unordered_map<std::string, Kept>::iterator it) {
-  if (lastRestored_ == &it->second.contents) lastRestored_ = nullptr;
   kept_.erase(it);
   ++generation_;
 }

@@ -38,6 +38,11 @@ void StoreShapesTogether(Workspace& ws, std::span<const ShapeToStore> shapes);
 // changes nothing; the function then returns false.
 bool RestoreShape(Workspace& ws, PointSet& first, PointSet& second,
                   int& count1, int& count2, const std::string& name);
+// RestoreShape of a file whose contents the run's memo keeps under `name`
+// now (its generation unchanged since they were handed out): the same
+// outcome, without looking the name up again.
+void RestoreKeptShape(Workspace& ws, const ShapeFileContents& kept, PointSet& first, PointSet& second,
+                      int& count1, int& count2, const std::string& name);
 
 // Shape files kept in memory while a batch run reads them again and again
 // (the memo of the run's BatchSession, workspace/batch_session.h): while a
@@ -77,10 +82,6 @@ class ShapeFileMemo {
   // Drops everything kept if the printer has written to a kept file since
   // it was read (Find, Load and Keep do so first).
   void DropIfWritten();
-  // The kept contents that the last RestoreShape took (nullptr when it read
-  // the disk and kept nothing).
-  const ShapeFileContents* LastRestored() const { return lastRestored_; }
-  void NoteRestored(const ShapeFileContents* contents) { lastRestored_ = contents; }
 
  private:
   struct Kept {
@@ -94,7 +95,6 @@ class ShapeFileMemo {
   bool keepsPrinterFile_ = false;
   uint64_t printerWrites_ = 0;  // the printer's writes when its file was kept
   uint64_t generation_ = 0;
-  const ShapeFileContents* lastRestored_ = nullptr;
 };
 
 // The console message for a refused file: "<name>: not a shape file (<n>

@@ -2,6 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <tuple>
+#include <utility>
+#include <vector>
+
 #include "graphics/display_setup.h"
 #include "graphics/graphics_test_support.h"
 #include "graphics/mapping.h"
@@ -32,6 +37,64 @@ TEST(PlotPointSet, PenPerKindAndCircleColourLeftSet) {
     PlotPointSet(ws, 1, c.kind, one);
     EXPECT_EQ(ws.display.CurrentPen, c.pen) << "kind " << c.kind;
     EXPECT_EQ(m.graph.GetColor(), p.PenCircle) << "kind " << c.kind;
+  }
+}
+
+// Dots are drawn a run at a time: the picture, its version, the colours, the
+// current position and the view's pen must be those of marking each point
+// in turn, as every other symbol is marked.
+void MarkOneByOne(Workspace& ws, int count, const std::vector<std::pair<double, double>>& points) {
+  Graph& g = ws.pc.graph;
+  ws.display.CurrentPen = PenForKind(ws.pens, 13, ws.display.CurrentPen);
+  for (int i = 0; i < count; ++i) {
+    g.SetColor(ws.display.CurrentPen);
+    if (ws.display.GraphDriver != kCgaDriver) g.SetBkColor(ws.pens.BackColour);
+    std::tie(ws.view.PenX, ws.view.PenY) = points[i];
+    ws.view.PenSign = -1.0;
+    MapMoveTo(ws, ws.view.CX, ws.view.CY);
+    DrawSymbol(ws, 13);
+  }
+  g.SetColor(ws.pens.PenCircle);
+}
+
+TEST(PlotDots, SameAsMarkingEachPoint) {
+  for (AdapterKind adapter : {AdapterKind::kEga, AdapterKind::kCga}) {
+    for (int count : {0, 1, 60}) {
+      for (bool recorded : {false, true}) {
+        test::TestMachine runs(std::string{}, adapter), single(std::string{}, adapter);
+        std::vector<std::pair<double, double>> points;
+        PointSet set;
+        for (int i = 1; i <= count; ++i) {
+          // Some far outside the page, some on the same pixel as others.
+          const double x = i % 7 == 0 ? 1e6 : 20 + (i % 13) * 0.7, y = i % 11 == 0 ? -5e4 : 20 - (i % 5) * 0.9;
+          set.X[i] = x;
+          set.Y[i] = y;
+          points.emplace_back(x, y);
+        }
+        for (test::TestMachine* m : {&runs, &single}) {
+          OpenPlotPage(*m->ws);
+          m->graph.framebuffer().record.Keep(recorded);
+          m->ws->pens.BackColour = 1;  // the first dot changes the background
+          m->ws->display.CurrentPen = 6;
+        }
+        PlotPointSet(*runs.ws, count, 13, set);
+        MarkOneByOne(*single.ws, count, points);
+        const std::string what = "adapter " + std::to_string(static_cast<int>(adapter)) + ", " + std::to_string(count) + " dots";
+        const Framebuffer& a = runs.graph.framebuffer();
+        const Framebuffer& b = single.graph.framebuffer();
+        EXPECT_EQ(a.pixels, b.pixels) << what;
+        EXPECT_EQ(a.palette, b.palette) << what;
+        EXPECT_EQ(a.version, b.version) << what;
+        EXPECT_EQ(runs.graph.GetX(), single.graph.GetX()) << what;
+        EXPECT_EQ(runs.graph.GetY(), single.graph.GetY()) << what;
+        EXPECT_EQ(runs.graph.GetColor(), single.graph.GetColor()) << what;
+        EXPECT_EQ(runs.graph.GetBkColor(), single.graph.GetBkColor()) << what;
+        EXPECT_EQ(runs.ws->display.CurrentPen, single.ws->display.CurrentPen) << what;
+        EXPECT_EQ(runs.ws->view.PenX, single.ws->view.PenX) << what;
+        EXPECT_EQ(runs.ws->view.PenY, single.ws->view.PenY) << what;
+        EXPECT_EQ(runs.ws->view.PenSign, single.ws->view.PenSign) << what;
+      }
+    }
   }
 }
 

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/files.h"
+#include "platform/printer.h"
 #include "support/numbered_name.h"
 #include "support/test_machine.h"
 #include "workspace/batch_session.h"
@@ -126,6 +127,31 @@ TEST(FitsAhead, NotHandedOutForOtherInputs) {
     ASSERT_TRUE(RestoreShape(ws, p1, p2, n1, n2, ws.names.Name2));
     EXPECT_EQ(fits.Find(ws), nullptr) << c.what;
   }
+}
+
+// A kept file the printer has written to since is read again, as a restore
+// would read it: the fit computed from the old contents is not handed out.
+TEST(FitsAhead, NotHandedOutOnceThePrinterWroteToTheFile) {
+  test::TestMachine m;
+  WriteFiles();
+  Workspace& ws = *m.ws;
+  PointSet p, none;
+  for (int i = 1; i <= 4; ++i) p.X[i] = i * i, p.Y[i] = 3 - i;
+  const ShapeFileBytes f = EncodeShapeFile(p, 4, none, 0);
+  std::ofstream("LPT1.PRN", std::ios::binary | std::ios::trunc).write(reinterpret_cast<const char*>(f.data()), f.size());
+  BatchSession run(ws, 0);
+  Prepare(ws, 'j', FitType::kLeastSquares);
+  const std::vector<std::string> names = {"LPT1.PRN"};
+  const std::vector<const ShapeFileContents*> shapes = {ws.session->Memo().Load(names[0])};
+  ASSERT_NE(shapes[0], nullptr);
+  PrinterPort::Gathering gathering(m.printer);
+  run.Ahead().Compute(ws, names, shapes, ws.session->Memo().Generation());
+  ws.names.Name2 = names[0];
+  EXPECT_NE(run.Ahead().Find(ws), nullptr);
+  ws.listing.Write("x", TL_HERE);
+  m.printer.Flush();
+  EXPECT_EQ(run.Ahead().Find(ws), nullptr);
+  EXPECT_FALSE(FitShape2(ws));  // the file the printer wrote is no shape file now
 }
 
 }  // namespace
