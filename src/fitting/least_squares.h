@@ -25,6 +25,21 @@ struct FitResult {
 // to the last bit.
 FitResult LeastSquaresFit(const PointSet& xy, const PointSet& uv, int n);
 
+// The sums of one shape's own landmarks 1..n, added in index order: the
+// same whichever shape it is fitted with. A batch pass fits every shape-2
+// onto one shape-1, and every pass fits the same shape-2 files: their own
+// sums are made once, and a fit adds only the products of the two shapes.
+struct OwnSums {
+  int n = 0;
+  double Sx = 0, Sy = 0, Sxx = 0, Syy = 0;
+  bool spread = false;  // some landmark lies apart from the first
+};
+OwnSums OwnSumsOf(const PointSet& p, int n);
+// LeastSquaresFit(xy, uv, n) with the own sums of both shapes given: the
+// same result to the bit (sums of another count are not used).
+FitResult LeastSquaresFit(const PointSet& xy, const OwnSums& xySums, const PointSet& uv,
+                          const OwnSums& uvSums, int n);
+
 // One sentence for the console; empty for kNone.
 const char* FitProblemMessage(FitProblem problem);
 

@@ -26,12 +26,18 @@ constexpr int kLeastSquaresThreads = 4;
 }  // namespace
 
 void ComputeShape2Fit(const PointSet& xy, const std::string& name1, const std::string& name2,
-                      char commandKey, bool robust, const ShapeFileContents& shape, Shape2Fit& out) {
+                      char commandKey, bool robust, const ShapeFileContents& shape, Shape2Fit& out,
+                      FitOwnSums sums) {
   ResidualMeasurement m;
   // As FitShape2: the Transform reset, the fit taken unless refused, the
   // fitted points from the Transform that stands, the residual report.
   const int n = shape.count1;
-  out.fit = robust ? RobustFit(xy, shape.first, n) : LeastSquaresFit(xy, shape.first, n);
+  if (robust)
+    out.fit = RobustFit(xy, shape.first, n);
+  else if (sums.xy && sums.uv)
+    out.fit = LeastSquaresFit(xy, *sums.xy, shape.first, *sums.uv, n);
+  else
+    out.fit = LeastSquaresFit(xy, shape.first, n);
   const Transform t = out.fit.problem == FitProblem::kNone ? out.fit.transform : Transform{};
   ApplyTransform(t, shape.first, n, out.fitted);
   MeasureResiduals(xy, out.fitted, n, t, m);
@@ -62,6 +68,10 @@ void FitsAhead::Compute(const Workspace& ws, std::span<const std::string> names,
   for (size_t k = 0; k < count; ++k) entries_[k].shape = shapes[k];
 
   xy_ = ws.shapes.XY;
+  // Shape-1's own sums over the count of the files (all of one count as a
+  // rule; a file of another count is fitted without them).
+  const auto firstShape = std::find_if(shapes.begin(), shapes.begin() + count, [](auto* p) { return p != nullptr; });
+  xySums_ = OwnSumsOf(xy_, firstShape != shapes.begin() + count ? (*firstShape)->count1 : 0);
   name1_ = ws.names.Name1;
   command_ = ws.command.CommandKey;
   robust_ = Robust(ws);
@@ -76,8 +86,17 @@ void FitsAhead::Compute(const Workspace& ws, std::span<const std::string> names,
   WorkerPool::Shared().For(static_cast<int>(count), piece, threads, [this](int begin, int end) {
     for (int k = begin; k < end; ++k) {
       Entry& e = entries_[k];
-      if (e.shape)
-        ComputeShape2Fit(xy_, name1_, e.name, command_, robust_, *e.shape, e.result);
+      if (!e.shape) continue;
+      FitOwnSums sums;
+      if (!robust_) {
+        if (e.summed != e.shape || e.summedGeneration != generation_) {
+          e.sums = OwnSumsOf(e.shape->first, e.shape->count1);
+          e.summed = e.shape;
+          e.summedGeneration = generation_;
+        }
+        sums = {&xySums_, &e.sums};  // sums of other counts are not used
+      }
+      ComputeShape2Fit(xy_, name1_, e.name, command_, robust_, *e.shape, e.result, sums);
     }
   });
   valid_ = true;

@@ -27,11 +27,19 @@ struct Shape2Fit {
   std::string listing;      // what the residual report writes on the listing channel
 };
 
+// The own sums of shape-1 and of one shape-2 (of their counts) for a
+// least-squares fit, when they are at hand.
+struct FitOwnSums {
+  const OwnSums* xy = nullptr;
+  const OwnSums* uv = nullptr;
+};
+
 // The computation itself: `shape` restored as shape-2 under the name
 // `name2`, fitted onto `xy` by repeated medians (robust) or least squares,
 // and measured by the residual report of `commandKey`.
 void ComputeShape2Fit(const PointSet& xy, const std::string& name1, const std::string& name2,
-                      char commandKey, bool robust, const ShapeFileContents& shape, Shape2Fit& out);
+                      char commandKey, bool robust, const ShapeFileContents& shape, Shape2Fit& out,
+                      FitOwnSums sums = {});
 
 class FitsAhead {
  public:
@@ -44,6 +52,12 @@ class FitsAhead {
     std::string name;
     const ShapeFileContents* shape = nullptr;  // kept in the shape memo
     Shape2Fit result;
+    // The own sums of shape's landmarks, made for the shape memo's contents
+    // at `summedGeneration` (a generation drops nothing, so the same
+    // contents): a shape-2 file's sums are the same at every pass.
+    OwnSums sums;
+    const ShapeFileContents* summed = nullptr;
+    uint64_t summedGeneration = 0;
   };
   // The entry of ws.names.Name2, about to be restored as shape-2: its
   // contents are the shape memo's for the name (RestoreKeptShape takes them
@@ -59,6 +73,7 @@ class FitsAhead {
  private:
   bool valid_ = false;
   PointSet xy_;
+  OwnSums xySums_;  // of shape-1, over the count of the pass's files
   std::string name1_;
   char command_ = 0;
   bool robust_ = false;

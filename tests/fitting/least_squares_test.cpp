@@ -130,13 +130,32 @@ TEST(LeastSquaresFit, AgreesToTheBitWithTheClosedFormInOrder) {
       uv.X[i] = coord(rng);
       uv.Y[i] = coord(rng);
     }
-    const FitResult r = LeastSquaresFit(xy, uv, n);
-    ASSERT_EQ(r.problem, FitProblem::kNone);
     const Transform e = ReferenceFit(xy, uv, n);
-    ASSERT_EQ(std::bit_cast<uint64_t>(r.transform.a), std::bit_cast<uint64_t>(e.a));
-    ASSERT_EQ(std::bit_cast<uint64_t>(r.transform.b), std::bit_cast<uint64_t>(e.b));
-    ASSERT_EQ(std::bit_cast<uint64_t>(r.transform.tx), std::bit_cast<uint64_t>(e.tx));
-    ASSERT_EQ(std::bit_cast<uint64_t>(r.transform.ty), std::bit_cast<uint64_t>(e.ty));
+    // Alone, and with the own sums of both shapes made beforehand (of the
+    // right count, or of another, which are not used).
+    const int sumsCount = trial % 7 == 0 ? n - 1 : n;
+    for (const FitResult& r : {LeastSquaresFit(xy, uv, n),
+                               LeastSquaresFit(xy, OwnSumsOf(xy, n), uv, OwnSumsOf(uv, sumsCount), n)}) {
+      ASSERT_EQ(r.problem, FitProblem::kNone);
+      ASSERT_EQ(std::bit_cast<uint64_t>(r.transform.a), std::bit_cast<uint64_t>(e.a));
+      ASSERT_EQ(std::bit_cast<uint64_t>(r.transform.b), std::bit_cast<uint64_t>(e.b));
+      ASSERT_EQ(std::bit_cast<uint64_t>(r.transform.tx), std::bit_cast<uint64_t>(e.tx));
+      ASSERT_EQ(std::bit_cast<uint64_t>(r.transform.ty), std::bit_cast<uint64_t>(e.ty));
+    }
+  }
+}
+
+TEST(LeastSquaresFit, OwnSumsRefuseAsTheFitAloneRefuses) {
+  const PointSet xy = Points({{0, 0}, {4, 0}, {0, 3}});
+  const PointSet onePoint = Points({{2, 2}, {2, 2}, {2, 2}});
+  const PointSet spread = Points({{1, 1}, {2, 1}, {1, 2}});
+  for (const PointSet& uv : {onePoint, spread}) {
+    for (int n : {0, 1, 3}) {
+      const FitResult alone = LeastSquaresFit(xy, uv, n);
+      const FitResult summed = LeastSquaresFit(xy, OwnSumsOf(xy, n), uv, OwnSumsOf(uv, n), n);
+      EXPECT_EQ(summed.problem, alone.problem) << n;
+      EXPECT_EQ(summed.transform.a, alone.transform.a) << n;
+    }
   }
 }
 
