@@ -74,7 +74,8 @@ TEST(FitsAhead, TakingThemLeavesEverythingAsFittingEachFile) {
       BatchSession run(a, 0);
       Prepare(d, command, mode);
       Prepare(a, command, mode);
-      Compute(a, run.Ahead());  // FitShape2 takes them from the run
+      Compute(a, run.Ahead());
+      Compute(a, run.Ahead());  // again, with what the first made (the shapes' own sums); FitShape2 takes them
       for (const char* name : {"s3", "s2", "flat", "s3", "few", "s1", "s4"}) {
         d.names.Name2 = a.names.Name2 = name;
         ASSERT_TRUE(FitShape2(d));
