@@ -59,4 +59,18 @@ void BM_FitOutlines(benchmark::State& state) {
 BENCHMARK(BM_FitOutlines<tl::LeastSquaresFit>)->Name("BM_LeastSquaresFitOutlines")->Arg(60);
 BENCHMARK(BM_FitOutlines<tl::RobustFit>)->Name("BM_RobustFitOutlines")->Arg(60)->Unit(benchmark::kMicrosecond);
 
+// Least squares with the own sums of each shape made once, as a batch pass
+// has them.
+void BM_LeastSquaresFitOwnSums(benchmark::State& state) {
+  const int n = static_cast<int>(state.range(0));
+  const std::vector<tl::PointSet> shapes = Outlines(kOutlines, n);
+  std::vector<tl::OwnSums> sums;
+  for (const tl::PointSet& s : shapes) sums.push_back(tl::OwnSumsOf(s, n));
+  int i = 0, j = 0;
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(tl::LeastSquaresFit(shapes[i], sums[i], shapes[j], sums[j], n));
+    if (++j == kOutlines) j = 0, i = (i + 1) % kOutlines;
+  }
+}
+BENCHMARK(BM_LeastSquaresFitOwnSums)->Arg(60);
 }  // namespace
