@@ -207,6 +207,7 @@ fit   fit-L "least-squares fit alone"             BM_LeastSquaresFit lsq_alone
 fit   fit-R "repeated-median fit alone"           BM_RobustFit       rm
 fit   out-L "least-squares fit, these outlines"   BM_LeastSquaresFitOutlines -
 fit   out-R "repeated-median fit, these outlines" BM_RobustFitOutlines -
+fit   own-L "least squares, own sums kept"        BM_LeastSquaresFitOwnSums -
 batch B-L   "B printed table, least squares"      L 'B\nBENCH\n1\n@\r1\n@\r' "" L    lsq_metrics
 batch B-R   "B printed table, repeated medians"   R 'B\nBENCH\n1\n@\r1\n@\r' "" R    rm
 batch g-L   "g plot with dots, least squares"     L 'g\nBENCH\n1\n@\r1\n@\r' "" gL   lsq_metrics

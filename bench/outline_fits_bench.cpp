@@ -73,4 +73,5 @@ void BM_LeastSquaresFitOwnSums(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_LeastSquaresFitOwnSums)->Arg(60);
+
 }  // namespace
