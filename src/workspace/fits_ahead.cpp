@@ -1,9 +1,11 @@
 #include "workspace/fits_ahead.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 
 #include "workspace/fit_dispatch.h"
+#include "fitting/four_fits.h"
 #include "fitting/robust_fit.h"
 #include "fitting/transform.h"
 #include "platform/worker_pool.h"
@@ -22,6 +24,10 @@ bool SamePoints(const PointSet& a, const PointSet& b) {
 bool Robust(const Workspace& ws) { return ws.fit.FitMode == FitType::kRobust; }
 
 constexpr int kLeastSquaresThreads = 4;
+
+// On one processor the files are fitted a few at a time, just before they
+// are taken: what a fit reads and writes is then still in the caches.
+constexpr size_t kFilesAtATime = 16;
 
 }  // namespace
 
@@ -52,7 +58,8 @@ void FitsAhead::Clear() {
 }
 
 void FitsAhead::Compute(const Workspace& ws, std::span<const std::string> names,
-                        std::span<const ShapeFileContents* const> shapes, uint64_t generation) {
+                        std::span<const ShapeFileContents* const> shapes, uint64_t generation,
+                        int threads) {
   Clear();
   const size_t count = std::min(names.size(), shapes.size());
   bool sameNames = entries_.size() == count;
@@ -76,30 +83,86 @@ void FitsAhead::Compute(const Workspace& ws, std::span<const std::string> names,
   command_ = ws.command.CommandKey;
   robust_ = Robust(ws);
   generation_ = generation;
+  ++computeNumber_;
+  valid_ = true;
 
+  if (threads <= 0) threads = WorkerPool::Shared().Threads();
+  if (threads > 1) {
+    piece_ = count;
+    Fit(0, count, threads);
+  } else {
+    piece_ = kFilesAtATime;
+  }
+}
+
+void FitsAhead::Fit(size_t begin, size_t end, int threads) {
   // A robust fit takes some tens of microseconds: one at a time on every
   // thread. A least-squares fit and its report take well under one: a few
   // threads take them in pieces, as waking more would cost more than the
   // work.
   const int piece = robust_ ? 1 : 16;
-  const int threads = robust_ ? WorkerPool::Shared().Threads() : kLeastSquaresThreads;
-  WorkerPool::Shared().For(static_cast<int>(count), piece, threads, [this](int begin, int end) {
-    for (int k = begin; k < end; ++k) {
+  threads = std::min(threads, robust_ ? WorkerPool::Shared().Threads() : kLeastSquaresThreads);
+  WorkerPool::Shared().For(static_cast<int>(end - begin), piece, threads, [this, begin](int from, int to) {
+    std::array<Entry*, 4> four;
+    size_t gathered = 0;
+    for (size_t k = begin + from; k < begin + to; ++k) {
       Entry& e = entries_[k];
-      if (!e.shape) continue;
-      FitOwnSums sums;
-      if (!robust_) {
-        if (e.summed != e.shape || e.summedGeneration != generation_) {
-          e.sums = OwnSumsOf(e.shape->first, e.shape->count1);
-          e.summed = e.shape;
-          e.summedGeneration = generation_;
-        }
-        sums = {&xySums_, &e.sums};  // sums of other counts are not used
+      if (!e.shape || e.computedIn == computeNumber_) continue;
+      if (robust_) {
+        ComputeShape2Fit(xy_, name1_, e.name, command_, robust_, *e.shape, e.result);
+        e.computedIn = computeNumber_;
+        continue;
       }
-      ComputeShape2Fit(xy_, name1_, e.name, command_, robust_, *e.shape, e.result, sums);
+      if (e.summed != e.shape || e.summedGeneration != generation_) {
+        e.sums = OwnSumsOf(e.shape->first, e.shape->count1);
+        e.summed = e.shape;
+        e.summedGeneration = generation_;
+      }
+      four[gathered++] = &e;
+      if (gathered == four.size()) {
+        FitByLeastSquares(four, gathered);
+        gathered = 0;
+      }
     }
+    FitByLeastSquares(four, gathered);
   });
-  valid_ = true;
+}
+
+void FitsAhead::FitByLeastSquares(const std::array<Entry*, 4>& entries, size_t count) {
+  // Four at a time where the vector unit takes them, each as fitted alone.
+  std::array<LeastSquaresComparison, 4> four;
+  const int n = count == 4 ? entries[0]->shape->count1 : 0;
+  if (count == 4 &&
+      CompareFourByLeastSquares(xy_, xySums_, {&entries[0]->shape->first, &entries[1]->shape->first, &entries[2]->shape->first, &entries[3]->shape->first},
+                                {&entries[0]->sums, &entries[1]->sums, &entries[2]->sums, &entries[3]->sums}, n,
+                                {&entries[0]->result.fitted, &entries[1]->result.fitted, &entries[2]->result.fitted, &entries[3]->result.fitted},
+                                four)) {
+    for (size_t k = 0; k < count; ++k) {
+      Entry& e = *entries[k];
+      const Transform t = four[k].fit.problem == FitProblem::kNone ? four[k].fit.transform : Transform{};
+      const ResidualListing kind = ResidualListingFor(command_, t);
+      if (kind == ResidualListing::kFull || kind == ResidualListing::kCoordinates) {
+        // A listing of the residual vectors: measured again, one at a time.
+        ComputeShape2Fit(xy_, name1_, e.name, command_, false, *e.shape, e.result, {&xySums_, &e.sums});
+      } else {
+        ResidualMeasurement m;
+        m.count = n;
+        m.hasLengths = four[k].hasLengths;
+        m.metrics = four[k].metrics;
+        e.result.fit = four[k].fit;
+        e.result.metrics = four[k].metrics;
+        e.result.listing.clear();
+        AppendResidualListing(kind, name1_, e.name, xy_, e.result.fitted, m, e.result.listing);
+      }
+      e.computedIn = computeNumber_;
+    }
+    return;
+  }
+  for (size_t k = 0; k < count; ++k) {
+    Entry& e = *entries[k];
+    ComputeShape2Fit(xy_, name1_, e.name, command_, false, *e.shape, e.result, {&xySums_, &e.sums});
+    e.computedIn = computeNumber_;
+  }
 }
 
 const FitsAhead::Entry* FitsAhead::Find(const Workspace& ws) {
@@ -117,6 +180,9 @@ const FitsAhead::Entry* FitsAhead::Find(const Workspace& ws) {
   }
   const Entry& e = entries_[k];
   if (!e.shape) return nullptr;
+  // Fitted now if not yet, with the next few (the contents and the inputs
+  // are those of Compute, as checked above: the same results).
+  if (e.computedIn != computeNumber_) Fit(k, std::min(k + piece_, entries_.size()), 1);
   cursor_ = k + 1;
   return &e;
 }

@@ -1,10 +1,14 @@
-// The fits of a batch pass, computed ahead of the comparisons on all
-// processors. Within a pass shape-1, the command and the fit mode stay the
-// same, and every shape-2 file is fitted onto shape-1 by a pure function of
-// its contents: all of them can be fitted at once, and FitShape2 then takes
-// the results in its own order and prints, draws and accumulates exactly as
-// it would have after fitting each one itself.
+// The fits of a batch pass, computed ahead of the comparisons. Within a pass
+// shape-1, the command and the fit mode stay the same, and every shape-2
+// file is fitted onto shape-1 by a pure function of its contents: they can
+// be fitted in any order and at any time before they are taken, and
+// FitShape2 then takes the results in its own order and prints, draws and
+// accumulates exactly as it would have after fitting each one itself. With
+// several processors all of a pass's files are fitted at once, on all of
+// them; with one, a few files at a time as the run reaches them, so that a
+// file fitted is still in the processor's caches when it is taken.
 #pragma once
+#include <array>
 #include <cstdint>
 #include <span>
 #include <string>
@@ -46,8 +50,11 @@ class FitsAhead {
   // Fits every named shape (names[k] with contents shapes[k]) as FitShape2
   // would with the Workspace as it is now (shape-1, Name1, CommandKey,
   // FitMode). `generation` is that of the shape memo the contents come from.
+  // `threads`: those of the worker pool unless given (1: a few at a time,
+  // as Find reaches them).
   void Compute(const Workspace& ws, std::span<const std::string> names,
-               std::span<const ShapeFileContents* const> shapes, uint64_t generation);
+               std::span<const ShapeFileContents* const> shapes, uint64_t generation,
+               int threads = 0);
   struct Entry {
     std::string name;
     const ShapeFileContents* shape = nullptr;  // kept in the shape memo
@@ -58,6 +65,7 @@ class FitsAhead {
     OwnSums sums;
     const ShapeFileContents* summed = nullptr;
     uint64_t summedGeneration = 0;
+    uint64_t computedIn = 0;  // the Compute whose result this is (0: none)
   };
   // The entry of ws.names.Name2, about to be restored as shape-2: its
   // contents are the shape memo's for the name (RestoreKeptShape takes them
@@ -71,7 +79,14 @@ class FitsAhead {
   std::string& ListingBuffer() { return listingBuffer_; }
 
  private:
+  // Fits entries [begin, end) not yet fitted in this Compute.
+  void Fit(size_t begin, size_t end, int threads);
+  // Fits `count` (at most 4) entries, their own sums made, by least squares.
+  void FitByLeastSquares(const std::array<Entry*, 4>& entries, size_t count);
+
   bool valid_ = false;
+  uint64_t computeNumber_ = 0;  // counts the Computes
+  size_t piece_ = 0;            // entries Find fits together, those at hand first
   PointSet xy_;
   OwnSums xySums_;  // of shape-1, over the count of the pass's files
   std::string name1_;

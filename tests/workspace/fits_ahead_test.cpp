@@ -47,7 +47,8 @@ void WriteFiles() {
   write("few", few, 3, none, 0);
 }
 
-const std::vector<std::string> kNames = {"s2", "flat", "s3", "few", "s4", "s1"};
+// The first four have one count (least-squares fits are made four at a time).
+const std::vector<std::string> kNames = {"s2", "flat", "s3", "s4", "few", "s1"};
 
 bool Same(const PointSet& a, const PointSet& b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 
@@ -58,13 +59,15 @@ void Prepare(Workspace& ws, char command, FitType mode) {
   ASSERT_TRUE(RestoreShape(ws, ws.shapes.XY, ws.shapes.XA, ws.shapes.N, ws.shapes.NXA, ws.names.Name1));
 }
 
-void Compute(Workspace& ws, FitsAhead& ahead) {
+void Compute(Workspace& ws, FitsAhead& ahead, int threads = 0) {
   std::vector<const ShapeFileContents*> shapes;
   for (const std::string& n : kNames) shapes.push_back(ws.session->Memo().Load(n));
-  ahead.Compute(ws, kNames, shapes, ws.session->Memo().Generation());
+  ahead.Compute(ws, kNames, shapes, ws.session->Memo().Generation(), threads);
 }
 
+// All at once on the pool's threads, or on one thread as they are taken.
 TEST(FitsAhead, TakingThemLeavesEverythingAsFittingEachFile) {
+  for (int threads : {0, 1})
   for (FitType mode : {FitType::kLeastSquares, FitType::kRobust, FitType::kNone}) {
     for (char command : {'j', 'J', 'G'}) {
       test::TestMachine direct, ahead;
@@ -74,13 +77,13 @@ TEST(FitsAhead, TakingThemLeavesEverythingAsFittingEachFile) {
       BatchSession run(a, 0);
       Prepare(d, command, mode);
       Prepare(a, command, mode);
-      Compute(a, run.Ahead());
-      Compute(a, run.Ahead());  // again, with what the first made (the shapes' own sums); FitShape2 takes them
+      Compute(a, run.Ahead(), threads);
+      Compute(a, run.Ahead(), threads);  // again, with what the first made (the shapes' own sums); FitShape2 takes them
       for (const char* name : {"s3", "s2", "flat", "s3", "few", "s1", "s4"}) {
         d.names.Name2 = a.names.Name2 = name;
         ASSERT_TRUE(FitShape2(d));
         ASSERT_TRUE(FitShape2(a));
-        const std::string what = std::string(FitTypeText(mode)) + " " + command + " " + name;
+        const std::string what = std::string(FitTypeText(mode)) + " " + command + " " + name + " threads " + std::to_string(threads);
         EXPECT_TRUE(Same(d.shapes.UV, a.shapes.UV) && Same(d.shapes.UA, a.shapes.UA) && Same(d.shapes.FitUV, a.shapes.FitUV) &&
                     Same(d.shapes.FitUA, a.shapes.FitUA))
             << what;

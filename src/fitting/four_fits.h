@@ -1,0 +1,33 @@
+// Four least-squares comparisons at once: one shape-1 and four shape-2s,
+// each shape-2 in one lane of the 256-bit vector unit. The sums of the fit
+// and of the residual lengths are added in index order, one addition after
+// the other; four comparisons side by side add four sums in the time of one.
+#pragma once
+#include <array>
+
+#include "fitting/least_squares.h"
+#include "fitting/residual_report.h"
+
+namespace tl {
+
+// What a comparison by least squares yields, but for the fitted landmarks.
+struct LeastSquaresComparison {
+  FitResult fit;
+  ResidualMetrics metrics;
+  bool hasLengths = false;  // as ResidualMeasurement::hasLengths
+};
+
+// For each k, to the bit what the comparison one at a time gives:
+//   fit = LeastSquaresFit(xy, xySums, *uv[k], *uvSums[k], n);
+//   t = the fit's transform, or the reset one when the fit is refused;
+//   ApplyTransform(t, *uv[k], n, *fitted[k]);
+//   and the metrics (and hasLengths) of MeasureResiduals(xy, *fitted[k], n, t).
+// False, with nothing written, where it does not apply: a processor without
+// the 256-bit unit, n outside 2..60, or own sums of another count than n.
+bool CompareFourByLeastSquares(const PointSet& xy, const OwnSums& xySums,
+                               const std::array<const PointSet*, 4>& uv,
+                               const std::array<const OwnSums*, 4>& uvSums, int n,
+                               const std::array<PointSet*, 4>& fitted,
+                               std::array<LeastSquaresComparison, 4>& out);
+
+}  // namespace tl
