@@ -48,17 +48,25 @@ TL_WIDE_INLINE void AddProducts(CrossSums& s, __m256d u, __m256d v, const PointS
   s.vy = _mm256_add_pd(s.vy, _mm256_mul_pd(v, y));
 }
 
-// The four products of each shape-2 with shape-1, added in index order.
-TL_WIDE CrossSums CrossSumsOf(const PointSet& xy, const Shapes& uv, int n) {
-  CrossSums s{_mm256_setzero_pd(), _mm256_setzero_pd(), _mm256_setzero_pd(), _mm256_setzero_pd()};
+// Landmarks 1..n of the four shapes side by side: U[i] lane k is shape
+// k's X[i], V[i] its Y[i].
+struct SideBySide {
+  __m256d U[kMaxPoints + 1], V[kMaxPoints + 1];
+};
+
+TL_WIDE void PutSideBySide(const Shapes& uv, int n, SideBySide& p) {
   int i = 1;
   for (; i + 3 <= n; i += 4) {
-    __m256d u[4], v[4];
-    GatherBlock(uv, false, i, u);
-    GatherBlock(uv, true, i, v);
-    for (int j = 0; j < 4; ++j) AddProducts(s, u[j], v[j], xy, i + j);
+    GatherBlock(uv, false, i, &p.U[i]);
+    GatherBlock(uv, true, i, &p.V[i]);
   }
-  for (; i <= n; ++i) AddProducts(s, Gather(uv, false, i), Gather(uv, true, i), xy, i);
+  for (; i <= n; ++i) p.U[i] = Gather(uv, false, i), p.V[i] = Gather(uv, true, i);
+}
+
+// The four products of each shape-2 with shape-1, added in index order.
+TL_WIDE CrossSums CrossSumsOf(const PointSet& xy, const SideBySide& p, int n) {
+  CrossSums s{_mm256_setzero_pd(), _mm256_setzero_pd(), _mm256_setzero_pd(), _mm256_setzero_pd()};
+  for (int i = 1; i <= n; ++i) AddProducts(s, p.U[i], p.V[i], xy, i);
   return s;
 }
 
@@ -131,17 +139,15 @@ TL_WIDE_INLINE void FitLandmark(const TransformLanes& t, __m256d u, __m256d v, c
 // The transform taken (the reset one for a refused fit) applied to each
 // shape-2, the fitted landmarks stored, and the residual lengths and their
 // squares added in index order.
-TL_WIDE LengthSums FitAndMeasure(const PointSet& xy, const Shapes& uv, int n, const std::array<Transform, 4>& t,
+TL_WIDE LengthSums FitAndMeasure(const PointSet& xy, const SideBySide& p, int n, const std::array<Transform, 4>& t,
                                  const std::array<PointSet*, 4>& fitted) {
   const TransformLanes T{Lanes(t, &Transform::a), Lanes(t, &Transform::b), Lanes(t, &Transform::tx),
                          Lanes(t, &Transform::ty)};
   LengthSums s{_mm256_setzero_pd(), _mm256_setzero_pd()};
   int i = 1;
   for (; i + 3 <= n; i += 4) {
-    __m256d u[4], v[4], fx[4], fy[4];
-    GatherBlock(uv, false, i, u);
-    GatherBlock(uv, true, i, v);
-    for (int j = 0; j < 4; ++j) FitLandmark(T, u[j], v[j], xy, i + j, fx[j], fy[j], s);
+    __m256d fx[4], fy[4];
+    for (int j = 0; j < 4; ++j) FitLandmark(T, p.U[i + j], p.V[i + j], xy, i + j, fx[j], fy[j], s);
     Transpose4(fx);  // fx[k] now holds landmarks i..i+3 of shape k
     Transpose4(fy);
     for (int k = 0; k < 4; ++k) {
@@ -151,7 +157,7 @@ TL_WIDE LengthSums FitAndMeasure(const PointSet& xy, const Shapes& uv, int n, co
   }
   for (; i <= n; ++i) {
     __m256d fx, fy;
-    FitLandmark(T, Gather(uv, false, i), Gather(uv, true, i), xy, i, fx, fy, s);
+    FitLandmark(T, p.U[i], p.V[i], xy, i, fx, fy, s);
     alignas(32) double x[4], y[4];
     _mm256_store_pd(x, fx);
     _mm256_store_pd(y, fy);
@@ -166,10 +172,12 @@ TL_WIDE LengthSums FitAndMeasure(const PointSet& xy, const Shapes& uv, int n, co
 TL_WIDE void CompareFour(const PointSet& xy, const OwnSums& xySums, const Shapes& uv,
                          const std::array<const OwnSums*, 4>& uvSums, int n,
                          const std::array<PointSet*, 4>& fitted, std::array<LeastSquaresComparison, 4>& out) {
-  FitsFromSums(xySums, uvSums, CrossSumsOf(xy, uv, n), n, out);
+  SideBySide p;
+  PutSideBySide(uv, n, p);
+  FitsFromSums(xySums, uvSums, CrossSumsOf(xy, p, n), n, out);
   std::array<Transform, 4> t;
   for (int k = 0; k < 4; ++k) t[k] = out[k].fit.problem == FitProblem::kNone ? out[k].fit.transform : Transform{};
-  const LengthSums s = FitAndMeasure(xy, uv, n, t, fitted);
+  const LengthSums s = FitAndMeasure(xy, p, n, t, fitted);
   alignas(32) double sum[4], squares[4];
   _mm256_store_pd(sum, s.sum);
   _mm256_store_pd(squares, s.squares);
