@@ -148,6 +148,7 @@ TL_WIDE LengthSums FitAndMeasure(const PointSet& xy, const SideBySide& p, int n,
   for (; i + 3 <= n; i += 4) {
     __m256d fx[4], fy[4];
     for (int j = 0; j < 4; ++j) FitLandmark(T, p.U[i + j], p.V[i + j], xy, i + j, fx[j], fy[j], s);
+    if (!fitted[0]) continue;
     Transpose4(fx);  // fx[k] now holds landmarks i..i+3 of shape k
     Transpose4(fy);
     for (int k = 0; k < 4; ++k) {
@@ -158,6 +159,7 @@ TL_WIDE LengthSums FitAndMeasure(const PointSet& xy, const SideBySide& p, int n,
   for (; i <= n; ++i) {
     __m256d fx, fy;
     FitLandmark(T, p.U[i], p.V[i], xy, i, fx, fy, s);
+    if (!fitted[0]) continue;
     alignas(32) double x[4], y[4];
     _mm256_store_pd(x, fx);
     _mm256_store_pd(y, fy);

@@ -20,7 +20,8 @@ struct LeastSquaresComparison {
 // For each k, to the bit what the comparison one at a time gives:
 //   fit = LeastSquaresFit(xy, xySums, *uv[k], *uvSums[k], n);
 //   t = the fit's transform, or the reset one when the fit is refused;
-//   ApplyTransform(t, *uv[k], n, *fitted[k]);
+//   ApplyTransform(t, *uv[k], n, *fitted[k]) (nothing stored when fitted[0]
+//   is null: the fitted landmarks then serve only to measure);
 //   and the metrics (and hasLengths) of MeasureResiduals(xy, *fitted[k], n, t).
 // False, with nothing written, where it does not apply: a processor without
 // the 256-bit unit, n outside 2..60, or own sums of another count than n.

@@ -42,14 +42,18 @@ bool TakeFit(Workspace& ws, const FitResult& fit) {
   return true;
 }
 
-// A fit computed ahead comes with shape-2's fitted landmarks, made from
+// A fit computed ahead may come with shape-2's fitted landmarks, made from
 // the same shape by the same Transform: they are copied, not made again.
 bool TakeFit(Workspace& ws, const Shape2Fit& ahead) {
   if (ahead.fit.problem != FitProblem::kNone) return TakeFit(ws, ahead.fit);
   ws.fit.transform = ahead.fit.transform;
   const int n = std::clamp(ws.shapes.N, 0, kMaxPoints);
-  std::copy_n(&ahead.fitted.X[1], n, &ws.shapes.FitUV.X[1]);
-  std::copy_n(&ahead.fitted.Y[1], n, &ws.shapes.FitUV.Y[1]);
+  if (ahead.fittedKept) {
+    std::copy_n(&ahead.fitted.X[1], n, &ws.shapes.FitUV.X[1]);
+    std::copy_n(&ahead.fitted.Y[1], n, &ws.shapes.FitUV.Y[1]);
+  } else {
+    ApplyTransform(ws.fit.transform, ws.shapes.UV, n, ws.shapes.FitUV);
+  }
   if (ws.shapes.NUA > 0) ApplyTransform(ws.fit.transform, ws.shapes.UA, ws.shapes.NUA, ws.shapes.FitUA);
   return true;
 }

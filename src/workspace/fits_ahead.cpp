@@ -46,6 +46,7 @@ void ComputeShape2Fit(const PointSet& xy, const std::string& name1, const std::s
     out.fit = LeastSquaresFit(xy, shape.first, n);
   const Transform t = out.fit.problem == FitProblem::kNone ? out.fit.transform : Transform{};
   ApplyTransform(t, shape.first, n, out.fitted);
+  out.fittedKept = true;
   MeasureResiduals(xy, out.fitted, n, t, m);
   out.metrics = m.metrics;
   out.listing.clear();
@@ -135,8 +136,7 @@ void FitsAhead::FitByLeastSquares(const std::array<Entry*, 4>& entries, size_t c
   if (count == 4 &&
       CompareFourByLeastSquares(xy_, xySums_, {&entries[0]->shape->first, &entries[1]->shape->first, &entries[2]->shape->first, &entries[3]->shape->first},
                                 {&entries[0]->sums, &entries[1]->sums, &entries[2]->sums, &entries[3]->sums}, n,
-                                {&entries[0]->result.fitted, &entries[1]->result.fitted, &entries[2]->result.fitted, &entries[3]->result.fitted},
-                                four)) {
+                                {nullptr, nullptr, nullptr, nullptr}, four)) {
     for (size_t k = 0; k < count; ++k) {
       Entry& e = *entries[k];
       const Transform t = four[k].fit.problem == FitProblem::kNone ? four[k].fit.transform : Transform{};
@@ -150,6 +150,7 @@ void FitsAhead::FitByLeastSquares(const std::array<Entry*, 4>& entries, size_t c
         m.hasLengths = four[k].hasLengths;
         m.metrics = four[k].metrics;
         e.result.fit = four[k].fit;
+        e.result.fittedKept = false;
         e.result.metrics = four[k].metrics;
         e.result.listing.clear();
         AppendResidualListing(kind, name1_, e.name, xy_, e.result.fitted, m, e.result.listing);

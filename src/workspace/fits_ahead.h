@@ -26,7 +26,10 @@ struct Workspace;
 // What FitShape2 computes for one shape-2 file after restoring it.
 struct Shape2Fit {
   FitResult fit;            // by the pass's fit mode; problem set when refused
-  PointSet fitted;          // shape-2's landmarks under the fit taken (1..count)
+  PointSet fitted;          // shape-2's landmarks under the fit taken (1..count), if kept
+  // Whether `fitted` is kept; if not, they are made again from shape-2
+  // when the fit is taken (the same values, from the same expression).
+  bool fittedKept = true;
   ResidualMetrics metrics;  // of the fitted shape (of the unfitted one when refused)
   std::string listing;      // what the residual report writes on the listing channel
 };

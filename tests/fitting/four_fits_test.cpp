@@ -63,6 +63,17 @@ TEST(CompareFourByLeastSquares, EachLaneIsTheComparisonAlone) {
         EXPECT_TRUE(SameBits(out[k].metrics, m.metrics)) << what;
         EXPECT_EQ(out[k].hasLengths, m.hasLengths) << what;
       }
+      // Without the fitted landmarks stored: the same numbers.
+      std::array<LeastSquaresComparison, 4> unstored;
+      ASSERT_TRUE(CompareFourByLeastSquares(xy, xySums, {&uv[0], &uv[1], &uv[2], &uv[3]},
+                                            {&sums[0], &sums[1], &sums[2], &sums[3]}, n,
+                                            {nullptr, nullptr, nullptr, nullptr}, unstored));
+      for (int k = 0; k < 4; ++k) {
+        EXPECT_EQ(unstored[k].fit.problem, out[k].fit.problem);
+        EXPECT_TRUE(SameBits(unstored[k].fit.transform, out[k].fit.transform));
+        EXPECT_TRUE(SameBits(unstored[k].metrics, out[k].metrics));
+        EXPECT_EQ(unstored[k].hasLengths, out[k].hasLengths);
+      }
       if (round % 5 == 1) {
         EXPECT_EQ(out[1].fit.problem, FitProblem::kShape2OnOnePoint);
       }
