@@ -180,18 +180,24 @@ TL_WIDE void CompareFour(const PointSet& xy, const OwnSums& xySums, const Shapes
   std::array<Transform, 4> t;
   for (int k = 0; k < 4; ++k) t[k] = out[k].fit.problem == FitProblem::kNone ? out[k].fit.transform : Transform{};
   const LengthSums s = FitAndMeasure(xy, p, n, t, fitted);
-  alignas(32) double sum[4], squares[4];
-  _mm256_store_pd(sum, s.sum);
+  // The metrics in the lanes too: the mean and rms lengths (used only where
+  // some residual has a length) and rho, the scale of the transform.
+  const __m256d nn = _mm256_set1_pd(n);
+  const __m256d a = Lanes(t, &Transform::a), b = Lanes(t, &Transform::b);
+  alignas(32) double squares[4], av[4], rms[4], rho[4];
   _mm256_store_pd(squares, s.squares);
+  _mm256_store_pd(av, _mm256_div_pd(s.sum, nn));
+  _mm256_store_pd(rms, _mm256_sqrt_pd(_mm256_div_pd(s.squares, nn)));
+  _mm256_store_pd(rho, _mm256_sqrt_pd(_mm256_add_pd(_mm256_mul_pd(b, b), _mm256_mul_pd(a, a))));
   for (int k = 0; k < 4; ++k) {
     LeastSquaresComparison& c = out[k];
     c.hasLengths = squares[k] > 0;
     c.metrics = ResidualMetrics{};
     if (c.hasLengths) {
-      c.metrics.avRelLength = sum[k] / n;
-      c.metrics.rmsRelLength = std::sqrt(squares[k] / n);
+      c.metrics.avRelLength = av[k];
+      c.metrics.rmsRelLength = rms[k];
     }
-    c.metrics.rho = std::sqrt(t[k].b * t[k].b + t[k].a * t[k].a);
+    c.metrics.rho = rho[k];
   }
 }
 
