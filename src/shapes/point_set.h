@@ -12,4 +12,8 @@ struct PointSet {
   std::array<double, kMaxPoints + 1> Y{};
 };
 
+// Whether the two hold the same bits everywhere (the signs of zeros
+// included, index 0 and the entries beyond any count too).
+bool SameBits(const PointSet& a, const PointSet& b);
+
 }  // namespace tl

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cstring>
 
 #include "workspace/fit_dispatch.h"
 #include "fitting/four_fits.h"
@@ -16,10 +15,6 @@
 namespace tl {
 
 namespace {
-
-bool SamePoints(const PointSet& a, const PointSet& b) {
-  return std::memcmp(&a, &b, sizeof(PointSet)) == 0;  // to the bit, zeros' signs included
-}
 
 bool Robust(const Workspace& ws) { return ws.fit.FitMode == FitType::kRobust; }
 
@@ -172,7 +167,7 @@ const FitsAhead::Entry* FitsAhead::Find(const Workspace& ws) {
   memo.DropIfWritten();
   if (memo.Generation() != generation_) return nullptr;
   if (ws.command.CommandKey != command_ || Robust(ws) != robust_ || ws.names.Name1 != name1_) return nullptr;
-  if (!SamePoints(ws.shapes.XY, xy_)) return nullptr;
+  if (!SameBits(ws.shapes.XY, xy_)) return nullptr;
   size_t k = cursor_;
   if (k >= entries_.size() || entries_[k].name != ws.names.Name2) {
     auto it = index_.find(ws.names.Name2);
