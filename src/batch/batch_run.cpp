@@ -1,6 +1,7 @@
 #include "batch/batch_run.h"
 
 #include <algorithm>
+#include <optional>
 #include <random>
 #include <string>
 
@@ -295,12 +296,21 @@ void BeginPass(Workspace& ws, Command cmd) {
   }
 }
 
+// Whether the steps of a comparison after its fit read shape-2's landmarks:
+// all do (they accumulate, draw or write them) but the printed table's.
+bool ComparisonsReadShape2(Command cmd) {
+  const CommandTraits t = TraitsOf(cmd);
+  return t.accumulates || t.storesResults || t.writesText;
+}
+
 // The comparisons of a pass: range-2 in order, or the bootstrap draws; a
 // discrimination compares in its own pass.
 void ComparePass(Workspace& ws, Command cmd, PassFits& passFits) {
   BatchCursor& c = ws.cursor;
   if (cmd == Command::kDiscriminant) return;
   passFits.Compute();
+  std::optional<Shape2ListsLater> listsLater;
+  if (!ComparisonsReadShape2(cmd)) listsLater.emplace(ws);
   if (cmd == Command::kBootstrap) {
     if (c.bootstrapSpan == 0) return;
     for (int i = 1; i <= kBootstrapDraws; ++i) {

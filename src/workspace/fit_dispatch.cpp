@@ -42,19 +42,24 @@ bool TakeFit(Workspace& ws, const FitResult& fit) {
   return true;
 }
 
-// A fit computed ahead may come with shape-2's fitted landmarks, made from
-// the same shape by the same Transform: they are copied, not made again.
-bool TakeFit(Workspace& ws, const Shape2Fit& ahead) {
-  if (ahead.fit.problem != FitProblem::kNone) return TakeFit(ws, ahead.fit);
-  ws.fit.transform = ahead.fit.transform;
-  const int n = std::clamp(ws.shapes.N, 0, kMaxPoints);
+// The fitted lists of a fit computed ahead (taken) for shape-2's lists of
+// counts n and na: its fitted landmarks, made from the same shape by the
+// same Transform, are copied when kept, not made again.
+void TakeFittedLists(Workspace& ws, const Shape2Fit& ahead, int n, int na) {
+  n = std::clamp(n, 0, kMaxPoints);
   if (ahead.fittedKept) {
     std::copy_n(&ahead.fitted.X[1], n, &ws.shapes.FitUV.X[1]);
     std::copy_n(&ahead.fitted.Y[1], n, &ws.shapes.FitUV.Y[1]);
   } else {
-    ApplyTransform(ws.fit.transform, ws.shapes.UV, n, ws.shapes.FitUV);
+    ApplyTransform(ahead.fit.transform, ws.shapes.UV, n, ws.shapes.FitUV);
   }
-  if (ws.shapes.NUA > 0) ApplyTransform(ws.fit.transform, ws.shapes.UA, ws.shapes.NUA, ws.shapes.FitUA);
+  if (na > 0) ApplyTransform(ahead.fit.transform, ws.shapes.UA, na, ws.shapes.FitUA);
+}
+
+bool TakeFit(Workspace& ws, const Shape2Fit& ahead) {
+  if (ahead.fit.problem != FitProblem::kNone) return TakeFit(ws, ahead.fit);
+  ws.fit.transform = ahead.fit.transform;
+  TakeFittedLists(ws, ahead, ws.shapes.N, ws.shapes.NUA);
   return true;
 }
 
@@ -75,6 +80,34 @@ void TakeResidualReport(Workspace& ws, const ResidualMetrics& m, const std::stri
 // A batch run's fits ahead keep the buffer the listings are made in, so
 // that a run allocates none per comparison; outside a run a listing is made
 // for a key pressed.
+// Writes the lists left unwritten, as the comparison that left them would
+// have written them.
+void WriteListsLeft(Workspace& ws, FitsAhead& ahead) {
+  FitsAhead::ListsLater& later = ahead.Later();
+  if (!later.entry) return;
+  const FitsAhead::Entry& e = *later.entry;
+  later.entry = nullptr;
+  TakeKeptLists(*e.shape, ws.shapes.UV, ws.shapes.UA);
+  TakeFittedLists(ws, e.result, e.shape->count1, e.shape->count2);
+}
+
+// FitShape2 of a least-squares fit computed ahead and taken, its lists left
+// unwritten (Shape2ListsLater): all the rest as FitShape2 leaves it.
+bool TakeLeavingLists(Workspace& ws, FitsAhead& ahead, const FitsAhead::Entry& e) {
+  FitsAhead::ListsLater& later = ahead.Later();
+  if (!later.allowed || ws.fit.FitMode == FitType::kRobust || e.result.fit.problem != FitProblem::kNone) return false;
+  // The lists written beyond the counts of a comparison stay as they were:
+  // those left are written before a comparison of other counts.
+  if (later.entry && (later.entry->shape->count1 != e.shape->count1 || later.entry->shape->count2 != e.shape->count2))
+    WriteListsLeft(ws, ahead);
+  RestoreKeptCounts(ws, *e.shape, ws.shapes.N, ws.shapes.NUA, ws.names.Name2);
+  ws.fit.transform = e.result.fit.transform;
+  ws.fit.FitMode = FitType::kLeastSquares;
+  later.entry = &e;
+  TakeResidualReport(ws, e.result.metrics, e.result.listing);
+  return true;
+}
+
 void ResidualReport(Workspace& ws, std::string& listing) {
   ResidualMeasurement m;
   MeasureResiduals(ws.shapes.XY, ws.shapes.FitUV, ws.shapes.N, ws.fit.transform, m);
@@ -102,11 +135,28 @@ ResidualListing ResidualListingFor(char commandKey, const Transform& t) {
   }
 }
 
+Shape2ListsLater::Shape2ListsLater(Workspace& ws) : ws_(ws) {
+  // Not while the printer's file is kept: a write to it drops the contents
+  // the lists would be written from.
+  if (ws.session && !ws.session->Memo().KeepsPrinterFile()) ws.session->Ahead().Later().allowed = true;
+}
+
+Shape2ListsLater::~Shape2ListsLater() {
+  if (!ws_.session) return;
+  WriteListsLeft(ws_, ws_.session->Ahead());
+  ws_.session->Ahead().Later().allowed = false;
+}
+
 bool FitShape2(Workspace& ws) {
   // In a batch pass the fit and its report may have been computed ahead,
   // from the contents the memo keeps for shape-2: they are taken as they
   // stand, in the same steps.
-  const FitsAhead::Entry* entry = ws.session ? ws.session->Ahead().Find(ws) : nullptr;
+  FitsAhead* fitsAhead = ws.session ? &ws.session->Ahead() : nullptr;
+  // Lists left unwritten are written before anything kept may be dropped.
+  if (fitsAhead && ws.session->Memo().KeepsPrinterFile()) WriteListsLeft(ws, *fitsAhead);
+  const FitsAhead::Entry* entry = fitsAhead ? fitsAhead->Find(ws) : nullptr;
+  if (entry && TakeLeavingLists(ws, *fitsAhead, *entry)) return true;
+  if (fitsAhead) WriteListsLeft(ws, *fitsAhead);
   if (entry) RestoreKeptShape(ws, *entry->shape, ws.shapes.UV, ws.shapes.UA, ws.shapes.N, ws.shapes.NUA, ws.names.Name2);
   else if (!RestoreShape(ws, ws.shapes.UV, ws.shapes.UA, ws.shapes.N, ws.shapes.NUA, ws.names.Name2)) return false;
   const Shape2Fit* ahead = entry ? &entry->result : nullptr;

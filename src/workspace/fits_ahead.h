@@ -78,6 +78,14 @@ class FitsAhead {
   // would).
   const Entry* Find(const Workspace& ws);
   void Clear();
+  // Shape-2's landmark lists left to be written (fit_dispatch.h,
+  // Shape2ListsLater): whether FitShape2 may leave them, and the entry
+  // whose lists stand to be written.
+  struct ListsLater {
+    bool allowed = false;
+    const Entry* entry = nullptr;
+  };
+  ListsLater& Later() { return later_; }
   // The buffer the run's own residual reports make their listings in.
   std::string& ListingBuffer() { return listingBuffer_; }
 
@@ -99,6 +107,7 @@ class FitsAhead {
   std::vector<Entry> entries_;
   std::unordered_map<std::string, int> index_;  // name -> entry, rebuilt when the names change
   size_t cursor_ = 0;  // the entry after the last one found: runs take them in order
+  ListsLater later_;
   std::string listingBuffer_;
 };
 

@@ -98,8 +98,7 @@ void TakeList(const PointSet& from, int count, PointSet& to) {
 
 void TakeContents(const ShapeFileContents& contents, PointSet& first, PointSet& second, int& count1,
                   int& count2) {
-  TakeList(contents.first, contents.count1, first);
-  TakeList(contents.second, contents.count2, second);
+  TakeKeptLists(contents, first, second);
   count1 = contents.count1;
   count2 = contents.count2;
 }
@@ -117,6 +116,18 @@ void RestoreKeptShape(Workspace& ws, const ShapeFileContents& kept, PointSet& fi
                       int& count1, int& count2, const std::string& name) {
   TakeContents(kept, first, second, count1, count2);
   FollowOutcome(ws, name, true);
+}
+
+void RestoreKeptCounts(Workspace& ws, const ShapeFileContents& kept, int& count1, int& count2,
+                       const std::string& name) {
+  count1 = kept.count1;
+  count2 = kept.count2;
+  FollowOutcome(ws, name, true);
+}
+
+void TakeKeptLists(const ShapeFileContents& kept, PointSet& first, PointSet& second) {
+  TakeList(kept.first, kept.count1, first);
+  TakeList(kept.second, kept.count2, second);
 }
 
 namespace {

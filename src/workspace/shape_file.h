@@ -43,6 +43,11 @@ bool RestoreShape(Workspace& ws, PointSet& first, PointSet& second,
 // outcome, without looking the name up again.
 void RestoreKeptShape(Workspace& ws, const ShapeFileContents& kept, PointSet& first, PointSet& second,
                       int& count1, int& count2, const std::string& name);
+// The two halves of RestoreKeptShape: the counts and names it leaves, and
+// the two lists (which depend on the kept contents alone).
+void RestoreKeptCounts(Workspace& ws, const ShapeFileContents& kept, int& count1, int& count2,
+                       const std::string& name);
+void TakeKeptLists(const ShapeFileContents& kept, PointSet& first, PointSet& second);
 
 // Shape files kept in memory while a batch run reads them again and again
 // (the memo of the run's BatchSession, workspace/batch_session.h): while a
@@ -82,6 +87,8 @@ class ShapeFileMemo {
   // Drops everything kept if the printer has written to a kept file since
   // it was read (Find, Load and Keep do so first).
   void DropIfWritten();
+  // Whether the printer's own file is kept (a write to it drops everything).
+  bool KeepsPrinterFile() const { return keepsPrinterFile_; }
 
  private:
   struct Kept {

@@ -102,6 +102,43 @@ TEST(FitsAhead, TakingThemLeavesEverythingAsFittingEachFile) {
   }
 }
 
+// A pass that leaves shape-2's lists to be written later ends, however far
+// it got, with every list as fitting each file in turn leaves it: files of
+// other counts and refused fits among them.
+TEST(FitsAhead, ListsLeftForLaterEndAsFittingEachFile) {
+  const std::vector<const char*> order = {"s2", "s3", "few", "s4", "flat", "s1", "s1", "few", "s3"};
+  for (size_t taken = 1; taken <= order.size(); ++taken) {
+    test::TestMachine direct, later;
+    WriteFiles();
+    Workspace& d = *direct.ws;
+    Workspace& a = *later.ws;
+    BatchSession run(a, 0);
+    Prepare(d, 'j', FitType::kLeastSquares);
+    Prepare(a, 'j', FitType::kLeastSquares);
+    Compute(a, run.Ahead());
+    {
+      Shape2ListsLater listsLater(a);
+      for (size_t k = 0; k < taken; ++k) {
+        d.names.Name2 = a.names.Name2 = order[k];
+        ASSERT_TRUE(FitShape2(d));
+        ASSERT_TRUE(FitShape2(a));
+        EXPECT_EQ(d.shapes.N, a.shapes.N);
+        EXPECT_EQ(d.fit.AvRelLength, a.fit.AvRelLength);
+      }
+    }
+    const std::string what = "after " + std::to_string(taken);
+    EXPECT_TRUE(Same(d.shapes.UV, a.shapes.UV) && Same(d.shapes.UA, a.shapes.UA) && Same(d.shapes.FitUV, a.shapes.FitUV) &&
+                Same(d.shapes.FitUA, a.shapes.FitUA))
+        << what;
+    EXPECT_EQ(std::memcmp(&d.fit.transform, &a.fit.transform, sizeof(Transform)), 0) << what;
+    EXPECT_EQ(d.shapes.NUA, a.shapes.NUA) << what;
+    EXPECT_EQ(d.names.keptName2, a.names.keptName2) << what;
+    EXPECT_EQ(d.fit.Rho, a.fit.Rho) << what;
+    EXPECT_EQ(direct.Printed(), later.Printed()) << what;
+    EXPECT_EQ(direct.display.ConsoleBytes(), later.display.ConsoleBytes()) << what;
+  }
+}
+
 TEST(FitsAhead, NotHandedOutForOtherInputs) {
   test::TestMachine m;
   WriteFiles();
