@@ -15,8 +15,8 @@ struct DisplayOptions {
   bool paper = false;        // --paper: the SVG and PDF pictures on white
 };
 
-// "auto" picks window when built with SDL2, a display is reachable and
-// standard input is a terminal; else terminal when standard input is a
+// "auto" picks window when built with the window module (SDL2), a display
+// is reachable and standard input is a terminal; else terminal when standard input is a
 // terminal; else script. nullopt-like failure is reported by CreateDisplay.
 DisplayKind ChooseDisplay(std::string_view option);
 // Creates the display; nullptr with `error` set when it cannot be opened.
