@@ -58,7 +58,8 @@ std::unique_ptr<Display> LoadWindowDisplay(const DisplayOptions& options, std::s
       path = p;
       break;
     }
-  if (path.empty()) return fail("the window module is not installed (" + paths.front() + " nor " + paths.back() + ")");
+  if (path.empty())
+    return fail("the window module is not installed: neither " + paths.front() + " nor " + paths.back() + " exists");
 
   // Loaded once and kept: the display's code lives in it, and SDL2 keeps
   // threads and handlers of its own. Every symbol is bound now, so that a
