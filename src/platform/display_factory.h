@@ -16,8 +16,9 @@ struct DisplayOptions {
 };
 
 // "auto" picks window when built with the window module (SDL2), a display
-// is reachable and standard input is a terminal; else terminal when standard input is a
-// terminal; else script. nullopt-like failure is reported by CreateDisplay.
+// is reachable and standard input is a terminal; else terminal when
+// standard input is a terminal; else script. nullopt-like failure is
+// reported by CreateDisplay.
 DisplayKind ChooseDisplay(std::string_view option);
 // Creates the display; nullptr with `error` set when it cannot be opened.
 std::unique_ptr<Display> CreateDisplay(DisplayKind kind, const DisplayOptions& options,

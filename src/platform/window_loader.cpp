@@ -6,6 +6,8 @@
 
 #include <cstring>
 #include <filesystem>
+#include <string_view>
+#include <vector>
 
 #include "platform/window_display.h"
 
@@ -35,14 +37,17 @@ std::string LoadError() {
   return e ? e : "unknown error";
 }
 
-}  // namespace
+constexpr char kWindowModuleName[] = "tessaloom-window.so";
 
+// The places of the module, in the order tried, for the program at the
+// absolute path `programPath` (never empty).
 std::vector<std::string> WindowModulePaths(std::string_view programPath) {
   const std::filesystem::path dir = std::filesystem::path(programPath).parent_path();
-  if (dir.empty()) return {};
   return {(dir / kWindowModuleName).string(),
           (dir / TESSALOOM_MODULE_DIR_FROM_BIN / kWindowModuleName).lexically_normal().string()};
 }
+
+}  // namespace
 
 std::unique_ptr<Display> LoadWindowDisplay(const DisplayOptions& options, std::string* error) {
   auto fail = [error](const std::string& why) -> std::unique_ptr<Display> {

@@ -12,19 +12,11 @@
 #pragma once
 #include <memory>
 #include <string>
-#include <string_view>
-#include <vector>
 
 #include "platform/display.h"
 #include "platform/display_factory.h"
 
 namespace tl {
-
-constexpr char kWindowModuleName[] = "tessaloom-window.so";
-
-// The places of the module, in the order tried, for the program at the
-// absolute path `programPath`.
-std::vector<std::string> WindowModulePaths(std::string_view programPath);
 
 // Loads the module from the first of those places that holds it and opens
 // the window; nullptr with *error set (one line) when the module is not
