@@ -8,11 +8,11 @@
 #include "platform/snapshots.h"
 #include "platform/terminal_display.h"
 #if TESSALOOM_HAVE_WINDOW
-#include "platform/window_display.h"
+#include "platform/window_loader.h"
 #endif
 
 namespace tl {
-#if TESSALOOM_HAVE_SDL2 && TESSALOOM_HAVE_WINDOW
+#if TESSALOOM_HAVE_WINDOW
 namespace {
 
 bool Set(const char* name) {
@@ -28,7 +28,7 @@ DisplayKind ChooseDisplay(std::string_view option) {
   if (option == "terminal") return DisplayKind::kTerminal;
   if (option == "script") return DisplayKind::kScript;
   bool inTty = isatty(0) == 1;
-#if TESSALOOM_HAVE_SDL2 && TESSALOOM_HAVE_WINDOW
+#if TESSALOOM_HAVE_WINDOW
   if (inTty && (Set("DISPLAY") || Set("WAYLAND_DISPLAY"))) return DisplayKind::kWindow;
 #endif
   return inTty ? DisplayKind::kTerminal : DisplayKind::kScript;
@@ -39,7 +39,7 @@ std::unique_ptr<Display> CreateDisplay(DisplayKind kind, const DisplayOptions& o
   switch (kind) {
     case DisplayKind::kWindow:
 #if TESSALOOM_HAVE_WINDOW
-      return CreateWindowDisplay(options, error);
+      return LoadWindowDisplay(options, error);
 #else
       if (error) *error = "this build has no window display";
       return nullptr;

@@ -15,9 +15,10 @@ struct DisplayOptions {
   bool paper = false;        // --paper: the SVG and PDF pictures on white
 };
 
-// "auto" picks window when built with SDL2, a display is reachable and
-// standard input is a terminal; else terminal when standard input is a
-// terminal; else script. nullopt-like failure is reported by CreateDisplay.
+// "auto" picks window when built with the window module (SDL2), a display
+// is reachable and standard input is a terminal; else terminal when
+// standard input is a terminal; else script. nullopt-like failure is
+// reported by CreateDisplay.
 DisplayKind ChooseDisplay(std::string_view option);
 // Creates the display; nullptr with `error` set when it cannot be opened.
 std::unique_ptr<Display> CreateDisplay(DisplayKind kind, const DisplayOptions& options,

@@ -1,4 +1,3 @@
-#if TESSALOOM_HAVE_SDL2
 #include "platform/sdl_keys.h"
 
 #include "base/cp437.h"
@@ -157,4 +156,3 @@ std::vector<int> TextInputCodes(std::string_view utf8) {
 }
 
 }  // namespace tl
-#endif  // TESSALOOM_HAVE_SDL2

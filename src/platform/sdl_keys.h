@@ -1,7 +1,7 @@
 // The keyboard of the window display: SDL key events turned into the key
 // codes a PC keyboard gives (an ordinary key its code page 437 character, an
 // extended key 0 then its scan code). Pure functions, so the tables can be
-// tested without a window. Built only with SDL2.
+// tested without a window. Part of the window module (SDL2).
 #pragma once
 #include <SDL_keyboard.h>
 

@@ -450,11 +450,16 @@ void WindowDisplay::StandardOutput(std::string_view pcText) {
 }
 
 }  // namespace
+}  // namespace tl
 
-std::unique_ptr<Display> CreateWindowDisplay(const DisplayOptions& options, std::string* error) {
-  auto display = std::make_unique<WindowDisplay>();
-  if (!display->Open(options, error)) return nullptr;
-  return display;
+extern "C" {
+
+const char tessaloom_window_version[] = TESSALOOM_VERSION;
+
+tl::Display* tessaloom_open_window(const tl::DisplayOptions* options, std::string* error) {
+  auto display = std::make_unique<tl::WindowDisplay>();
+  if (!display->Open(*options, error)) return nullptr;
+  return display.release();
 }
 
-}  // namespace tl
+}  // extern "C"

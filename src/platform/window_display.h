@@ -1,5 +1,7 @@
 // The window display (SDL2), built only when SDL2 is available and
-// window_display.cpp is present (TESSALOOM_HAVE_WINDOW).
+// window_display.cpp is present (TESSALOOM_HAVE_WINDOW), as a module of its
+// own (tessaloom-window.so) that the program loads only when a window is
+// asked for (window_loader.h): the program itself links no SDL2.
 //
 // One window shows the model as a PC monitor would: the text screen (9 x 16
 // cells of the PC font, 16 colours, blinking characters and the cursor at
@@ -13,7 +15,6 @@
 // program draws, and always before it waits for input; with --snapshots
 // the plots are written as pictures at each wait (snapshots.h).
 #pragma once
-#include <memory>
 #include <string>
 
 #include "platform/display.h"
@@ -21,7 +22,17 @@
 
 namespace tl {
 
-// Opens the window; nullptr with `error` set when no window can be opened.
-std::unique_ptr<Display> CreateWindowDisplay(const DisplayOptions& options, std::string* error);
+// What the program looks up in the module: the version it was built as, to
+// be the program's own (the module uses the program's classes as they are),
+// and the function that opens the window: a new display, or nullptr with
+// *error set when no window can be opened.
+constexpr char kWindowModuleVersionSymbol[] = "tessaloom_window_version";
+constexpr char kOpenWindowSymbol[] = "tessaloom_open_window";
+using OpenWindowFunction = Display* (*)(const DisplayOptions* options, std::string* error);
 
 }  // namespace tl
+
+extern "C" {
+extern const char tessaloom_window_version[];
+tl::Display* tessaloom_open_window(const tl::DisplayOptions* options, std::string* error);
+}

@@ -428,20 +428,16 @@ TEST(BadEndings, ListFileWithAByteOrderMarkReadsAsWithout) {
 // ---- the window display where none can open ---------------------------------------
 
 TEST(BadEndings, WindowDisplayWithoutAnyDisplayEndsAtOnce) {
-  const char* vars[] = {"DISPLAY", "WAYLAND_DISPLAY", "XDG_RUNTIME_DIR"};
-  std::vector<std::optional<std::string>> saved;
-  for (const char* v : vars) {
-    const char* value = std::getenv(v);
-    saved.push_back(value ? std::optional<std::string>(value) : std::nullopt);
-    unsetenv(v);
+  RunResult window, automatic;
+  std::chrono::steady_clock::duration took;
+  {
+    WithoutWindowSystem none;
+    Sandbox box;
+    auto start = std::chrono::steady_clock::now();
+    window = box.Run("Z\nZ\n", {"--display=window"}, std::chrono::seconds(20));
+    took = std::chrono::steady_clock::now() - start;
+    automatic = box.Run("Z\nZ\n", {"--display=auto"}, std::chrono::seconds(20));
   }
-  Sandbox box;
-  auto start = std::chrono::steady_clock::now();
-  RunResult window = box.Run("Z\nZ\n", {"--display=window"}, std::chrono::seconds(20));
-  auto took = std::chrono::steady_clock::now() - start;
-  RunResult automatic = box.Run("Z\nZ\n", {"--display=auto"}, std::chrono::seconds(20));
-  for (size_t i = 0; i < saved.size(); ++i)
-    if (saved[i]) setenv(vars[i], saved[i]->c_str(), 1);
   EXPECT_EQ(window.status, 1) << window.err;
   EXPECT_LT(took, std::chrono::seconds(10));
   EXPECT_EQ(Count(window.err, "\n"), 1u) << window.err;

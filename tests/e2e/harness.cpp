@@ -95,7 +95,7 @@ RunResult Sandbox::Start(std::string_view input, std::vector<std::string> args,
     dup2(err, 2);
     if (waitFor) close(pipeFds[1]);
     std::vector<char*> argv;
-    std::string bin = TESSALOOM_BIN;
+    std::string bin = program_.string();
     argv.push_back(bin.data());
     for (std::string& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);
@@ -132,6 +132,19 @@ RunResult Sandbox::Start(std::string_view input, std::vector<std::string> args,
   r.out = Slurp(outPath);
   r.err = Slurp(errPath);
   return r;
+}
+
+WithoutWindowSystem::WithoutWindowSystem() {
+  for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "XDG_RUNTIME_DIR"}) {
+    const char* value = std::getenv(name);
+    saved_.emplace_back(name, value ? std::optional<std::string>(value) : std::nullopt);
+    unsetenv(name);
+  }
+}
+
+WithoutWindowSystem::~WithoutWindowSystem() {
+  for (const auto& [name, value] : saved_)
+    if (value) setenv(name.c_str(), value->c_str(), 1);
 }
 
 void Sandbox::WriteFile(const std::string& name, std::string_view bytes) const {

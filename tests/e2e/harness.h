@@ -6,6 +6,7 @@
 #include <chrono>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -56,6 +57,10 @@ class Sandbox {
     return Run("Z\n" + std::string(input), std::move(args), limit);
   }
 
+  // Runs `program` in place of build/tessaloom from now on (a copy of it
+  // elsewhere, a link to it).
+  void UseProgram(std::filesystem::path program) { program_ = std::move(program); }
+
   // Writes a file of the working directory (its directories made as needed).
   void WriteFile(const std::string& name, std::string_view bytes) const;
   std::string ReadFile(const std::string& name) const;
@@ -68,6 +73,20 @@ class Sandbox {
                   std::chrono::seconds limit, const Ready* ready, int signal) const;
 
   std::filesystem::path root_, work_, io_;
+  std::filesystem::path program_ = TESSALOOM_BIN;
+};
+
+// While it lives, no window system is reachable: DISPLAY, WAYLAND_DISPLAY
+// and XDG_RUNTIME_DIR are unset, and set again as they were at its end.
+class WithoutWindowSystem {
+ public:
+  WithoutWindowSystem();
+  ~WithoutWindowSystem();
+  WithoutWindowSystem(const WithoutWindowSystem&) = delete;
+  WithoutWindowSystem& operator=(const WithoutWindowSystem&) = delete;
+
+ private:
+  std::vector<std::pair<std::string, std::optional<std::string>>> saved_;
 };
 
 // The count of non-overlapping occurrences of `needle` in `hay`.
