@@ -130,24 +130,24 @@ void BM_LeastSquaresComparison(benchmark::State& state) {
 }
 BENCHMARK(BM_LeastSquaresComparison)->Arg(60);
 
-// The numbers of the same comparison four files at a time, as a batch pass
-// makes them (the own sums made once): the time is per comparison.
+// The numbers of the same comparison four files side by side, sixteen at a
+// call, as a batch pass makes them (the own sums made once): the time is
+// per comparison.
 void BM_LeastSquaresComparisonByFour(benchmark::State& state) {
   const int n = static_cast<int>(state.range(0));
   Shapes s[kVariants];
   tl::OwnSums sums[kVariants];
-  for (int k = 0; k < kVariants; ++k) s[k] = RandomShapes(n, k + 1), sums[k] = tl::OwnSumsOf(s[k].uv, n);
+  const tl::PointSet* shapes[kVariants];
+  const tl::OwnSums* sumsOf[kVariants];
+  for (int k = 0; k < kVariants; ++k)
+    s[k] = RandomShapes(n, k + 1), sums[k] = tl::OwnSumsOf(s[k].uv, n), shapes[k] = &s[k].uv, sumsOf[k] = &sums[k];
   const tl::OwnSums xySums = tl::OwnSumsOf(s[0].xy, n);
-  tl::PointSet fit[4];
-  std::array<tl::LeastSquaresComparison, 4> out;
-  int k = 0;
+  tl::LeastSquaresComparison out[kVariants];
   for (auto _ : state) {
-    benchmark::DoNotOptimize(tl::CompareFourByLeastSquares(
-        s[0].xy, xySums, {&s[k].uv, &s[k + 1].uv, &s[k + 2].uv, &s[k + 3].uv},
-        {&sums[k], &sums[k + 1], &sums[k + 2], &sums[k + 3]}, n, {&fit[0], &fit[1], &fit[2], &fit[3]}, out));
-    k = (k + 4) % kVariants;
+    benchmark::DoNotOptimize(tl::CompareByLeastSquaresInFours(s[0].xy, xySums, shapes, sumsOf, n, out));
+    benchmark::ClobberMemory();
   }
-  state.SetItemsProcessed(4 * state.iterations());
+  state.SetItemsProcessed(kVariants * state.iterations());
 }
 BENCHMARK(BM_LeastSquaresComparisonByFour)->Arg(60);
 

@@ -63,13 +63,6 @@ TL_WIDE void PutSideBySide(const Shapes& uv, int n, SideBySide& p) {
   for (; i <= n; ++i) p.U[i] = Gather(uv, false, i), p.V[i] = Gather(uv, true, i);
 }
 
-// The four products of each shape-2 with shape-1, added in index order.
-TL_WIDE CrossSums CrossSumsOf(const PointSet& xy, const SideBySide& p, int n) {
-  CrossSums s{_mm256_setzero_pd(), _mm256_setzero_pd(), _mm256_setzero_pd(), _mm256_setzero_pd()};
-  for (int i = 1; i <= n; ++i) AddProducts(s, p.U[i], p.V[i], xy, i);
-  return s;
-}
-
 // p * q / n, as the closed form writes it.
 TL_WIDE_INLINE __m256d Over(__m256d p, __m256d q, __m256d n) { return _mm256_div_pd(_mm256_mul_pd(p, q), n); }
 
@@ -123,12 +116,12 @@ struct LengthSums {
   __m256d sum, squares;
 };
 
-// Landmark i of the four: its fitted coordinates, and its residual length
-// and the square of it added.
-TL_WIDE_INLINE void FitLandmark(const TransformLanes& t, __m256d u, __m256d v, const PointSet& xy, int i,
-                                __m256d& fx, __m256d& fy, LengthSums& s) {
-  fx = _mm256_add_pd(_mm256_sub_pd(_mm256_mul_pd(t.a, u), _mm256_mul_pd(t.b, v)), t.tx);
-  fy = _mm256_add_pd(_mm256_add_pd(_mm256_mul_pd(t.b, u), _mm256_mul_pd(t.a, v)), t.ty);
+// Landmark i of the four fitted, and its residual length and the square of
+// it added.
+TL_WIDE_INLINE void AddResidual(const TransformLanes& t, __m256d u, __m256d v, const PointSet& xy, int i,
+                                LengthSums& s) {
+  const __m256d fx = _mm256_add_pd(_mm256_sub_pd(_mm256_mul_pd(t.a, u), _mm256_mul_pd(t.b, v)), t.tx);
+  const __m256d fy = _mm256_add_pd(_mm256_add_pd(_mm256_mul_pd(t.b, u), _mm256_mul_pd(t.a, v)), t.ty);
   const __m256d dx = _mm256_sub_pd(fx, _mm256_set1_pd(xy.X[i]));
   const __m256d dy = _mm256_sub_pd(fy, _mm256_set1_pd(xy.Y[i]));
   const __m256d l = _mm256_sqrt_pd(_mm256_add_pd(_mm256_mul_pd(dx, dx), _mm256_mul_pd(dy, dy)));
@@ -136,61 +129,49 @@ TL_WIDE_INLINE void FitLandmark(const TransformLanes& t, __m256d u, __m256d v, c
   s.squares = _mm256_add_pd(s.squares, _mm256_mul_pd(l, l));
 }
 
-// The transform taken (the reset one for a refused fit) applied to each
-// shape-2, the fitted landmarks stored, and the residual lengths and their
-// squares added in index order.
-TL_WIDE LengthSums FitAndMeasure(const PointSet& xy, const SideBySide& p, int n, const std::array<Transform, 4>& t,
-                                 const std::array<PointSet*, 4>& fitted) {
-  const TransformLanes T{Lanes(t, &Transform::a), Lanes(t, &Transform::b), Lanes(t, &Transform::tx),
-                         Lanes(t, &Transform::ty)};
-  LengthSums s{_mm256_setzero_pd(), _mm256_setzero_pd()};
-  int i = 1;
-  for (; i + 3 <= n; i += 4) {
-    __m256d fx[4], fy[4];
-    for (int j = 0; j < 4; ++j) FitLandmark(T, p.U[i + j], p.V[i + j], xy, i + j, fx[j], fy[j], s);
-    if (!fitted[0]) continue;
-    Transpose4(fx);  // fx[k] now holds landmarks i..i+3 of shape k
-    Transpose4(fy);
-    for (int k = 0; k < 4; ++k) {
-      _mm256_storeu_pd(&fitted[k]->X[i], fx[k]);
-      _mm256_storeu_pd(&fitted[k]->Y[i], fy[k]);
-    }
-  }
-  for (; i <= n; ++i) {
-    __m256d fx, fy;
-    FitLandmark(T, p.U[i], p.V[i], xy, i, fx, fy, s);
-    if (!fitted[0]) continue;
-    alignas(32) double x[4], y[4];
-    _mm256_store_pd(x, fx);
-    _mm256_store_pd(y, fy);
-    for (int k = 0; k < 4; ++k) {
-      fitted[k]->X[i] = x[k];
-      fitted[k]->Y[i] = y[k];
-    }
-  }
-  return s;
+// Four comparisons in the making: their shapes side by side, the sums of
+// the fit, then the transforms taken and the sums of the residual lengths.
+struct Four {
+  SideBySide p;
+  CrossSums cross;
+  std::array<const OwnSums*, 4> sums;
+  std::array<Transform, 4> t;  // taken: the reset one for a refused fit
+  TransformLanes lanes;
+  LengthSums lengths;
+  LeastSquaresComparison* out;
+};
+
+TL_WIDE void Begin(Four& f, const PointSet* const* uv, const OwnSums* const* sums, int n,
+                   LeastSquaresComparison* out) {
+  PutSideBySide({uv[0], uv[1], uv[2], uv[3]}, n, f.p);
+  f.cross = CrossSums{_mm256_setzero_pd(), _mm256_setzero_pd(), _mm256_setzero_pd(), _mm256_setzero_pd()};
+  f.sums = {sums[0], sums[1], sums[2], sums[3]};
+  f.out = out;
 }
 
-TL_WIDE void CompareFour(const PointSet& xy, const OwnSums& xySums, const Shapes& uv,
-                         const std::array<const OwnSums*, 4>& uvSums, int n,
-                         const std::array<PointSet*, 4>& fitted, std::array<LeastSquaresComparison, 4>& out) {
-  SideBySide p;
-  PutSideBySide(uv, n, p);
-  FitsFromSums(xySums, uvSums, CrossSumsOf(xy, p, n), n, out);
-  std::array<Transform, 4> t;
-  for (int k = 0; k < 4; ++k) t[k] = out[k].fit.problem == FitProblem::kNone ? out[k].fit.transform : Transform{};
-  const LengthSums s = FitAndMeasure(xy, p, n, t, fitted);
-  // The metrics in the lanes too: the mean and rms lengths (used only where
-  // some residual has a length) and rho, the scale of the transform.
+TL_WIDE void Fit(Four& f, const OwnSums& xySums, int n) {
+  std::array<LeastSquaresComparison, 4> fits;
+  FitsFromSums(xySums, f.sums, f.cross, n, fits);
+  for (int k = 0; k < 4; ++k) {
+    f.out[k].fit = fits[k].fit;
+    f.t[k] = fits[k].fit.problem == FitProblem::kNone ? fits[k].fit.transform : Transform{};
+  }
+  f.lanes = {Lanes(f.t, &Transform::a), Lanes(f.t, &Transform::b), Lanes(f.t, &Transform::tx), Lanes(f.t, &Transform::ty)};
+  f.lengths = {_mm256_setzero_pd(), _mm256_setzero_pd()};
+}
+
+// The metrics in the lanes too: the mean and rms lengths (used only where
+// some residual has a length) and rho, the scale of the transform.
+TL_WIDE void Finish(Four& f, int n) {
   const __m256d nn = _mm256_set1_pd(n);
-  const __m256d a = Lanes(t, &Transform::a), b = Lanes(t, &Transform::b);
+  const __m256d a = f.lanes.a, b = f.lanes.b;
   alignas(32) double squares[4], av[4], rms[4], rho[4];
-  _mm256_store_pd(squares, s.squares);
-  _mm256_store_pd(av, _mm256_div_pd(s.sum, nn));
-  _mm256_store_pd(rms, _mm256_sqrt_pd(_mm256_div_pd(s.squares, nn)));
+  _mm256_store_pd(squares, f.lengths.squares);
+  _mm256_store_pd(av, _mm256_div_pd(f.lengths.sum, nn));
+  _mm256_store_pd(rms, _mm256_sqrt_pd(_mm256_div_pd(f.lengths.squares, nn)));
   _mm256_store_pd(rho, _mm256_sqrt_pd(_mm256_add_pd(_mm256_mul_pd(b, b), _mm256_mul_pd(a, a))));
   for (int k = 0; k < 4; ++k) {
-    LeastSquaresComparison& c = out[k];
+    LeastSquaresComparison& c = f.out[k];
     c.hasLengths = squares[k] > 0;
     c.metrics = ResidualMetrics{};
     if (c.hasLengths) {
@@ -201,18 +182,47 @@ TL_WIDE void CompareFour(const PointSet& xy, const OwnSums& xySums, const Shapes
   }
 }
 
+// The fours one after the other, the sums of one fit added in the same
+// loop as the residuals of the four before: the chains of additions of the
+// one and the square roots of the other then overlap.
+TL_WIDE void CompareInFours(const PointSet& xy, const OwnSums& xySums, const PointSet* const* uv,
+                            const OwnSums* const* sums, size_t count, int n, LeastSquaresComparison* out) {
+  Four fours[2];
+  Four* now = &fours[0];
+  Four* next = &fours[1];
+  Begin(*now, uv, sums, n, out);
+  for (int i = 1; i <= n; ++i) AddProducts(now->cross, now->p.U[i], now->p.V[i], xy, i);
+  Fit(*now, xySums, n);
+  for (size_t first = 0; first < count; first += 4) {
+    const bool more = first + 4 < count;
+    if (more) {
+      Begin(*next, uv + first + 4, sums + first + 4, n, out + first + 4);
+      for (int i = 1; i <= n; ++i) {
+        AddResidual(now->lanes, now->p.U[i], now->p.V[i], xy, i, now->lengths);
+        AddProducts(next->cross, next->p.U[i], next->p.V[i], xy, i);
+      }
+      Fit(*next, xySums, n);
+    } else {
+      for (int i = 1; i <= n; ++i) AddResidual(now->lanes, now->p.U[i], now->p.V[i], xy, i, now->lengths);
+    }
+    Finish(*now, n);
+    std::swap(now, next);
+  }
+}
+
 }  // namespace
 #endif
 
-bool CompareFourByLeastSquares(const PointSet& xy, const OwnSums& xySums,
-                               const std::array<const PointSet*, 4>& uv,
-                               const std::array<const OwnSums*, 4>& uvSums, int n,
-                               const std::array<PointSet*, 4>& fitted,
-                               std::array<LeastSquaresComparison, 4>& out) {
+bool CompareByLeastSquaresInFours(const PointSet& xy, const OwnSums& xySums,
+                                  std::span<const PointSet* const> uv, std::span<const OwnSums* const> uvSums,
+                                  int n, std::span<LeastSquaresComparison> out) {
 #ifdef TL_WIDE_VECTORS
-  if (!HaveWideVectors() || n < 2 || n > kMaxPoints || xySums.n != n) return false;
+  const size_t count = uv.size();
+  if (!HaveWideVectors() || count == 0 || count % 4 != 0 || uvSums.size() != count || out.size() != count)
+    return false;
+  if (n < 2 || n > kMaxPoints || xySums.n != n) return false;
   if (std::any_of(uvSums.begin(), uvSums.end(), [n](const OwnSums* s) { return s->n != n; })) return false;
-  CompareFour(xy, xySums, uv, uvSums, n, fitted, out);
+  CompareInFours(xy, xySums, uv.data(), uvSums.data(), count, n, out.data());
   return true;
 #else
   return false;

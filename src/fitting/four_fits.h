@@ -4,6 +4,7 @@
 // the other; four comparisons side by side add four sums in the time of one.
 #pragma once
 #include <array>
+#include <span>
 
 #include "fitting/least_squares.h"
 #include "fitting/residual_report.h"
@@ -20,15 +21,14 @@ struct LeastSquaresComparison {
 // For each k, to the bit what the comparison one at a time gives:
 //   fit = LeastSquaresFit(xy, xySums, *uv[k], *uvSums[k], n);
 //   t = the fit's transform, or the reset one when the fit is refused;
-//   ApplyTransform(t, *uv[k], n, *fitted[k]) (nothing stored when fitted[0]
-//   is null: the fitted landmarks then serve only to measure);
-//   and the metrics (and hasLengths) of MeasureResiduals(xy, *fitted[k], n, t).
-// False, with nothing written, where it does not apply: a processor without
-// the 256-bit unit, n outside 2..60, or own sums of another count than n.
-bool CompareFourByLeastSquares(const PointSet& xy, const OwnSums& xySums,
-                               const std::array<const PointSet*, 4>& uv,
-                               const std::array<const OwnSums*, 4>& uvSums, int n,
-                               const std::array<PointSet*, 4>& fitted,
-                               std::array<LeastSquaresComparison, 4>& out);
+//   and the metrics (and hasLengths) of MeasureResiduals(xy, fitted, n, t),
+//   fitted = ApplyTransform(t, *uv[k], n).
+// The shapes go four by four (their count a multiple of 4). False, with
+// nothing written, where it does not apply: a processor without the 256-bit
+// unit, a count not a multiple of 4, n outside 2..60, or own sums of another
+// count than n.
+bool CompareByLeastSquaresInFours(const PointSet& xy, const OwnSums& xySums,
+                                  std::span<const PointSet* const> uv, std::span<const OwnSums* const> uvSums,
+                                  int n, std::span<LeastSquaresComparison> out);
 
 }  // namespace tl

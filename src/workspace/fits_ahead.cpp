@@ -19,6 +19,7 @@ namespace {
 bool Robust(const Workspace& ws) { return ws.fit.FitMode == FitType::kRobust; }
 
 constexpr int kLeastSquaresThreads = 4;
+constexpr int kLeastSquaresPiece = 16;  // least-squares fits a thread takes at a time
 
 // On one processor the files are fitted a few at a time, just before they
 // are taken: what a fit reads and writes is then still in the caches.
@@ -96,11 +97,11 @@ void FitsAhead::Fit(size_t begin, size_t end, int threads) {
   // thread. A least-squares fit and its report take well under one: a few
   // threads take them in pieces, as waking more would cost more than the
   // work.
-  const int piece = robust_ ? 1 : 16;
+  const int piece = robust_ ? 1 : kLeastSquaresPiece;
   threads = std::min(threads, robust_ ? WorkerPool::Shared().Threads() : kLeastSquaresThreads);
   WorkerPool::Shared().For(static_cast<int>(end - begin), piece, threads, [this, begin](int from, int to) {
-    std::array<Entry*, 4> four;
-    size_t gathered = 0;
+    std::array<Entry*, kLeastSquaresPiece> toFit;
+    size_t count = 0;
     for (size_t k = begin + from; k < begin + to; ++k) {
       Entry& e = entries_[k];
       if (!e.shape || e.computedIn == computeNumber_) continue;
@@ -114,27 +115,29 @@ void FitsAhead::Fit(size_t begin, size_t end, int threads) {
         e.summed = e.shape;
         e.summedGeneration = generation_;
       }
-      four[gathered++] = &e;
-      if (gathered == four.size()) {
-        FitByLeastSquares(four, gathered);
-        gathered = 0;
-      }
+      toFit[count++] = &e;
     }
-    FitByLeastSquares(four, gathered);
+    FitByLeastSquares(std::span<Entry* const>(toFit.data(), count));
   });
 }
 
-void FitsAhead::FitByLeastSquares(const std::array<Entry*, 4>& entries, size_t count) {
-  // Four at a time where the vector unit takes them, each as fitted alone.
-  std::array<LeastSquaresComparison, 4> four;
-  const int n = count == 4 ? entries[0]->shape->count1 : 0;
-  if (count == 4 &&
-      CompareFourByLeastSquares(xy_, xySums_, {&entries[0]->shape->first, &entries[1]->shape->first, &entries[2]->shape->first, &entries[3]->shape->first},
-                                {&entries[0]->sums, &entries[1]->sums, &entries[2]->sums, &entries[3]->sums}, n,
-                                {nullptr, nullptr, nullptr, nullptr}, four)) {
-    for (size_t k = 0; k < count; ++k) {
-      Entry& e = *entries[k];
-      const Transform t = four[k].fit.problem == FitProblem::kNone ? four[k].fit.transform : Transform{};
+void FitsAhead::FitByLeastSquares(std::span<Entry* const> entries) {
+  // Four at a time where the vector unit takes them (all of one count, as a
+  // rule), each as fitted alone; the rest one at a time.
+  const size_t byFours = entries.size() / 4 * 4;
+  const int n = byFours > 0 ? entries[0]->shape->count1 : 0;
+  std::array<const PointSet*, kLeastSquaresPiece> shapes;
+  std::array<const OwnSums*, kLeastSquaresPiece> sums;
+  std::array<LeastSquaresComparison, kLeastSquaresPiece> made;
+  for (size_t k = 0; k < byFours; ++k) shapes[k] = &entries[k]->shape->first, sums[k] = &entries[k]->sums;
+  size_t done = 0;
+  if (byFours > 0 && CompareByLeastSquaresInFours(xy_, xySums_, std::span(shapes.data(), byFours),
+                                                  std::span(sums.data(), byFours), n,
+                                                  std::span(made.data(), byFours))) {
+    for (; done < byFours; ++done) {
+      Entry& e = *entries[done];
+      const LeastSquaresComparison& c = made[done];
+      const Transform t = c.fit.problem == FitProblem::kNone ? c.fit.transform : Transform{};
       const ResidualListing kind = ResidualListingFor(command_, t);
       if (kind == ResidualListing::kFull || kind == ResidualListing::kCoordinates) {
         // A listing of the residual vectors: measured again, one at a time.
@@ -142,20 +145,19 @@ void FitsAhead::FitByLeastSquares(const std::array<Entry*, 4>& entries, size_t c
       } else {
         ResidualMeasurement m;
         m.count = n;
-        m.hasLengths = four[k].hasLengths;
-        m.metrics = four[k].metrics;
-        e.result.fit = four[k].fit;
+        m.hasLengths = c.hasLengths;
+        m.metrics = c.metrics;
+        e.result.fit = c.fit;
         e.result.fittedKept = false;
-        e.result.metrics = four[k].metrics;
+        e.result.metrics = c.metrics;
         e.result.listing.clear();
         AppendResidualListing(kind, name1_, e.name, xy_, e.result.fitted, m, e.result.listing);
       }
       e.computedIn = computeNumber_;
     }
-    return;
   }
-  for (size_t k = 0; k < count; ++k) {
-    Entry& e = *entries[k];
+  for (; done < entries.size(); ++done) {
+    Entry& e = *entries[done];
     ComputeShape2Fit(xy_, name1_, e.name, command_, false, *e.shape, e.result, {&xySums_, &e.sums});
     e.computedIn = computeNumber_;
   }

@@ -92,8 +92,9 @@ class FitsAhead {
  private:
   // Fits entries [begin, end) not yet fitted in this Compute.
   void Fit(size_t begin, size_t end, int threads);
-  // Fits `count` (at most 4) entries, their own sums made, by least squares.
-  void FitByLeastSquares(const std::array<Entry*, 4>& entries, size_t count);
+  // Fits the entries (at most a piece of them), their own sums made, by
+  // least squares.
+  void FitByLeastSquares(std::span<Entry* const> entries);
 
   bool valid_ = false;
   uint64_t computeNumber_ = 0;  // counts the Computes
