@@ -133,9 +133,9 @@ void BM_ResidualTableRowText(benchmark::State& state) {
   size_t k = 0;
   for (auto _ : state) {
     if (listing.size() > (1 << 15)) listing.clear();
-    tl::AppendResidualListing(tl::ResidualListing::kTableRow, "B0001", names[k % names.size()], unused, unused,
-                              m[k % kRows], listing);
-    ++k;
+    tl::AppendResidualListing(tl::ResidualListing::kTableRow, "B0001", names[k], unused, unused, m[k % kRows],
+                              listing);
+    if (++k == names.size()) k = 0;
   }
   benchmark::DoNotOptimize(listing.data());
 }

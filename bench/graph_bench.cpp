@@ -48,7 +48,8 @@ void BM_Relabel(benchmark::State& state) {
   size_t k = 0;
   for (auto _ : state) {
     g.SetViewPort(maxX * 3 / 4, maxY - 12, maxX - 1, maxY - 1, true);
-    g.RelabelViewPort(names[k++ % names.size()]);
+    g.RelabelViewPort(names[k]);
+    if (++k == names.size()) k = 0;
     g.SetViewPort(0, 0, maxX, maxY, true);
   }
   benchmark::DoNotOptimize(g.framebuffer().pixels.data());

@@ -94,33 +94,33 @@ void Graph::DrawText(int64_t x, int64_t y, std::string_view text) {
 
 namespace {
 
-// The eight bytes of a glyph row: 0xFF where the row's bit is set (bit 7
+// The eight bytes of each glyph row: 0xFF where the row's bit is set (bit 7
 // the leftmost pixel), in the byte order of a row of pixels in memory.
-uint64_t GlyphRowMask(uint8_t bits) {
-  static const auto kMasks = [] {
-    std::array<uint64_t, 256> m{};
-    for (int b = 0; b < 256; ++b)
-      for (int c = 0; c < 8; ++c)
-        if (b & (0x80 >> c)) {
-          const int byte = std::endian::native == std::endian::little ? c : 7 - c;
-          m[b] |= uint64_t{0xFF} << (8 * byte);
-        }
-    return m;
-  }();
-  return kMasks[bits];
-}
+constexpr auto kRowMasks = [] {
+  std::array<uint64_t, 256> m{};
+  for (int b = 0; b < 256; ++b)
+    for (int c = 0; c < 8; ++c)
+      if (b & (0x80 >> c)) {
+        const int byte = std::endian::native == std::endian::little ? c : 7 - c;
+        m[b] |= uint64_t{0xFF} << (8 * byte);
+      }
+  return m;
+}();
+
+uint64_t GlyphRowMask(uint8_t bits) { return kRowMasks[bits]; }
 
 constexpr uint8_t kBlankGlyph[8] = {};
 
-// Whether the glyph of `ch` has a pixel set.
-bool GlyphLit(uint8_t ch) {
-  static const auto kLit = [] {
-    std::array<bool, 256> lit{};
-    for (int c = 0; c < 256; ++c) lit[c] = std::memcmp(kFont8x8[c], kBlankGlyph, 8) != 0;
-    return lit;
-  }();
-  return kLit[ch];
-}
+// Whether each glyph has a pixel set: made once at start-up (the font is
+// constant data, there before any code runs), so that no call checks
+// whether it is made yet.
+const auto kGlyphLit = [] {
+  std::array<bool, 256> lit{};
+  for (int c = 0; c < 256; ++c) lit[c] = std::memcmp(kFont8x8[c], kBlankGlyph, 8) != 0;
+  return lit;
+}();
+
+bool GlyphLit(uint8_t ch) { return kGlyphLit[ch]; }
 
 }  // namespace
 
@@ -191,9 +191,10 @@ void Graph::RelabelViewPort(std::string_view text) {
 
 void Graph::PutGlyphCell(int64_t x, int64_t y, const uint8_t* was, const uint8_t* rows, uint8_t ink) {
   const uint64_t inks = uint64_t{ink} * 0x0101010101010101ull;
-  for (int r = 0; r < 8; ++r) {
+  const size_t stride = fb_.width;
+  uint8_t* p = fb_.pixels.data() + static_cast<size_t>(y) * stride + static_cast<size_t>(x);
+  for (int r = 0; r < 8; ++r, p += stride) {
     if (rows[r] == was[r]) continue;  // the row's pixels are those of the glyph already
-    uint8_t* p = fb_.pixels.data() + static_cast<size_t>(y + r) * fb_.width + static_cast<size_t>(x);
     const uint64_t now = inks & GlyphRowMask(rows[r]);
     std::memcpy(p, &now, 8);
   }
