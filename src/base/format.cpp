@@ -136,24 +136,33 @@ namespace {
 
 }  // namespace
 
-void AppendFixed(std::string& out, double x, int width, int decimals) {
+char* FixedBefore(char* end, double x, int decimals) {
   if (!std::isfinite(x)) x = 0.0;  // never print NaN or infinities
-  if (!(width >= 0 && width < 64 && decimals >= 0 && decimals <= 9 && std::fabs(x) < 1e9))
-    return AppendFixedGeneral(out, x, width, decimals);
+  if (!(decimals >= 0 && decimals <= 9 && std::fabs(x) < 1e9)) return nullptr;
+  return FixedSmall(x, decimals, end);
+}
+
+void AppendFixed(std::string& out, double x, int width, int decimals) {
   // Batch tables print three numbers per comparison: the exact rounding in
-  // integers, without a general conversion. The number (at most 21
-  // characters) is written over a field of blanks as wide as any width taken
-  // here, so that the padding is part of one append.
+  // integers, without a general conversion. The number is written over a
+  // field of blanks as wide as any width taken here, so that the padding is
+  // part of one append.
   static constexpr auto kBlanks = [] {
     std::array<char, 64> b{};
     b.fill(' ');
     return b;
   }();
   char field[kBlanks.size()];
-  std::memcpy(field, kBlanks.data(), sizeof field);
   char* const end = field + sizeof field;
-  char* const first = FixedSmall(x, decimals, end);
-  out.append(std::min(first, end - width), end);
+  char* first = nullptr;
+  if (width >= 0 && width < 64) {
+    std::memcpy(field, kBlanks.data(), sizeof field);
+    first = FixedBefore(end, x, decimals);
+  }
+  if (first)
+    out.append(std::min(first, end - width), end);
+  else
+    AppendFixedGeneral(out, std::isfinite(x) ? x : 0.0, width, decimals);
 }
 
 std::string Fixed(double x, int width, int decimals) {
