@@ -137,12 +137,25 @@ bool Graph::LabelKnown(uint8_t ink) const {
          label_.ink == ink && b.x1 == vp_.x1 && b.y1 == vp_.y1 && b.x2 == vp_.x2 && b.y2 == vp_.y2;
 }
 
+// The characters of a label that are drawn in the viewport: those whose
+// whole cell fits.
+size_t Graph::LabelCells() const {
+  return vp_.y2 - vp_.y1 + 1 >= 8 ? static_cast<size_t>((int64_t{vp_.x2} - vp_.x1 + 1) / 8) : 0;
+}
+
 void Graph::RememberLabel(std::string_view text, uint8_t ink) {
-  label_.set = LabelDrawnPlainly();
+  const size_t cells = std::min(text.size(), LabelCells());
+  label_.set = LabelDrawnPlainly() && cells <= label_.chars.size();
   label_.box = vp_;
   label_.ink = ink;
   label_.version = fb_.version;
-  label_.text.assign(text);
+  if (!label_.set) return;
+  label_.count = static_cast<uint8_t>(cells);
+  label_.lit = false;
+  for (size_t k = 0; k < cells; ++k) {
+    label_.chars[k] = static_cast<uint8_t>(text[k]);
+    label_.lit = label_.lit || GlyphLit(label_.chars[k]);
+  }
 }
 
 void Graph::RelabelViewPort(std::string_view text) {
@@ -153,40 +166,33 @@ void Graph::RelabelViewPort(std::string_view text) {
     RememberLabel(text, ink);
     return;
   }
-  // The box holds colour 0 but for the last label's glyphs; the new label
-  // differs from it only in the cells whose glyphs differ: where the
-  // characters differ, and where one label is longer than the other and its
-  // glyph lights a pixel.
-  const int64_t fit = vp_.y2 - vp_.y1 + 1 >= 8 ? (int64_t{vp_.x2} - vp_.x1 + 1) / 8 : 0;
-  const std::string_view was = label_.text;
-  const size_t wasFit = std::min<size_t>(was.size(), static_cast<size_t>(fit));
-  const size_t nowFit = std::min<size_t>(text.size(), static_cast<size_t>(fit));
-  const size_t both = std::min(wasFit, nowFit);
+  // The box holds colour 0 but for the last label's glyphs, those of its
+  // characters that fit; the new label differs from it only in the cells
+  // whose glyphs differ: where the characters differ, and where one label
+  // is longer than the other and its glyph lights a pixel.
+  const size_t cells = std::min(text.size(), LabelCells());
+  const uint8_t* const was = label_.chars.data();
+  const size_t wasCells = label_.count;
+  const size_t both = std::min(wasCells, cells);
   const auto cellX = [this](size_t k) { return vp_.x1 + static_cast<int64_t>(k) * 8; };
-  bool wasLit = false, nowLit = false;  // some pixel of the old or new label is not colour 0
   for (size_t k = 0; k < both; ++k) {
-    const uint8_t before = static_cast<uint8_t>(was[k]), after = static_cast<uint8_t>(text[k]);
-    wasLit = wasLit || GlyphLit(before);
-    nowLit = nowLit || GlyphLit(after);
+    const uint8_t before = was[k], after = static_cast<uint8_t>(text[k]);
     if (before != after) PutGlyphCell(cellX(k), vp_.y1, kFont8x8[before], kFont8x8[after], ink);
   }
-  for (size_t k = both; k < wasFit; ++k) {
-    if (!GlyphLit(static_cast<uint8_t>(was[k]))) continue;
-    wasLit = true;
-    PutGlyphCell(cellX(k), vp_.y1, kFont8x8[static_cast<uint8_t>(was[k])], kBlankGlyph, ink);
-  }
-  for (size_t k = both; k < nowFit; ++k) {
+  for (size_t k = both; k < wasCells; ++k)
+    if (GlyphLit(was[k])) PutGlyphCell(cellX(k), vp_.y1, kFont8x8[was[k]], kBlankGlyph, ink);
+  for (size_t k = both; k < cells; ++k) {
     const uint8_t after = static_cast<uint8_t>(text[k]);
-    if (!GlyphLit(after)) continue;
-    nowLit = true;
-    PutGlyphCell(cellX(k), vp_.y1, kBlankGlyph, kFont8x8[after], ink);
+    if (GlyphLit(after)) PutGlyphCell(cellX(k), vp_.y1, kBlankGlyph, kFont8x8[after], ink);
   }
   // The version moves as the two steps would move it: the clearing once if
   // the old label lit a pixel, the text once if the new one does.
+  const bool wasLit = label_.lit;
   dirty_ = false;
-  if (ink != 0) fb_.version += uint64_t{wasLit} + uint64_t{nowLit};
   cpX_ = cpY_ = 0;
   RememberLabel(text, ink);
+  if (ink != 0) fb_.version += uint64_t{wasLit} + uint64_t{label_.lit};
+  label_.version = fb_.version;
 }
 
 void Graph::PutGlyphCell(int64_t x, int64_t y, const uint8_t* was, const uint8_t* rows, uint8_t ink) {
