@@ -145,7 +145,7 @@ size_t Graph::LabelCells() const {
 
 void Graph::RememberLabel(std::string_view text, uint8_t ink) {
   const size_t cells = std::min(text.size(), LabelCells());
-  label_.set = LabelDrawnPlainly() && cells <= label_.chars.size();
+  label_.set = LabelDrawnPlainly() && LabelCells() <= label_.chars.size();
   label_.box = vp_;
   label_.ink = ink;
   label_.version = fb_.version;
@@ -170,28 +170,37 @@ void Graph::RelabelViewPort(std::string_view text) {
   // characters that fit; the new label differs from it only in the cells
   // whose glyphs differ: where the characters differ, and where one label
   // is longer than the other and its glyph lights a pixel.
+  // The box and the ink stay; the characters are remembered as they are
+  // compared (a cell beyond the shorter label is the other label's alone).
   const size_t cells = std::min(text.size(), LabelCells());
-  const uint8_t* const was = label_.chars.data();
+  uint8_t* const chars = label_.chars.data();
   const size_t wasCells = label_.count;
   const size_t both = std::min(wasCells, cells);
   const auto cellX = [this](size_t k) { return vp_.x1 + static_cast<int64_t>(k) * 8; };
+  bool lit = false;  // some glyph of the new label lights a pixel
   for (size_t k = 0; k < both; ++k) {
-    const uint8_t before = was[k], after = static_cast<uint8_t>(text[k]);
-    if (before != after) PutGlyphCell(cellX(k), vp_.y1, kFont8x8[before], kFont8x8[after], ink);
+    const uint8_t before = chars[k], after = static_cast<uint8_t>(text[k]);
+    lit = lit || GlyphLit(after);
+    if (before == after) continue;
+    PutGlyphCell(cellX(k), vp_.y1, kFont8x8[before], kFont8x8[after], ink);
+    chars[k] = after;
   }
   for (size_t k = both; k < wasCells; ++k)
-    if (GlyphLit(was[k])) PutGlyphCell(cellX(k), vp_.y1, kFont8x8[was[k]], kBlankGlyph, ink);
+    if (GlyphLit(chars[k])) PutGlyphCell(cellX(k), vp_.y1, kFont8x8[chars[k]], kBlankGlyph, ink);
   for (size_t k = both; k < cells; ++k) {
     const uint8_t after = static_cast<uint8_t>(text[k]);
-    if (GlyphLit(after)) PutGlyphCell(cellX(k), vp_.y1, kBlankGlyph, kFont8x8[after], ink);
+    chars[k] = after;
+    if (!GlyphLit(after)) continue;
+    lit = true;
+    PutGlyphCell(cellX(k), vp_.y1, kBlankGlyph, kFont8x8[after], ink);
   }
   // The version moves as the two steps would move it: the clearing once if
   // the old label lit a pixel, the text once if the new one does.
-  const bool wasLit = label_.lit;
+  if (ink != 0) fb_.version += uint64_t{label_.lit} + uint64_t{lit};
   dirty_ = false;
   cpX_ = cpY_ = 0;
-  RememberLabel(text, ink);
-  if (ink != 0) fb_.version += uint64_t{wasLit} + uint64_t{label_.lit};
+  label_.count = static_cast<uint8_t>(cells);
+  label_.lit = lit;
   label_.version = fb_.version;
 }
 
