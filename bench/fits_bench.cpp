@@ -4,7 +4,9 @@
 #include <benchmark/benchmark.h>
 
 #include <random>
+#include <cstdio>
 #include <string>
+#include <vector>
 
 #include "fitting/four_fits.h"
 #include "fitting/residual_report.h"
@@ -105,6 +107,39 @@ void BM_ResidualTableRow(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_ResidualTableRow)->Arg(60);
+
+// The row alone, as a batch table writes it: the measurements of a few
+// comparisons and the names of a pass in turn.
+void BM_ResidualTableRowText(benchmark::State& state) {
+  const int n = static_cast<int>(state.range(0));
+  constexpr int kRows = 16;
+  tl::ResidualMeasurement m[kRows];
+  for (int k = 0; k < kRows; ++k) {
+    const Shapes s = RandomShapes(n, k + 1);
+    const tl::FitResult r = tl::LeastSquaresFit(s.xy, s.uv, n);
+    tl::PointSet fit;
+    tl::ApplyTransform(r.transform, s.uv, n, fit);
+    tl::MeasureResiduals(s.xy, fit, n, r.transform, m[k]);
+  }
+  std::vector<std::string> names;
+  for (int k = 1; k <= 600; ++k) {
+    char name[8];
+    std::snprintf(name, sizeof name, "B%04d", k);
+    names.emplace_back(name);
+  }
+  const tl::PointSet unused;
+  std::string listing;
+  listing.reserve(1 << 16);
+  size_t k = 0;
+  for (auto _ : state) {
+    if (listing.size() > (1 << 15)) listing.clear();
+    tl::AppendResidualListing(tl::ResidualListing::kTableRow, "B0001", names[k], unused, unused, m[k % kRows],
+                              listing);
+    if (++k == names.size()) k = 0;
+  }
+  benchmark::DoNotOptimize(listing.data());
+}
+BENCHMARK(BM_ResidualTableRowText)->Arg(60);
 
 // What a least-squares comparison computes ahead: the fit, the fitted
 // landmarks, the residual metrics and the table row.

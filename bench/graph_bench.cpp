@@ -2,6 +2,10 @@
 // box cleared and written, and a dot per fitted point.
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
+#include <string>
+#include <vector>
+
 #include "platform/graph.h"
 
 namespace {
@@ -27,6 +31,30 @@ void BM_LabelBox(benchmark::State& state) {
   benchmark::DoNotOptimize(g.framebuffer().pixels.data());
 }
 BENCHMARK(BM_LabelBox);
+
+// The label box as the batch plots write it again at every comparison: the
+// box set, relabelled with the next file of the pass, the screen set back.
+void BM_Relabel(benchmark::State& state) {
+  tl::Graph g = OpenedVga();
+  g.framebuffer().record.Keep(false);
+  g.SetColor(13);
+  const int maxX = g.GetMaxX(), maxY = g.GetMaxY();
+  std::vector<std::string> names;
+  for (int k = 1; k <= 600; ++k) {
+    char name[8];
+    std::snprintf(name, sizeof name, "B%04d", k);
+    names.emplace_back(name);
+  }
+  size_t k = 0;
+  for (auto _ : state) {
+    g.SetViewPort(maxX * 3 / 4, maxY - 12, maxX - 1, maxY - 1, true);
+    g.RelabelViewPort(names[k]);
+    if (++k == names.size()) k = 0;
+    g.SetViewPort(0, 0, maxX, maxY, true);
+  }
+  benchmark::DoNotOptimize(g.framebuffer().pixels.data());
+}
+BENCHMARK(BM_Relabel);
 
 void BM_Dots(benchmark::State& state) {
   tl::Graph g = OpenedVga();

@@ -59,31 +59,54 @@ char* FixedDigits(Unsigned q, int decimals, char* end) {
   return p;
 }
 
-// Fixed notation of a finite x with |x| < 1e9 and at most nine decimals,
-// written backwards ending at `end`; returns its first character. x is
-// m * 2^-s exactly (m the 53-bit significand), so x * 10^d is the exact
-// 128-bit product m * 10^d shifted right by s: its quotient q and the
-// remainder against a half give the nearest integer, ties to even, as
-// printf rounds the exact value. q < 10^18 fits 64 bits.
-char* FixedSmall(double x, int decimals, char* end) {
-  const uint64_t bits = std::bit_cast<uint64_t>(x);
-  const int biased = static_cast<int>((bits >> 52) & 0x7FF);
-  const uint64_t fraction = bits & ((uint64_t{1} << 52) - 1);
-  const uint64_t m = biased ? fraction | (uint64_t{1} << 52) : fraction;
-  const int shift = 1075 - std::max(biased, 1);  // x = m * 2^-shift; > 22 below 1e9
-  uint64_t q = 0;
-  if (shift < 100) {  // else x * 10^d < 2^83 * 2^-100: below a half, q = 0
-    // The product keeps one bit below the point (the half) and whether
-    // any bit below that is set.
-    const unsigned __int128 p = static_cast<unsigned __int128>(m) * kPow10[decimals];
-    const int below = shift - 1;  // 21 .. 98
-    const uint64_t halves = static_cast<uint64_t>(p >> below);
-    const bool rest = (p << (128 - below)) != 0;
-    q = halves >> 1;
-    q += (halves & 1) && (rest || (q & 1));
+constexpr double kPow10Double[] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000, 100000000, 1000000000};
+
+// |x| * 10^decimals rounded to the nearest integer, ties to even, for a
+// finite x with |x| < 1e9 and at most nine decimals, as printf rounds the
+// exact value. The result < 10^18.
+//
+// Most products are below 2^52: there the product y in doubles is rounded
+// to an integer q in doubles (adding and taking away 2^52 rounds to
+// nearest, ties to even). y is within half a unit of its last place (at
+// most 1/4) of the exact product, and y - q is exact and a multiple of that
+// unit, so unless y - q is a half exactly, the exact product is nearer q
+// than a half. A half is settled by the exact error of y (a fused multiply
+// and add gives it): above or below the tie, or on it, where q is even
+// already.
+//
+// Else x is m * 2^-s exactly (m the 53-bit significand), so x * 10^d is the
+// exact 128-bit product m * 10^d shifted right by s: its quotient and the
+// remainder against a half give the rounding.
+uint64_t ScaledRounded(double x, int decimals) {
+  const double ax = std::fabs(x), y = ax * kPow10Double[decimals];
+  constexpr double kTwo52 = 4503599627370496.0;
+  if (y < kTwo52) {
+    const double q = (y + kTwo52) - kTwo52, below = y - q;
+    if (below != 0.5 && below != -0.5) [[likely]]
+      return static_cast<uint64_t>(q);
+    const double error = std::fma(ax, kPow10Double[decimals], -y);  // the exact product less y
+    return static_cast<uint64_t>(q) + (below > 0 ? error > 0 : -static_cast<uint64_t>(error < 0));
   }
+  const uint64_t bits = std::bit_cast<uint64_t>(ax);
+  const int biased = static_cast<int>(bits >> 52);  // y >= 2^52: x is normal
+  const uint64_t m = (bits & ((uint64_t{1} << 52) - 1)) | (uint64_t{1} << 52);
+  const int shift = 1075 - biased;  // x = m * 2^-shift; 23 .. 30 here
+  // The product keeps one bit below the point (the half) and whether any
+  // bit below that is set.
+  const unsigned __int128 p = static_cast<unsigned __int128>(m) * kPow10[decimals];
+  const int below = shift - 1;
+  const uint64_t halves = static_cast<uint64_t>(p >> below);
+  const bool rest = (p << (128 - below)) != 0;
+  const uint64_t q = halves >> 1;
+  return q + ((halves & 1) && (rest || (q & 1)));
+}
+
+// Fixed notation of a finite x with |x| < 1e9 and at most nine decimals,
+// written backwards ending at `end`; returns its first character.
+char* FixedSmall(double x, int decimals, char* end) {
+  const uint64_t q = ScaledRounded(x, decimals);
   char* p = q <= UINT32_MAX ? FixedDigits(static_cast<uint32_t>(q), decimals, end) : FixedDigits(q, decimals, end);
-  if (bits >> 63) *--p = '-';  // printf keeps the sign of a zero and of what rounds to one
+  if (std::signbit(x)) *--p = '-';  // printf keeps the sign of a zero and of what rounds to one
   return p;
 }
 
@@ -113,24 +136,33 @@ namespace {
 
 }  // namespace
 
-void AppendFixed(std::string& out, double x, int width, int decimals) {
+char* FixedBefore(char* end, double x, int decimals) {
   if (!std::isfinite(x)) x = 0.0;  // never print NaN or infinities
-  if (!(width >= 0 && width < 64 && decimals >= 0 && decimals <= 9 && std::fabs(x) < 1e9))
-    return AppendFixedGeneral(out, x, width, decimals);
+  if (!(decimals >= 0 && decimals <= 9 && std::fabs(x) < 1e9)) return nullptr;
+  return FixedSmall(x, decimals, end);
+}
+
+void AppendFixed(std::string& out, double x, int width, int decimals) {
   // Batch tables print three numbers per comparison: the exact rounding in
-  // integers, without a general conversion. The number (at most 21
-  // characters) is written over a field of blanks as wide as any width taken
-  // here, so that the padding is part of one append.
+  // integers, without a general conversion. The number is written over a
+  // field of blanks as wide as any width taken here, so that the padding is
+  // part of one append.
   static constexpr auto kBlanks = [] {
     std::array<char, 64> b{};
     b.fill(' ');
     return b;
   }();
   char field[kBlanks.size()];
-  std::memcpy(field, kBlanks.data(), sizeof field);
   char* const end = field + sizeof field;
-  char* const first = FixedSmall(x, decimals, end);
-  out.append(std::min(first, end - width), end);
+  char* first = nullptr;
+  if (width >= 0 && width < 64) {
+    std::memcpy(field, kBlanks.data(), sizeof field);
+    first = FixedBefore(end, x, decimals);
+  }
+  if (first)
+    out.append(std::min(first, end - width), end);
+  else
+    AppendFixedGeneral(out, std::isfinite(x) ? x : 0.0, width, decimals);
 }
 
 std::string Fixed(double x, int width, int decimals) {

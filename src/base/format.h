@@ -14,6 +14,14 @@ namespace tl {
 std::string Fixed(double x, int width, int decimals);
 // Appends Fixed(x, width, decimals) to out without a temporary string.
 void AppendFixed(std::string& out, double x, int width, int decimals);
+// The most characters FixedBefore writes: a sign, ten whole digits, the
+// point and nine decimals.
+inline constexpr int kFixedBeforeMost = 21;
+// Writes the characters of Fixed(x, 0, decimals) backwards to end at `end`
+// and returns the first, when they are written in integers: 0 <= decimals
+// <= 9 and |x| < 1e9 (or x not finite, written as 0). Else writes nothing
+// and returns nullptr. For callers that lay out fields of their own.
+char* FixedBefore(char* end, double x, int decimals);
 // An integer right-aligned in `width` columns (0: no padding).
 std::string Int(long long v, int width = 0);
 // A text right-aligned in `width` columns; a longer text is written whole.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include <immintrin.h>  // SSE2, which every x86-64 processor has; AVX2 where it is found
 
@@ -29,8 +30,55 @@ void AppendMetrics(const ResidualMeasurement& m, bool withLengths, std::string& 
   AppendFixed(listing, m.metrics.rho, 10, 4);
 }
 
+// Copies s, at most 16 characters, to p in copies of fixed size.
+void CopyShort(char* p, std::string_view s) {
+  const size_t n = s.size();
+  if (n >= 8) {
+    std::memcpy(p, s.data(), 8);
+    std::memcpy(p + n - 8, s.data() + n - 8, 8);
+  } else if (n >= 4) {
+    std::memcpy(p, s.data(), 4);
+    std::memcpy(p + n - 4, s.data() + n - 4, 4);
+  } else {
+    for (size_t k = 0; k < n; ++k) p[k] = s[k];
+  }
+}
+
+// The usual row, names of at most 14 characters and numbers that fit their
+// fields, has fixed columns: it is laid out in one buffer and appended in
+// one piece. Returns false, having appended nothing, for any other row.
+bool AppendFixedColumnRow(std::string_view name1, std::string_view name2, const ResidualMeasurement& m,
+                          std::string& listing) {
+  constexpr size_t kName = 14;
+  if (name1.size() > kName || name2.size() > kName) return false;
+  constexpr size_t kMost = 3 + kName + 2 + kName + 18 + 18 + 10;
+  char row[kMost + 16];
+  std::memset(row, ' ', sizeof row);
+  std::memcpy(row, "\x0f\r\n", 3);  // condensed print, then the line end that starts the row
+  CopyShort(row + 3 + kName - name1.size(), name1);
+  std::memcpy(row + 3 + kName, " |", 2);
+  CopyShort(row + 3 + kName + 2 + kName - name2.size(), name2);
+  char* end = row + 3 + kName + 2 + kName;
+  bool fits = true;
+  // Each number ends its field; one that needs more room than the field
+  // (or is not written in integers) sends the row the general way.
+  const auto field = [&](double x, int width) {
+    end += width;
+    const char* first = FixedBefore(end, x, 4);
+    fits = fits && first && first >= end - width;
+  };
+  if (m.hasLengths) {
+    field(m.metrics.avRelLength, 18);
+    field(m.metrics.rmsRelLength, 18);
+  }
+  field(m.metrics.rho, 10);
+  if (fits) listing.append(row, static_cast<size_t>(end - row));
+  return fits;
+}
+
 void AppendTableRow(std::string_view name1, std::string_view name2, const ResidualMeasurement& m,
                     std::string& listing) {
+  if (AppendFixedColumnRow(name1, name2, m, listing)) return;
   listing += kCondensedPrint;
   listing += kLineEnd;
   AppendRightAligned(listing, name1, 14);

@@ -19,6 +19,8 @@
 // Drawing while in text mode still goes to the framebuffer; it is just not
 // shown until the next SetGraphMode clears it.
 #pragma once
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <span>
 #include <string>
@@ -181,6 +183,7 @@ class Graph {
   // the last label it wrote, and the picture's version after it.
   bool LabelDrawnPlainly() const;
   bool LabelKnown(uint8_t ink) const;
+  size_t LabelCells() const;
   void RememberLabel(std::string_view text, uint8_t ink);
   // Ends an operation: a changed picture moves the version.
   void Commit() {
@@ -209,7 +212,9 @@ class Graph {
     ViewPortType box;
     uint8_t ink = 0;
     uint64_t version = 0;  // the picture's version right after the label
-    std::string text;
+    std::array<uint8_t, 128> chars{};  // the characters drawn: more than the widest screen holds
+    uint8_t count = 0;
+    bool lit = false;  // some of them lights a pixel
   } label_;
 };
 

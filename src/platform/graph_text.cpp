@@ -94,33 +94,33 @@ void Graph::DrawText(int64_t x, int64_t y, std::string_view text) {
 
 namespace {
 
-// The eight bytes of a glyph row: 0xFF where the row's bit is set (bit 7
+// The eight bytes of each glyph row: 0xFF where the row's bit is set (bit 7
 // the leftmost pixel), in the byte order of a row of pixels in memory.
-uint64_t GlyphRowMask(uint8_t bits) {
-  static const auto kMasks = [] {
-    std::array<uint64_t, 256> m{};
-    for (int b = 0; b < 256; ++b)
-      for (int c = 0; c < 8; ++c)
-        if (b & (0x80 >> c)) {
-          const int byte = std::endian::native == std::endian::little ? c : 7 - c;
-          m[b] |= uint64_t{0xFF} << (8 * byte);
-        }
-    return m;
-  }();
-  return kMasks[bits];
-}
+constexpr auto kRowMasks = [] {
+  std::array<uint64_t, 256> m{};
+  for (int b = 0; b < 256; ++b)
+    for (int c = 0; c < 8; ++c)
+      if (b & (0x80 >> c)) {
+        const int byte = std::endian::native == std::endian::little ? c : 7 - c;
+        m[b] |= uint64_t{0xFF} << (8 * byte);
+      }
+  return m;
+}();
+
+uint64_t GlyphRowMask(uint8_t bits) { return kRowMasks[bits]; }
 
 constexpr uint8_t kBlankGlyph[8] = {};
 
-// Whether the glyph of `ch` has a pixel set.
-bool GlyphLit(uint8_t ch) {
-  static const auto kLit = [] {
-    std::array<bool, 256> lit{};
-    for (int c = 0; c < 256; ++c) lit[c] = std::memcmp(kFont8x8[c], kBlankGlyph, 8) != 0;
-    return lit;
-  }();
-  return kLit[ch];
-}
+// Whether each glyph has a pixel set: made once at start-up (the font is
+// constant data, there before any code runs), so that no call checks
+// whether it is made yet.
+const auto kGlyphLit = [] {
+  std::array<bool, 256> lit{};
+  for (int c = 0; c < 256; ++c) lit[c] = std::memcmp(kFont8x8[c], kBlankGlyph, 8) != 0;
+  return lit;
+}();
+
+bool GlyphLit(uint8_t ch) { return kGlyphLit[ch]; }
 
 }  // namespace
 
@@ -137,12 +137,25 @@ bool Graph::LabelKnown(uint8_t ink) const {
          label_.ink == ink && b.x1 == vp_.x1 && b.y1 == vp_.y1 && b.x2 == vp_.x2 && b.y2 == vp_.y2;
 }
 
+// The characters of a label that are drawn in the viewport: those whose
+// whole cell fits.
+size_t Graph::LabelCells() const {
+  return vp_.y2 - vp_.y1 + 1 >= 8 ? static_cast<size_t>((int64_t{vp_.x2} - vp_.x1 + 1) / 8) : 0;
+}
+
 void Graph::RememberLabel(std::string_view text, uint8_t ink) {
-  label_.set = LabelDrawnPlainly();
+  const size_t cells = std::min(text.size(), LabelCells());
+  label_.set = LabelDrawnPlainly() && LabelCells() <= label_.chars.size();
   label_.box = vp_;
   label_.ink = ink;
   label_.version = fb_.version;
-  label_.text.assign(text);
+  if (!label_.set) return;
+  label_.count = static_cast<uint8_t>(cells);
+  label_.lit = false;
+  for (size_t k = 0; k < cells; ++k) {
+    label_.chars[k] = static_cast<uint8_t>(text[k]);
+    label_.lit = label_.lit || GlyphLit(label_.chars[k]);
+  }
 }
 
 void Graph::RelabelViewPort(std::string_view text) {
@@ -153,47 +166,50 @@ void Graph::RelabelViewPort(std::string_view text) {
     RememberLabel(text, ink);
     return;
   }
-  // The box holds colour 0 but for the last label's glyphs; the new label
-  // differs from it only in the cells whose glyphs differ: where the
-  // characters differ, and where one label is longer than the other and its
-  // glyph lights a pixel.
-  const int64_t fit = vp_.y2 - vp_.y1 + 1 >= 8 ? (int64_t{vp_.x2} - vp_.x1 + 1) / 8 : 0;
-  const std::string_view was = label_.text;
-  const size_t wasFit = std::min<size_t>(was.size(), static_cast<size_t>(fit));
-  const size_t nowFit = std::min<size_t>(text.size(), static_cast<size_t>(fit));
-  const size_t both = std::min(wasFit, nowFit);
+  // The box holds colour 0 but for the last label's glyphs, those of its
+  // characters that fit; the new label differs from it only in the cells
+  // whose glyphs differ: where the characters differ, and where one label
+  // is longer than the other and its glyph lights a pixel.
+  // The box and the ink stay; the characters are remembered as they are
+  // compared (a cell beyond the shorter label is the other label's alone).
+  const size_t cells = std::min(text.size(), LabelCells());
+  uint8_t* const chars = label_.chars.data();
+  const size_t wasCells = label_.count;
+  const size_t both = std::min(wasCells, cells);
   const auto cellX = [this](size_t k) { return vp_.x1 + static_cast<int64_t>(k) * 8; };
-  bool wasLit = false, nowLit = false;  // some pixel of the old or new label is not colour 0
+  bool lit = false;  // some glyph of the new label lights a pixel
   for (size_t k = 0; k < both; ++k) {
-    const uint8_t before = static_cast<uint8_t>(was[k]), after = static_cast<uint8_t>(text[k]);
-    wasLit = wasLit || GlyphLit(before);
-    nowLit = nowLit || GlyphLit(after);
-    if (before != after) PutGlyphCell(cellX(k), vp_.y1, kFont8x8[before], kFont8x8[after], ink);
+    const uint8_t before = chars[k], after = static_cast<uint8_t>(text[k]);
+    lit = lit || GlyphLit(after);
+    if (before == after) continue;
+    PutGlyphCell(cellX(k), vp_.y1, kFont8x8[before], kFont8x8[after], ink);
+    chars[k] = after;
   }
-  for (size_t k = both; k < wasFit; ++k) {
-    if (!GlyphLit(static_cast<uint8_t>(was[k]))) continue;
-    wasLit = true;
-    PutGlyphCell(cellX(k), vp_.y1, kFont8x8[static_cast<uint8_t>(was[k])], kBlankGlyph, ink);
-  }
-  for (size_t k = both; k < nowFit; ++k) {
+  for (size_t k = both; k < wasCells; ++k)
+    if (GlyphLit(chars[k])) PutGlyphCell(cellX(k), vp_.y1, kFont8x8[chars[k]], kBlankGlyph, ink);
+  for (size_t k = both; k < cells; ++k) {
     const uint8_t after = static_cast<uint8_t>(text[k]);
+    chars[k] = after;
     if (!GlyphLit(after)) continue;
-    nowLit = true;
+    lit = true;
     PutGlyphCell(cellX(k), vp_.y1, kBlankGlyph, kFont8x8[after], ink);
   }
   // The version moves as the two steps would move it: the clearing once if
   // the old label lit a pixel, the text once if the new one does.
+  if (ink != 0) fb_.version += uint64_t{label_.lit} + uint64_t{lit};
   dirty_ = false;
-  if (ink != 0) fb_.version += uint64_t{wasLit} + uint64_t{nowLit};
   cpX_ = cpY_ = 0;
-  RememberLabel(text, ink);
+  label_.count = static_cast<uint8_t>(cells);
+  label_.lit = lit;
+  label_.version = fb_.version;
 }
 
 void Graph::PutGlyphCell(int64_t x, int64_t y, const uint8_t* was, const uint8_t* rows, uint8_t ink) {
   const uint64_t inks = uint64_t{ink} * 0x0101010101010101ull;
-  for (int r = 0; r < 8; ++r) {
+  const size_t stride = fb_.width;
+  uint8_t* p = fb_.pixels.data() + static_cast<size_t>(y) * stride + static_cast<size_t>(x);
+  for (int r = 0; r < 8; ++r, p += stride) {
     if (rows[r] == was[r]) continue;  // the row's pixels are those of the glyph already
-    uint8_t* p = fb_.pixels.data() + static_cast<size_t>(y + r) * fb_.width + static_cast<size_t>(x);
     const uint64_t now = inks & GlyphRowMask(rows[r]);
     std::memcpy(p, &now, 8);
   }

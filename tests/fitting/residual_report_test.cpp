@@ -7,6 +7,9 @@
 #include <cstdint>
 #include <limits>
 #include <random>
+#include <string>
+
+#include "base/format.h"
 
 #include "support/point_sets.h"
 
@@ -147,6 +150,36 @@ TEST(ResidualReport, MetricsOfLengthsThreeFourFive) {
   EXPECT_NEAR(m.rmsRelLength, 4.0825, 5e-5);
   EXPECT_DOUBLE_EQ(m.rmsRelLength, std::sqrt(50.0 / 3));
   EXPECT_EQ(out, "");
+}
+
+// A row is the condensed-print code, the line end, the names right-aligned
+// in 14 columns and the numbers in their fields, written whole where longer:
+// for names of every length up to and past the columns, with and without
+// lengths, and numbers that fit, overflow their field, need the general
+// conversion or are not finite.
+TEST(ResidualReport, TableRowIsItsFieldsWhateverTheirWidths) {
+  const double nan = std::numeric_limits<double>::quiet_NaN(), inf = std::numeric_limits<double>::infinity();
+  const double numbers[] = {0.0,     -0.0,     1.49155, 9.99995,   -0.00005, 99999.99994, 99999.99995,
+                            1234567.5, -99999.5, 1e9,     -3.5e12,   1e300,    nan,         inf,
+                            -inf,    0.00015,  2.5e-5,  123456789.87654};
+  const std::string names[] = {"", "A", "B0001", "SHAPE001.DAT", "THIRTEEN.CHRS", "FOURTEEN.CHARS",
+                               "FIFTEEN.CHARS..", "A-VERY-LONG-NAME.SHP"};
+  std::mt19937_64 rng(5);
+  for (int k = 0; k < 4000; ++k) {
+    ResidualMeasurement m;
+    m.hasLengths = k % 3 != 0;
+    m.metrics.avRelLength = numbers[rng() % std::size(numbers)];
+    m.metrics.rmsRelLength = numbers[rng() % std::size(numbers)];
+    m.metrics.rho = numbers[rng() % std::size(numbers)];
+    const std::string& name1 = names[rng() % std::size(names)];
+    const std::string& name2 = names[rng() % std::size(names)];
+    std::string expected = "before\x0f\r\n" + RightAlign(name1, 14) + " |" + RightAlign(name2, 14);
+    if (m.hasLengths) expected += Fixed(m.metrics.avRelLength, 18, 4) + Fixed(m.metrics.rmsRelLength, 18, 4);
+    expected += Fixed(m.metrics.rho, 10, 4);
+    std::string out = "before";
+    AppendResidualListing(kRow, name1, name2, kXY, kFit, m, out);
+    ASSERT_EQ(out, expected) << k;
+  }
 }
 
 TEST(ResidualReport, PerfectFitAndNoLandmarksWriteOnlyRho) {

@@ -453,6 +453,7 @@ TEST(GraphText, RelabelViewPortIsClearThenText) {
         {"B0001", nothing},
         {"B0002", nothing},                // one cell changes
         {"B0002", nothing},                // none changes, the version moves twice
+        {"B0001", nothing},                // back: the cell holds what was drawn last
         {"B00", nothing},                  // shorter
         {"A much longer name than fits", nothing},
         {"A much longer name than FITS", nothing},  // differs only where it is left out
@@ -478,7 +479,7 @@ TEST(GraphText, RelabelViewPortIsClearThenText) {
         Graph& g = o->g;
         steps[k].before(g);
         const int maxX = g.GetMaxX(), maxY = g.GetMaxY();  // the plots' file-name box
-        if (k < 18) g.SetViewPort(maxX * 3 / 4, maxY - 12, maxX - 1, maxY - 1, true);
+        if (k < 19) g.SetViewPort(maxX * 3 / 4, maxY - 12, maxX - 1, maxY - 1, true);
         g.MoveTo(7, 7);
         if (o == &plain) {
           g.ClearViewPort();
