@@ -309,6 +309,9 @@ void ComparePass(Workspace& ws, Command cmd, PassFits& passFits) {
   BatchCursor& c = ws.cursor;
   if (cmd == Command::kDiscriminant) return;
   passFits.Compute();
+  // The comparisons below change nothing of shape-1, the command or the
+  // fit mode.
+  const FitsAhead::SameShapeOne sameShapeOne(ws.session->Ahead());
   std::optional<Shape2ListsLater> listsLater;
   if (!ComparisonsReadShape2(cmd)) listsLater.emplace(ws);
   if (cmd == Command::kBootstrap) {

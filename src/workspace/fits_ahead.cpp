@@ -168,8 +168,11 @@ const FitsAhead::Entry* FitsAhead::Find(const Workspace& ws) {
   ShapeFileMemo& memo = ws.session->Memo();
   memo.DropIfWritten();
   if (memo.Generation() != generation_) return nullptr;
-  if (ws.command.CommandKey != command_ || Robust(ws) != robust_ || ws.names.Name1 != name1_) return nullptr;
-  if (!SameBits(ws.shapes.XY, xy_)) return nullptr;
+  if (!(sameShapeOne_ && shapeOneCheckedIn_ == computeNumber_)) {
+    if (ws.command.CommandKey != command_ || Robust(ws) != robust_ || ws.names.Name1 != name1_) return nullptr;
+    if (!SameBits(ws.shapes.XY, xy_)) return nullptr;
+    if (sameShapeOne_) shapeOneCheckedIn_ = computeNumber_;
+  }
   size_t k = cursor_;
   if (k >= entries_.size() || entries_[k].name != ws.names.Name2) {
     auto it = index_.find(ws.names.Name2);

@@ -86,6 +86,20 @@ class FitsAhead {
     const Entry* entry = nullptr;
   };
   ListsLater& Later() { return later_; }
+  // While one stands, its owner keeps shape-1 (its landmarks and its name),
+  // the command and the fit mode as they were for Compute (the comparisons
+  // of one batch pass, whose steps change none of them): Find checks them
+  // at its first call, not at every one. The shape memo is checked always.
+  class SameShapeOne {
+   public:
+    explicit SameShapeOne(FitsAhead& ahead) : ahead_(ahead) { ahead_.sameShapeOne_ = true; }
+    ~SameShapeOne() { ahead_.sameShapeOne_ = false; }
+    SameShapeOne(const SameShapeOne&) = delete;
+    SameShapeOne& operator=(const SameShapeOne&) = delete;
+
+   private:
+    FitsAhead& ahead_;
+  };
   // The buffer the run's own residual reports make their listings in.
   std::string& ListingBuffer() { return listingBuffer_; }
 
@@ -109,6 +123,8 @@ class FitsAhead {
   std::unordered_map<std::string, int> index_;  // name -> entry, rebuilt when the names change
   size_t cursor_ = 0;  // the entry after the last one found: runs take them in order
   ListsLater later_;
+  bool sameShapeOne_ = false;       // a SameShapeOne stands
+  uint64_t shapeOneCheckedIn_ = 0;  // the Compute whose shape-1 Find found the same in it
   std::string listingBuffer_;
 };
 

@@ -168,6 +168,26 @@ TEST(FitsAhead, NotHandedOutForOtherInputs) {
     ASSERT_TRUE(RestoreShape(ws, p1, p2, n1, n2, ws.names.Name2));
     EXPECT_EQ(fits.Find(ws), nullptr) << c.what;
   }
+  // Within a pass that keeps shape-1 as it is, Find checks it at its first
+  // call; the shape memo at every call.
+  for (const Change& c : changes) {
+    Prepare(ws, 'j', FitType::kLeastSquares);
+    FitsAhead fits;
+    Compute(ws, fits);
+    const FitsAhead::SameShapeOne pass(fits);
+    ws.names.Name2 = "s3";
+    c.apply(ws);
+    EXPECT_EQ(fits.Find(ws), nullptr) << c.what << ", in a pass";
+  }
+  Prepare(ws, 'j', FitType::kLeastSquares);
+  FitsAhead fits;
+  Compute(ws, fits);
+  const FitsAhead::SameShapeOne pass(fits);
+  ws.names.Name2 = "s3";
+  ASSERT_NE(fits.Find(ws), nullptr);
+  StoreShape(ws, ws.shapes.XY, ws.shapes.XA, ws.shapes.N, ws.shapes.NXA, "s2");
+  ws.names.Name2 = "s2";
+  EXPECT_EQ(fits.Find(ws), nullptr) << "a file stored, in a pass";
 }
 
 // A kept file the printer has written to since is read again, as a restore
