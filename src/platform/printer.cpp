@@ -9,7 +9,7 @@
 
 namespace tl {
 namespace {
-constexpr size_t kHoldLimit = 64 * 1024;  // gathered bytes before they are written
+constexpr size_t kHoldLimit = 256 * 1024;  // gathered bytes before they are written
 }
 
 PrinterPort::~PrinterPort() {

@@ -2,7 +2,7 @@
 // missing and appended to. Both printer channels of the program write raw
 // bytes to it in the order written, and each write reaches the file at once,
 // so the file always holds everything printed. Inside a batch run the bytes
-// may be gathered (Gathering) and written in larger pieces: at 64 KiB, when
+// may be gathered (Gathering) and written in larger pieces: at 256 KiB, when
 // gathering ends, and at every Flush (the program flushes before each wait
 // for input and at every ending). A write that fails for lack of space or
 // at the file-size limit is "out of paper" (159), any other failure a device

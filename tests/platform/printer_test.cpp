@@ -62,16 +62,17 @@ TEST_F(Printer, GatheredWritesWaitForTheFlushOrTheirLimit) {
     EXPECT_EQ(Read(path), "");
     EXPECT_EQ(p.Flush(), 0);
     EXPECT_EQ(Read(path), "row\r\n");
-    std::string block(40000, 'x');
+    std::string block(140000, 'x');
     EXPECT_EQ(p.Write(block), 0);
-    EXPECT_EQ(p.Write(block), 0);  // past 64 KiB: written
+    EXPECT_EQ(Read(path), "row\r\n");  // below 256 KiB: held
+    EXPECT_EQ(p.Write(block), 0);  // past 256 KiB: written
     struct stat st;
     ASSERT_EQ(stat(path.c_str(), &st), 0);
-    EXPECT_EQ(st.st_size, 80005);
+    EXPECT_EQ(st.st_size, 280005);
     EXPECT_EQ(p.Write("tail"), 0);
   }
   EXPECT_EQ(p.Write("!"), 0);  // gathering over: this and what waited go at once
-  EXPECT_EQ(Read(path).substr(80005), "tail!");
+  EXPECT_EQ(Read(path).substr(280005), "tail!");
 }
 
 TEST_F(Printer, FailuresNameTheWriteWhoseBytesWereLost) {
