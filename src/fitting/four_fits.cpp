@@ -191,20 +191,28 @@ TL_WIDE void CompareInFours(const PointSet& xy, const OwnSums& xySums, const Poi
   Four* now = &fours[0];
   Four* next = &fours[1];
   Begin(*now, uv, sums, n, out);
-  for (int i = 1; i <= n; ++i) AddProducts(now->cross, now->p.U[i], now->p.V[i], xy, i);
+  // The sums are added in locals (registers), not through the pointers.
+  CrossSums cross = now->cross;
+  for (int i = 1; i <= n; ++i) AddProducts(cross, now->p.U[i], now->p.V[i], xy, i);
+  now->cross = cross;
   Fit(*now, xySums, n);
   for (size_t first = 0; first < count; first += 4) {
     const bool more = first + 4 < count;
+    const TransformLanes lanes = now->lanes;
+    LengthSums lengths = now->lengths;
     if (more) {
       Begin(*next, uv + first + 4, sums + first + 4, n, out + first + 4);
+      cross = next->cross;
       for (int i = 1; i <= n; ++i) {
-        AddResidual(now->lanes, now->p.U[i], now->p.V[i], xy, i, now->lengths);
-        AddProducts(next->cross, next->p.U[i], next->p.V[i], xy, i);
+        AddResidual(lanes, now->p.U[i], now->p.V[i], xy, i, lengths);
+        AddProducts(cross, next->p.U[i], next->p.V[i], xy, i);
       }
+      next->cross = cross;
       Fit(*next, xySums, n);
     } else {
-      for (int i = 1; i <= n; ++i) AddResidual(now->lanes, now->p.U[i], now->p.V[i], xy, i, now->lengths);
+      for (int i = 1; i <= n; ++i) AddResidual(lanes, now->p.U[i], now->p.V[i], xy, i, lengths);
     }
+    now->lengths = lengths;
     Finish(*now, n);
     std::swap(now, next);
   }
