@@ -226,12 +226,26 @@ void Graph::PutPixel(int x, int y, int colour) {
 void Graph::PutPixels(std::span<const GraphPoint> points, int colour) {
   const Rect clip = ClipRect();
   const uint8_t ink = Ink(colour & 15);
+  // Each pixel is one operation (Plot, then Commit), without a branch on
+  // whether it changes: the dots of a batch run fall on set and unset
+  // pixels alike, which no branch predictor follows. A pixel outside the
+  // last label's box leaves the label as it was drawn (its version moves
+  // along), so the next label still changes only the cells that differ.
+  const ViewPortType& box = label_.box;
   for (const GraphPoint& p : points) {
     const int64_t ax = AbsX(p.x), ay = AbsY(p.y);
-    Plot(ax, ay, ink, clip);
-    if (ax >= clip.x1 && ax <= clip.x2 && ay >= clip.y1 && ay <= clip.y2)
-      fb_.record.Pixel(static_cast<int>(ax), static_cast<int>(ay), ink);
-    Commit();
+    if (ax < clip.x1 || ax > clip.x2 || ay < clip.y1 || ay > clip.y2) {
+      Commit();
+      continue;
+    }
+    uint8_t& pixel = fb_.pixels[static_cast<size_t>(ay) * fb_.width + static_cast<size_t>(ax)];
+    const bool moves = dirty_ | (pixel != ink);
+    const bool inLabel = ax >= box.x1 && ax <= box.x2 && ay >= box.y1 && ay <= box.y2;
+    pixel = ink;
+    fb_.version += moves;
+    label_.version += moves & !inLabel;
+    dirty_ = false;
+    fb_.record.Pixel(static_cast<int>(ax), static_cast<int>(ay), ink);
   }
 }
 

@@ -211,7 +211,9 @@ class Graph {
     bool set = false;
     ViewPortType box;
     uint8_t ink = 0;
-    uint64_t version = 0;  // the picture's version right after the label
+    // The picture's version right after the label, moved along with it by
+    // the pixels set outside the label's box since (PutPixels).
+    uint64_t version = 0;
     std::array<uint8_t, 128> chars{};  // the characters drawn: more than the widest screen holds
     uint8_t count = 0;
     bool lit = false;  // some of them lights a pixel

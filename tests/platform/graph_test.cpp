@@ -465,6 +465,19 @@ TEST(GraphText, RelabelViewPortIsClearThenText) {
         {"x z", [](Graph& g) { g.SetColor(14); }},
         {"line", [](Graph& g) { g.Line(470, 470, 639, 479); }},  // drawn across the box
         {"line2", nothing},
+        // Dots drawn on the whole screen between labels, as a batch plot
+        // draws them: outside the box, then one inside it.
+        {"dots", [](Graph& g) {
+           g.SetViewPort(0, 0, g.GetMaxX(), g.GetMaxY(), true);
+           const std::vector<GraphPoint> dots = {{5, 5}, {100, 200}, {100, 200}, {g.GetMaxX(), 0}, {-3, 4}};
+           g.PutPixels(dots, 13);
+         }},
+        {"dots1", [](Graph& g) {
+           g.SetViewPort(0, 0, g.GetMaxX(), g.GetMaxY(), true);
+           const std::vector<GraphPoint> dots = {{7, 9}, {g.GetMaxX() - 3, g.GetMaxY() - 4}, {8, 9}};
+           g.PutPixels(dots, 13);
+         }},
+        {"dots2", nothing},
         {"centred", [](Graph& g) { g.SetTextJustify(kCenterText, kTopText); }},
         {"centred2", [](Graph& g) { g.SetTextJustify(kLeftText, kTopText); }},
         {"big", [](Graph& g) { g.SetTextStyle(kDefaultFont, kHorizDir, 2); }},
@@ -479,7 +492,7 @@ TEST(GraphText, RelabelViewPortIsClearThenText) {
         Graph& g = o->g;
         steps[k].before(g);
         const int maxX = g.GetMaxX(), maxY = g.GetMaxY();  // the plots' file-name box
-        if (k < 19) g.SetViewPort(maxX * 3 / 4, maxY - 12, maxX - 1, maxY - 1, true);
+        if (k < 22) g.SetViewPort(maxX * 3 / 4, maxY - 12, maxX - 1, maxY - 1, true);
         g.MoveTo(7, 7);
         if (o == &plain) {
           g.ClearViewPort();
