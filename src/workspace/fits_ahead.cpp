@@ -18,11 +18,10 @@ namespace {
 
 bool Robust(const Workspace& ws) { return ws.fit.FitMode == FitType::kRobust; }
 
-constexpr int kLeastSquaresThreads = 4;
 constexpr int kLeastSquaresPiece = 16;  // least-squares fits a thread takes at a time
 
-// On one processor the files are fitted a few at a time, just before they
-// are taken: what a fit reads and writes is then still in the caches.
+// Fits made a few at a time, just before they are taken: what a fit reads
+// and writes is then still in the caches.
 constexpr size_t kFilesAtATime = 16;
 
 }  // namespace
@@ -83,8 +82,13 @@ void FitsAhead::Compute(const Workspace& ws, std::span<const std::string> names,
   ++computeNumber_;
   valid_ = true;
 
+  // Robust fits, some microseconds each, are made at once on all
+  // processors. Least-squares fits, a tenth of a microsecond, are made a few
+  // at a time as the run reaches them, on its own thread: waking others
+  // would cost more than the fits, and a fit taken soon after it is made is
+  // still in the caches.
   if (threads <= 0) threads = WorkerPool::Shared().Threads();
-  if (threads > 1) {
+  if (robust_ && threads > 1) {
     piece_ = count;
     Fit(0, count, threads);
   } else {
@@ -93,12 +97,10 @@ void FitsAhead::Compute(const Workspace& ws, std::span<const std::string> names,
 }
 
 void FitsAhead::Fit(size_t begin, size_t end, int threads) {
-  // A robust fit takes some tens of microseconds: one at a time on every
-  // thread. A least-squares fit and its report take well under one: a few
-  // threads take them in pieces, as waking more would cost more than the
-  // work.
+  // Robust fits one at a time on every thread; least-squares fits in pieces
+  // (on one thread, as Compute and Find ask).
   const int piece = robust_ ? 1 : kLeastSquaresPiece;
-  threads = std::min(threads, robust_ ? WorkerPool::Shared().Threads() : kLeastSquaresThreads);
+  threads = std::min(threads, WorkerPool::Shared().Threads());
   WorkerPool::Shared().For(static_cast<int>(end - begin), piece, threads, [this, begin](int from, int to) {
     std::array<Entry*, kLeastSquaresPiece> toFit;
     size_t count = 0;

@@ -3,10 +3,11 @@
 // file is fitted onto shape-1 by a pure function of its contents: they can
 // be fitted in any order and at any time before they are taken, and
 // FitShape2 then takes the results in its own order and prints, draws and
-// accumulates exactly as it would have after fitting each one itself. With
-// several processors all of a pass's files are fitted at once, on all of
-// them; with one, a few files at a time as the run reaches them, so that a
-// file fitted is still in the processor's caches when it is taken.
+// accumulates exactly as it would have after fitting each one itself.
+// Robust fits are made all at once on all processors; least-squares fits,
+// and robust ones on one processor, a few files at a time as the run
+// reaches them, so that a file fitted is still in the caches when it is
+// taken.
 #pragma once
 #include <array>
 #include <cstdint>
@@ -53,8 +54,8 @@ class FitsAhead {
   // Fits every named shape (names[k] with contents shapes[k]) as FitShape2
   // would with the Workspace as it is now (shape-1, Name1, CommandKey,
   // FitMode). `generation` is that of the shape memo the contents come from.
-  // `threads`: those of the worker pool unless given (1: a few at a time,
-  // as Find reaches them).
+  // `threads`: those of the worker pool unless given (robust fits on 1: a
+  // few at a time, as Find reaches them, as least-squares fits always are).
   void Compute(const Workspace& ws, std::span<const std::string> names,
                std::span<const ShapeFileContents* const> shapes, uint64_t generation,
                int threads = 0);

@@ -65,8 +65,15 @@ void Compute(Workspace& ws, FitsAhead& ahead, int threads = 0) {
   ahead.Compute(ws, kNames, shapes, ws.session->Memo().Generation(), threads);
 }
 
-// All at once on the pool's threads, or on one thread as they are taken.
+// All at once on the pool's threads, or on one thread as they are taken;
+// taken in the order of the pass (least-squares fits then go four at a
+// time) or out of it.
 TEST(FitsAhead, TakingThemLeavesEverythingAsFittingEachFile) {
+  const std::vector<std::vector<const char*>> orders = {
+      {"s2", "flat", "s3", "s4", "few", "s1", "s1"},
+      {"s3", "s2", "flat", "s3", "few", "s1", "s4"},
+  };
+  for (const auto& order : orders)
   for (int threads : {0, 1})
   for (FitType mode : {FitType::kLeastSquares, FitType::kRobust, FitType::kNone}) {
     for (char command : {'j', 'J', 'G'}) {
@@ -79,7 +86,7 @@ TEST(FitsAhead, TakingThemLeavesEverythingAsFittingEachFile) {
       Prepare(a, command, mode);
       Compute(a, run.Ahead(), threads);
       Compute(a, run.Ahead(), threads);  // again, with what the first made (the shapes' own sums); FitShape2 takes them
-      for (const char* name : {"s3", "s2", "flat", "s3", "few", "s1", "s4"}) {
+      for (const char* name : order) {
         d.names.Name2 = a.names.Name2 = name;
         ASSERT_TRUE(FitShape2(d));
         ASSERT_TRUE(FitShape2(a));
