@@ -7,20 +7,19 @@ get_filename_component(TESSALOOM_ROOT ${CMAKE_CURRENT_LIST_DIR}/.. ABSOLUTE)
 find_package(PNG REQUIRED)
 find_package(ZLIB REQUIRED)
 find_package(Threads REQUIRED)
-# The PDF pictures of the graphics screen are drawn with cairo.
-find_package(PkgConfig REQUIRED)
-pkg_check_modules(CAIRO REQUIRED IMPORTED_TARGET cairo)
 
 # The program's code without its main and the tools. The window display and
 # its keyboard need SDL2: they are the window module of the build that has it
 # (TESSALOOM_WINDOW_SOURCES), loaded by the program only when a window is
-# asked for.
+# asked for. The PDF picture writer needs cairo: it is the PDF module
+# (TESSALOOM_PDF_SOURCES), loaded when the first PDF picture is written.
 file(GLOB_RECURSE TESSALOOM_CORE_SOURCES CONFIGURE_DEPENDS ${TESSALOOM_ROOT}/src/*.cpp)
 list(FILTER TESSALOOM_CORE_SOURCES EXCLUDE REGEX "/src/app/main\\.cpp$")
 list(FILTER TESSALOOM_CORE_SOURCES EXCLUDE REGEX "/src/tools/")
 set(TESSALOOM_WINDOW_SOURCES ${TESSALOOM_ROOT}/src/platform/window_display.cpp
                              ${TESSALOOM_ROOT}/src/platform/sdl_keys.cpp)
-list(REMOVE_ITEM TESSALOOM_CORE_SOURCES ${TESSALOOM_WINDOW_SOURCES})
+set(TESSALOOM_PDF_SOURCES ${TESSALOOM_ROOT}/src/platform/pdf_picture.cpp)
+list(REMOVE_ITEM TESSALOOM_CORE_SOURCES ${TESSALOOM_WINDOW_SOURCES} ${TESSALOOM_PDF_SOURCES})
 
 # The PC fonts, converted at build time from Debian's console fonts.
 set(TESSALOOM_CONSOLE_FONTS /usr/share/consolefonts CACHE PATH "Folder of the PSF console fonts")
@@ -39,5 +38,5 @@ add_custom_command(
 function(tessaloom_add_core name)
   add_library(${name} STATIC ${TESSALOOM_CORE_SOURCES} ${CMAKE_BINARY_DIR}/generated/pc_fonts.cpp)
   target_include_directories(${name} PUBLIC ${TESSALOOM_ROOT}/src)
-  target_link_libraries(${name} PUBLIC PNG::PNG PkgConfig::CAIRO Threads::Threads ${CMAKE_DL_LIBS})
+  target_link_libraries(${name} PUBLIC PNG::PNG Threads::Threads ${CMAKE_DL_LIBS})
 endfunction()

@@ -8,7 +8,7 @@
 #include "platform/snapshots.h"
 #include "platform/terminal_display.h"
 #if TESSALOOM_HAVE_WINDOW
-#include "platform/window_loader.h"
+#include "platform/modules.h"
 #endif
 
 namespace tl {

@@ -1,5 +1,7 @@
 // The PDF picture of the graphics page, drawn with cairo: the page is the
-// screen's coordinate space scaled to 8 x 6 inches, text extractable.
+// screen's coordinate space scaled to 8 x 6 inches, text extractable. This
+// is the PDF module (tessaloom-pdf.so), the one part of the program linked
+// with cairo; the items it draws come from the program that loads it.
 #include <cairo-pdf.h>
 #include <cairo.h>
 
@@ -49,9 +51,9 @@ void Draw(cairo_t* cr, const VectorItem& item, double advance) {
   }
 }
 
-}  // namespace
-
-bool WritePdfPicture(const Framebuffer& fb, const std::string& path, bool paper, std::string* error) {
+// Named apart from WritePdfPicture, the program's own function that loads
+// this module: the program's exported symbols come first.
+bool WritePdf(const Framebuffer& fb, const std::string& path, bool paper, std::string* error) {
   const PictureColours colours = ColoursOf(fb, paper);
   const std::string temp = path + ".tmp" + std::to_string(::getpid());
   cairo_surface_t* surface = cairo_pdf_surface_create(temp.c_str(), kPdfPictureWidthPt, kPdfPictureHeightPt);
@@ -89,4 +91,15 @@ bool WritePdfPicture(const Framebuffer& fb, const std::string& path, bool paper,
   return false;
 }
 
+}  // namespace
 }  // namespace tl
+
+extern "C" {
+
+const char tessaloom_pdf_version[] = TESSALOOM_VERSION;
+
+bool tessaloom_write_pdf_picture(const tl::Framebuffer* fb, const std::string* path, bool paper, std::string* error) {
+  return tl::WritePdf(*fb, *path, paper, error);
+}
+
+}  // extern "C"

@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "base/cp437.h"
+#include "platform/modules.h"
 
 namespace tl {
 
@@ -221,6 +222,15 @@ std::vector<VectorItem> VectorItems(const Framebuffer& fb, const PictureColours&
   }
   b.Close();
   return std::move(b.items);
+}
+
+bool WritePdfPicture(const Framebuffer& fb, const std::string& path, bool paper, std::string* error) {
+  static constexpr ModuleKind kPdfModule{"tessaloom-pdf.so", "the PDF module", kPdfModuleVersionSymbol};
+  std::string why;
+  auto write = reinterpret_cast<WritePdfFunction>(ModuleSymbol(kPdfModule, kWritePdfSymbol, &why));
+  if (write) return write(&fb, &path, paper, error);
+  if (error) *error = path + ": " + why;
+  return false;
 }
 
 }  // namespace tl

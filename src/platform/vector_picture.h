@@ -1,6 +1,7 @@
 // The graphics page drawn again from its record of drawing operations
 // (draw_record.h) as vector graphics: SVG written as elements, PDF through
-// cairo. Both keep the screen's coordinate space (one unit a pixel, y down)
+// cairo in a module of its own (tessaloom-pdf.so, modules.h), loaded at the
+// first PDF picture, so that the program maps no cairo until then. Both keep the screen's coordinate space (one unit a pixel, y down)
 // scaled to a 4:3 page, as the monitor shows the adapter's picture; text is
 // text (selectable, searchable) in DejaVu Sans Mono, each character
 // stretched to the cell of the PC font. Colours are those the palette shows
@@ -62,8 +63,21 @@ constexpr double kTextBaseline = 0.875;
 
 // The picture as an SVG document.
 std::string SvgPicture(const Framebuffer& fb, bool paper);
-// Writes the picture as a PDF of one page; false with *error set when it
-// cannot be written.
+// Writes the picture as a PDF of one page, by way of the PDF module; false
+// with *error set (the path and why) when it cannot be written, the module
+// missing, unloadable or of another version included.
 bool WritePdfPicture(const Framebuffer& fb, const std::string& path, bool paper, std::string* error);
 
+// What the program looks up in the PDF module: the version it was built as,
+// to be the program's own (the module uses the program's classes as they
+// are), and its writer, which works as WritePdfPicture.
+constexpr char kPdfModuleVersionSymbol[] = "tessaloom_pdf_version";
+constexpr char kWritePdfSymbol[] = "tessaloom_write_pdf_picture";
+using WritePdfFunction = bool (*)(const Framebuffer* fb, const std::string* path, bool paper, std::string* error);
+
 }  // namespace tl
+
+extern "C" {
+extern const char tessaloom_pdf_version[];
+bool tessaloom_write_pdf_picture(const tl::Framebuffer* fb, const std::string* path, bool paper, std::string* error);
+}
