@@ -101,11 +101,33 @@ uint64_t ScaledRounded(double x, int decimals) {
   return q + ((halves & 1) && (rest || (q & 1)));
 }
 
+// Four decimals and at most four whole digits, the numbers of the batch
+// outputs: the digit pairs of the two halves are made independently, and
+// the whole part is written in four columns at once, its leading zeros as
+// blanks (kFixedBeforeBlanks), with no branch on how many digits it has.
+char* FixedFourDecimals(uint32_t q, char* end) {
+  const uint32_t whole = q / 10000, fraction = q - whole * 10000;
+  const uint32_t wholeHigh = whole / 100, fractionHigh = fraction / 100;
+  const uint32_t wholeLow = whole - wholeHigh * 100, fractionLow = fraction - fractionHigh * 100;
+  const int digits = 1 + (whole >= 10) + (whole >= 100) + (whole >= 1000);
+  char* const point = end - 5;
+  char* const wholeField = point - 4;
+  std::memcpy(wholeField, &kTwoDigits[2 * wholeHigh], 2);
+  std::memcpy(wholeField + 2, &kTwoDigits[2 * wholeLow], 2);
+  for (int k = 0; k < 4 - 1; ++k) wholeField[k] = k < 4 - digits ? ' ' : wholeField[k];
+  *point = '.';
+  std::memcpy(end - 4, &kTwoDigits[2 * fractionHigh], 2);
+  std::memcpy(end - 2, &kTwoDigits[2 * fractionLow], 2);
+  return point - digits;
+}
+
 // Fixed notation of a finite x with |x| < 1e9 and at most nine decimals,
 // written backwards ending at `end`; returns its first character.
 char* FixedSmall(double x, int decimals, char* end) {
   const uint64_t q = ScaledRounded(x, decimals);
-  char* p = q <= UINT32_MAX ? FixedDigits(static_cast<uint32_t>(q), decimals, end) : FixedDigits(q, decimals, end);
+  char* p = decimals == 4 && q < 100000000 ? FixedFourDecimals(static_cast<uint32_t>(q), end)
+            : q <= UINT32_MAX              ? FixedDigits(static_cast<uint32_t>(q), decimals, end)
+                                           : FixedDigits(q, decimals, end);
   if (std::signbit(x)) *--p = '-';  // printf keeps the sign of a zero and of what rounds to one
   return p;
 }

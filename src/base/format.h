@@ -20,7 +20,10 @@ inline constexpr int kFixedBeforeMost = 21;
 // Writes the characters of Fixed(x, 0, decimals) backwards to end at `end`
 // and returns the first, when they are written in integers: 0 <= decimals
 // <= 9 and |x| < 1e9 (or x not finite, written as 0). Else writes nothing
-// and returns nullptr. For callers that lay out fields of their own.
+// and returns nullptr. For callers that lay out fields of their own, blank
+// before the number: the columns up to kFixedBeforeBlanks before `end` may
+// be written with blanks too.
+inline constexpr int kFixedBeforeBlanks = 9;
 char* FixedBefore(char* end, double x, int decimals);
 // An integer right-aligned in `width` columns (0: no padding).
 std::string Int(long long v, int width = 0);

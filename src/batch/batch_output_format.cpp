@@ -41,16 +41,50 @@ std::string BatchHeaderText(std::string_view fitMode, std::string_view listName,
   return s;
 }
 
-void AppendPairLine(std::string& out, int outer, int inner, double m1, double m2,
-                    const PointSet& fitted, int count) {
-  AppendTextInt(out, outer);
-  AppendTextInt(out, inner);
+namespace {
+
+// The numbers of a pair line field by field.
+void AppendPairNumbers(std::string& out, double m1, double m2, const PointSet& fitted, int count) {
   AppendTextReal(out, m1);
   AppendTextReal(out, m2);
-  for (int k = 1; k <= count && k <= kMaxPoints; ++k) {
+  for (int k = 1; k <= count; ++k) {
     AppendTextReal(out, fitted.X[k]);
     AppendTextReal(out, fitted.Y[k]);
   }
+}
+
+// The numbers of a pair line in fields of 11 columns (a blank, then the
+// number right-aligned in 10), written backwards to the ends of their
+// fields in one buffer: the line's 122 numbers are appended at once. False
+// when a number needs more than its 10 columns (or the general conversion):
+// such a line is written field by field.
+bool AppendPairFields(std::string& out, double m1, double m2, const PointSet& fitted, int count) {
+  constexpr int kField = 11;
+  // Room before the first field for a number that overflows it.
+  constexpr int kSlack = kFixedBeforeMost;
+  char buf[kSlack + (2 + 2 * kMaxPoints) * kField];
+  const int numbers = 2 + 2 * count;
+  std::fill(buf, buf + kSlack + numbers * kField, ' ');
+  char* end = buf + kSlack;
+  auto put = [&end](double x) {
+    end += kField;
+    const char* first = FixedBefore(end, x, 4);
+    return first && first > end - kField;
+  };
+  bool fits = put(m1) && put(m2);
+  for (int k = 1; fits && k <= count; ++k) fits = put(fitted.X[k]) && put(fitted.Y[k]);
+  if (fits) out.append(buf + kSlack, static_cast<size_t>(numbers) * kField);
+  return fits;
+}
+
+}  // namespace
+
+void AppendPairLine(std::string& out, int outer, int inner, double m1, double m2,
+                    const PointSet& fitted, int count) {
+  count = std::clamp(count, 0, kMaxPoints);
+  AppendTextInt(out, outer);
+  AppendTextInt(out, inner);
+  if (!AppendPairFields(out, m1, m2, fitted, count)) AppendPairNumbers(out, m1, m2, fitted, count);
   out += kTextLineEnd;
 }
 

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
+#include <limits>
+
 namespace tl {
 namespace {
 
@@ -26,6 +29,38 @@ TEST(BatchOutputFormat, PairLineOfThreePoints) {
   EXPECT_EQ(s,
             " 2 17     1.0000     1.0000     1.0000     4.0000     2.0000     5.0000"
             "     3.0000     6.5000\r\n");
+}
+
+// A pair line is its numbers field by field, whatever they are: in their
+// ten columns or wider, not finite, or beyond the small range.
+TEST(BatchOutputFormat, PairLineIsItsFieldsWhateverTheNumbers) {
+  const double values[] = {0.0, -0.0, 1.23456, -1.00005, 0.00005, 0.00015, 99999.99994, 99999.99995,
+                           -9999.99995, -99999.9999, 123456.5, 1e9, -1e9, 1e300, 12345678.0,
+                           std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity(),
+                           -std::numeric_limits<double>::infinity(), 5e-324, 0.5, 2.5e-5};
+  const int n = static_cast<int>(std::size(values));
+  for (int count : {0, 1, 7, kMaxPoints, kMaxPoints + 3, -2}) {
+    for (int shift = 0; shift < n; ++shift) {
+      PointSet p;
+      for (int k = 1; k <= kMaxPoints; ++k) {
+        p.X[k] = values[(k + shift) % n] * (k % 3 == 0 ? 1 : 0.001 * k);
+        p.Y[k] = k == shift ? values[shift] : 17.25 * k - 300;
+      }
+      const double m1 = values[shift], m2 = values[(shift * 7) % n];
+      std::string line, fields;
+      AppendPairLine(line, shift, -count, m1, m2, p, count);
+      AppendTextInt(fields, shift);
+      AppendTextInt(fields, -count);
+      AppendTextReal(fields, m1);
+      AppendTextReal(fields, m2);
+      for (int k = 1; k <= count && k <= kMaxPoints; ++k) {
+        AppendTextReal(fields, p.X[k]);
+        AppendTextReal(fields, p.Y[k]);
+      }
+      fields += "\r\n";
+      EXPECT_EQ(line, fields) << "count " << count << " shift " << shift;
+    }
+  }
 }
 
 TEST(BatchOutputFormat, MatrixLineRunsOverTheRange) {
