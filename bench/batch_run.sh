@@ -1,4 +1,4 @@
-#!/bin/sh
+#!/bin/bash
 # The benchmark table: one row per batch command and fit mode, each run of
 # the whole program over a list of shape files (every file against every
 # file, range type 1, script display, printer to a file), and the two fits
@@ -60,7 +60,9 @@ if [ ! -f "$WORK/BENCH.LST" ]; then
 fi
 
 wanted() { [ -z "$ROWS" ] || case " $ROWS " in *" $1 "*) return 0 ;; *) return 1 ;; esac; }
-now() { date +%s.%N; }
+# The wall clock is bash's own (EPOCHREALTIME, read as start=${EPOCHREALTIME/,/.}
+# whatever the locale's decimal point): reading it starts no process, which
+# would add a millisecond or two to every figure.
 # What may differ between machines: the free space on the stats screen.
 steady() { sed 's/[0-9]* k-bytes free/# k-bytes free/' "$1"; }
 
@@ -116,10 +118,12 @@ print(min(b["real_time"] * scale[b["time_unit"]] for b in runs))')
 # bench/reference.md5, COUNT the comparisons when not FILES x FILES.
 run_once() {  # keys-file where: sets elapsed, rss
   rm -f "$WORK/TABLE.PRN" "$WORK/OUTFILE.txt"
-  start=$(now)
-  (cd "$WORK" && $2 /usr/bin/time -f '%M' -o time.txt "$BIN" --display=script \
-    --printer=TABLE.PRN --clock=2024-01-02T03:04:05 < "$1" > console.txt 2> notices.txt)
-  end=$(now)
+  cd "$WORK"
+  start=${EPOCHREALTIME/,/.}
+  $2 /usr/bin/time -f '%M' -o time.txt "$BIN" --display=script \
+    --printer=TABLE.PRN --clock=2024-01-02T03:04:05 < "$1" > console.txt 2> notices.txt
+  end=${EPOCHREALTIME/,/.}
+  cd - > /dev/null
   elapsed=$(awk -v s="$start" -v e="$end" 'BEGIN { printf "%.3f", e - s }')
   rss=$(tail -1 "$WORK/time.txt")
 }
@@ -130,9 +134,9 @@ faster() { awk -v a="$1" -v b="$2" 'BEGIN { exit !(b == "" || a < b) }'; }
 dd_same() {
   dd="" r=1
   while [ "$r" -le "$REPEAT" ]; do
-    start=$(now)
+    start=${EPOCHREALTIME/,/.}
     taskset -c "$CORE" dd if=/dev/zero of="$WORK/dd.out" bs=65536 count=$((($1 + 65535) / 65536)) conv=fsync 2>/dev/null
-    end=$(now)
+    end=${EPOCHREALTIME/,/.}
     t=$(awk -v s="$start" -v e="$end" 'BEGIN { printf "%.3f", e - s }')
     faster "$t" "$dd" && dd=$t
     r=$((r + 1))
