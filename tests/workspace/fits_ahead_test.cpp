@@ -59,6 +59,20 @@ void Prepare(Workspace& ws, char command, FitType mode) {
   ASSERT_TRUE(RestoreShape(ws, ws.shapes.XY, ws.shapes.XA, ws.shapes.N, ws.shapes.NXA, ws.names.Name1));
 }
 
+// The Workspace parts a fit of shape-2 leaves: its lists and their fitted
+// copies, the counts, the Transform and the metrics.
+void ExpectSameFitOfShape2(const Workspace& d, const Workspace& a, const std::string& what) {
+  EXPECT_TRUE(Same(d.shapes.UV, a.shapes.UV) && Same(d.shapes.UA, a.shapes.UA) && Same(d.shapes.FitUV, a.shapes.FitUV) &&
+              Same(d.shapes.FitUA, a.shapes.FitUA))
+      << what;
+  EXPECT_EQ(std::memcmp(&d.fit.transform, &a.fit.transform, sizeof(Transform)), 0) << what;
+  EXPECT_EQ(d.fit.AvRelLength, a.fit.AvRelLength) << what;
+  EXPECT_EQ(d.fit.RmsRelLength, a.fit.RmsRelLength) << what;
+  EXPECT_EQ(d.fit.Rho, a.fit.Rho) << what;
+  EXPECT_EQ(d.shapes.N, a.shapes.N) << what;
+  EXPECT_EQ(d.shapes.NUA, a.shapes.NUA) << what;
+}
+
 void Compute(Workspace& ws, FitsAhead& ahead, int threads = 0) {
   std::vector<const ShapeFileContents*> shapes;
   for (const std::string& n : kNames) shapes.push_back(ws.session->Memo().Load(n));
@@ -91,15 +105,7 @@ TEST(FitsAhead, TakingThemLeavesEverythingAsFittingEachFile) {
         ASSERT_TRUE(FitShape2(d));
         ASSERT_TRUE(FitShape2(a));
         const std::string what = std::string(FitTypeText(mode)) + " " + command + " " + name + " threads " + std::to_string(threads);
-        EXPECT_TRUE(Same(d.shapes.UV, a.shapes.UV) && Same(d.shapes.UA, a.shapes.UA) && Same(d.shapes.FitUV, a.shapes.FitUV) &&
-                    Same(d.shapes.FitUA, a.shapes.FitUA))
-            << what;
-        EXPECT_EQ(std::memcmp(&d.fit.transform, &a.fit.transform, sizeof(Transform)), 0) << what;
-        EXPECT_EQ(d.fit.AvRelLength, a.fit.AvRelLength) << what;
-        EXPECT_EQ(d.fit.RmsRelLength, a.fit.RmsRelLength) << what;
-        EXPECT_EQ(d.fit.Rho, a.fit.Rho) << what;
-        EXPECT_EQ(d.shapes.N, a.shapes.N) << what;
-        EXPECT_EQ(d.shapes.NUA, a.shapes.NUA) << what;
+        ExpectSameFitOfShape2(d, a, what);
         EXPECT_EQ(d.fit.FitMode, a.fit.FitMode) << what;
       }
       EXPECT_EQ(direct.Printed(), ahead.Printed()) << FitTypeText(mode) << " " << command;
@@ -134,13 +140,8 @@ TEST(FitsAhead, ListsLeftForLaterEndAsFittingEachFile) {
       }
     }
     const std::string what = "after " + std::to_string(taken);
-    EXPECT_TRUE(Same(d.shapes.UV, a.shapes.UV) && Same(d.shapes.UA, a.shapes.UA) && Same(d.shapes.FitUV, a.shapes.FitUV) &&
-                Same(d.shapes.FitUA, a.shapes.FitUA))
-        << what;
-    EXPECT_EQ(std::memcmp(&d.fit.transform, &a.fit.transform, sizeof(Transform)), 0) << what;
-    EXPECT_EQ(d.shapes.NUA, a.shapes.NUA) << what;
+    ExpectSameFitOfShape2(d, a, what);
     EXPECT_EQ(d.names.keptName2, a.names.keptName2) << what;
-    EXPECT_EQ(d.fit.Rho, a.fit.Rho) << what;
     EXPECT_EQ(direct.Printed(), later.Printed()) << what;
     EXPECT_EQ(direct.display.ConsoleBytes(), later.display.ConsoleBytes()) << what;
   }
