@@ -77,9 +77,6 @@ void TakeResidualReport(Workspace& ws, const ResidualMetrics& m, const std::stri
   if (!listing.empty()) ws.listing.Write(listing, TL_HERE);
 }
 
-// A batch run's fits ahead keep the buffer the listings are made in, so
-// that a run allocates none per comparison; outside a run a listing is made
-// for a key pressed.
 // Writes the lists left unwritten, as the comparison that left them would
 // have written them.
 void WriteListsLeft(Workspace& ws, FitsAhead& ahead) {
@@ -108,6 +105,9 @@ bool TakeLeavingLists(Workspace& ws, FitsAhead& ahead, const FitsAhead::Entry& e
   return true;
 }
 
+// A batch run's fits ahead keep the buffer the listings are made in, so
+// that a run allocates none per comparison; outside a run a listing is made
+// for a key pressed.
 void ResidualReport(Workspace& ws, std::string& listing) {
   ResidualMeasurement m;
   MeasureResiduals(ws.shapes.XY, ws.shapes.FitUV, ws.shapes.N, ws.fit.transform, m);

@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <array>
 
-#include "workspace/fit_dispatch.h"
 #include "fitting/four_fits.h"
 #include "fitting/robust_fit.h"
 #include "fitting/transform.h"
 #include "platform/worker_pool.h"
 #include "workspace/batch_session.h"
+#include "workspace/fit_dispatch.h"
 #include "workspace/shape_file.h"
 #include "workspace/workspace.h"
 
@@ -18,11 +18,10 @@ namespace {
 
 bool Robust(const Workspace& ws) { return ws.fit.FitMode == FitType::kRobust; }
 
-constexpr int kLeastSquaresPiece = 16;  // least-squares fits a thread takes at a time
-
 // Fits made a few at a time, just before they are taken: what a fit reads
-// and writes is then still in the caches.
-constexpr size_t kFilesAtATime = 16;
+// and writes is then still in the caches. Also the least-squares fits one
+// thread takes at a time.
+constexpr int kFilesAtATime = 16;
 
 }  // namespace
 
@@ -99,10 +98,10 @@ void FitsAhead::Compute(const Workspace& ws, std::span<const std::string> names,
 void FitsAhead::Fit(size_t begin, size_t end, int threads) {
   // Robust fits one at a time on every thread; least-squares fits in pieces
   // (on one thread, as Compute and Find ask).
-  const int piece = robust_ ? 1 : kLeastSquaresPiece;
+  const int piece = robust_ ? 1 : kFilesAtATime;
   threads = std::min(threads, WorkerPool::Shared().Threads());
   WorkerPool::Shared().For(static_cast<int>(end - begin), piece, threads, [this, begin](int from, int to) {
-    std::array<Entry*, kLeastSquaresPiece> toFit;
+    std::array<Entry*, kFilesAtATime> toFit;
     size_t count = 0;
     for (size_t k = begin + from; k < begin + to; ++k) {
       Entry& e = entries_[k];
@@ -128,9 +127,9 @@ void FitsAhead::FitByLeastSquares(std::span<Entry* const> entries) {
   // rule), each as fitted alone; the rest one at a time.
   const size_t byFours = entries.size() / 4 * 4;
   const int n = byFours > 0 ? entries[0]->shape->count1 : 0;
-  std::array<const PointSet*, kLeastSquaresPiece> shapes;
-  std::array<const OwnSums*, kLeastSquaresPiece> sums;
-  std::array<LeastSquaresComparison, kLeastSquaresPiece> made;
+  std::array<const PointSet*, kFilesAtATime> shapes;
+  std::array<const OwnSums*, kFilesAtATime> sums;
+  std::array<LeastSquaresComparison, kFilesAtATime> made;
   for (size_t k = 0; k < byFours; ++k) shapes[k] = &entries[k]->shape->first, sums[k] = &entries[k]->sums;
   size_t done = 0;
   if (byFours > 0 && CompareByLeastSquaresInFours(xy_, xySums_, std::span(shapes.data(), byFours),

@@ -9,7 +9,6 @@
 // reaches them, so that a file fitted is still in the caches when it is
 // taken.
 #pragma once
-#include <array>
 #include <cstdint>
 #include <span>
 #include <string>
