@@ -131,76 +131,23 @@ std::string ResolveComponents(std::string_view path) {
   throw RunError{code, where, std::string(file)};
 }
 
-bool WriteFully(int fd, const uint8_t* p, size_t n) {
-  while (n > 0) {
-    ssize_t w = ::write(fd, p, n);
-    if (w < 0 && errno == EINTR) continue;
-    if (w < 0) return false;
-    if (w == 0) {
-      errno = ENOSPC;
-      return false;
-    }
-    p += w;
-    n -= static_cast<size_t>(w);
-  }
-  return true;
-}
-
-// A temporary file beside `target`: "<dir>/.<name>.XXXXXX", mode as a new
-// file of the target would have (or the target's own mode when it exists).
-int CreateTemp(const std::string& target, std::string* temp) {
-  std::string dir = DirectoryPart(target);
-  size_t slash = target.find_last_of('/');
-  std::string base = slash == std::string::npos ? target : target.substr(slash + 1);
-  std::string tmpl = Join(dir, "." + base + ".XXXXXX");
-  std::vector<char> buf(tmpl.begin(), tmpl.end());
-  buf.push_back('\0');
-  int fd = ::mkstemp(buf.data());
-  if (fd < 0) return -1;
-  *temp = buf.data();
-  struct stat st;
-  mode_t mode;
-  if (::stat(target.c_str(), &st) == 0) {
-    mode = st.st_mode & 07777;
-  } else {
-    mode_t mask = ::umask(0);
-    ::umask(mask);
-    mode = 0666 & ~mask;
-  }
-  ::fchmod(fd, mode);
-  return fd;
-}
-
-// The file a store writes for `dosName`: the name resolved, a symbolic link
-// followed to the file it names (which is replaced; the link stays). Fails
-// with 3 for an empty name (nothing, blanks only, or a folder: a name ending
-// in a separator) and with 5 for what must not be replaced: a read-only
-// file (owner write bit clear, the nearest thing to DOS's read-only
-// attribute, for root as for anyone), a directory, device, pipe or socket.
+// The file a store writes for `dosName`: the name resolved (what may be
+// replaced is the writer's to tell, file_writer.h). An empty name (nothing,
+// blanks only, or a folder: a name ending in a separator) fails with 3.
 std::string StoreTarget(std::string_view dosName, Location where) {
   std::string path = FromDos(dosName);
-  if (TrimBlanks(path).empty() || path.back() == '/') Fail(kPathNotFound, where, dosName);
-  std::string target = ResolveDosPath(dosName);
-  for (int hops = 0;; ++hops) {
-    struct stat st;
-    if (::lstat(target.c_str(), &st) != 0) return target;  // a new file
-    if (S_ISLNK(st.st_mode)) {
-      if (hops >= 40) Fail(kAccessDenied, where, dosName);  // a loop of links
-      std::vector<char> buf(static_cast<size_t>(st.st_size > 0 ? st.st_size : 255) + 1);
-      ssize_t n = ::readlink(target.c_str(), buf.data(), buf.size());
-      if (n <= 0 || static_cast<size_t>(n) >= buf.size()) Fail(kAccessDenied, where, dosName);
-      std::string link(buf.data(), static_cast<size_t>(n));
-      target = link[0] == '/' ? link : Join(DirectoryPart(target), link);
-      continue;
-    }
-    if (!S_ISREG(st.st_mode) || (st.st_mode & S_IWUSR) == 0) Fail(kAccessDenied, where, dosName);
-    return target;
-  }
+  if (TrimBlanks(path).empty() || path.back() == '/' || path.find('\0') != std::string::npos)
+    Fail(kPathNotFound, where, dosName);
+  return ResolveDosPath(dosName);
 }
 
-uint16_t CodeForTarget(int err, const std::string& target) {
-  if (err == EEXIST) return kAccessDenied;
-  return DosCodeForErrno(err, target);
+// A failed write as the program reports it: bytes that did not reach the
+// disk are a disk write error (101) about the file written; a refused or
+// unreachable name is about the name as given.
+[[noreturn]] void FailWrite(const WriteProblem& problem, const std::string& target, std::string_view dosName,
+                            Location where) {
+  if (problem.writing) Fail(kDiskFull, where, target);
+  Fail(problem.err == EEXIST ? uint16_t{kAccessDenied} : DosCodeForErrno(problem.err, target), where, dosName);
 }
 
 }  // namespace
@@ -302,6 +249,10 @@ std::vector<uint8_t> ReadFileBytes(std::string_view dosName, size_t limit, Locat
   // The name as given first: where it opens, it is what ResolveDosPath
   // would find, without the look-up's own system call.
   std::string path = FromDos(dosName);
+  // A NUL byte ends no name here: it is a bad name, not a shorter one.
+  if (path.find('\0') != std::string::npos) Fail(kPathNotFound, where, dosName);
+  // Files written together that a run left half in place are settled first.
+  if (!path.empty()) SettlePendingFiles(path);
   int fd = path.empty() ? -1 : ::open(path.c_str(), kFlags);
   if (fd < 0 && (path.empty() || errno == ENOENT || errno == ENOTDIR)) {
     path = ResolveDosPath(dosName);
@@ -340,75 +291,14 @@ std::vector<uint8_t> ReadFileBytes(std::string_view dosName, size_t limit, Locat
   return bytes;
 }
 
-namespace {
-
-// Closes a temporary file beside `target` and renames it over the target;
-// any failure to get the bytes onto the disk is a disk write error, and the
-// temporary file never stays behind.
-void CommitTemp(int fd, bool written, const std::string& temp, const std::string& target,
-                Location where) {
-  if (::close(fd) != 0) written = false;
-  if (!written) {
-    ::unlink(temp.c_str());
-    Fail(kDiskFull, where, target);
-  }
-  if (::rename(temp.c_str(), target.c_str()) != 0) {
-    int err = errno;
-    ::unlink(temp.c_str());
-    Fail(DosCodeForErrno(err, target), where, target);
-  }
-}
-
-}  // namespace
-
 void WriteFilesAtomically(std::span<const FileToWrite> files, Location where) {
-  struct Temp {
-    int fd;
-    std::string path, target;
-  };
-  std::vector<Temp> temps;
-  auto dropAll = [&temps] {
-    for (const Temp& t : temps) ::unlink(t.path.c_str());
-  };
-  for (const FileToWrite& f : files) {
-    std::string target;
-    try {
-      target = StoreTarget(f.dosName, where);
-    } catch (const RunError&) {
-      dropAll();
-      throw;
-    }
-    std::string temp;
-    int fd = CreateTemp(target, &temp);
-    if (fd < 0) {
-      const int err = errno;
-      dropAll();
-      Fail(CodeForTarget(err, target), where, f.dosName);
-    }
-    temps.push_back({fd, temp, target});
-    // Any failure to get the bytes onto the disk is a disk write error.
-    bool written = WriteFully(fd, f.bytes.data(), f.bytes.size()) && ::fsync(fd) == 0;
-    if (::close(fd) != 0) written = false;
-    if (!written) {
-      dropAll();
-      Fail(kDiskFull, where, target);
-    }
-  }
-  // All are complete: they take their places together, with the signals
-  // that end a run held off until the last is in place.
-  sigset_t ending, before;
-  sigemptyset(&ending);
-  for (int sig : {SIGINT, SIGTERM, SIGHUP}) sigaddset(&ending, sig);
-  pthread_sigmask(SIG_BLOCK, &ending, &before);
-  for (size_t i = 0; i < temps.size(); ++i) {
-    if (::rename(temps[i].path.c_str(), temps[i].target.c_str()) != 0) {
-      const int err = errno;
-      for (size_t k = i; k < temps.size(); ++k) ::unlink(temps[k].path.c_str());
-      pthread_sigmask(SIG_SETMASK, &before, nullptr);
-      Fail(DosCodeForErrno(err, temps[i].target), where, temps[i].target);
-    }
-  }
-  pthread_sigmask(SIG_SETMASK, &before, nullptr);
+  std::vector<std::string> targets;
+  std::vector<FileToPlace> places;
+  for (const FileToWrite& f : files) targets.push_back(StoreTarget(f.dosName, where));
+  for (size_t i = 0; i < files.size(); ++i) places.push_back({targets[i], files[i].bytes});
+  WriteProblem problem;
+  size_t failed = 0;
+  if (!WriteFilesTogether(places, &problem, &failed)) FailWrite(problem, targets[failed], files[failed].dosName, where);
 }
 
 void WriteFileAtomically(std::string_view dosName, std::span<const uint8_t> bytes, Location where) {
@@ -425,26 +315,21 @@ constexpr size_t kTextHold = 1 << 16;
 TextOutputFile::~TextOutputFile() { Discard(); }
 
 void TextOutputFile::Discard() {
-  if (fd_ >= 0) {
-    ::close(fd_);
-    ::unlink(temp_.c_str());
-  }
-  fd_ = -1;
+  file_.Discard();
   held_.clear();
 }
 
 void TextOutputFile::Create(std::string_view dosName, Location where) {
   Discard();
   std::string target = StoreTarget(dosName, where);
-  int fd = CreateTemp(target, &temp_);
-  if (fd < 0) Fail(CodeForTarget(errno, target), where, dosName);
-  fd_ = fd;
-  target_ = std::move(target);
+  WriteProblem problem;
+  if (!file_.Open(target, &problem)) FailWrite(problem, target, dosName, where);
+  target_ = file_.Target();
 }
 
 void TextOutputFile::WriteHeld(Location where) {
   if (held_.empty()) return;
-  bool ok = WriteFully(fd_, reinterpret_cast<const uint8_t*>(held_.data()), held_.size());
+  bool ok = file_.Write(held_.data(), held_.size());
   held_.clear();
   if (!ok) {
     Discard();
@@ -453,18 +338,16 @@ void TextOutputFile::WriteHeld(Location where) {
 }
 
 void TextOutputFile::Write(std::string_view text, Location where) {
-  if (fd_ < 0) Fail(kAccessDenied, where, target_);  // not open: as DOS reports it
+  if (!file_.IsOpen()) Fail(kAccessDenied, where, target_);  // not open: as DOS reports it
   held_.append(text);
   if (held_.size() >= kTextHold) WriteHeld(where);
 }
 
 void TextOutputFile::Commit(Location where) {
-  if (fd_ < 0) return;
+  if (!file_.IsOpen()) return;
   WriteHeld(where);
-  bool written = ::fsync(fd_) == 0;
-  int fd = fd_;
-  fd_ = -1;
-  CommitTemp(fd, written, temp_, target_, where);
+  WriteProblem problem;
+  if (!file_.Commit(&problem)) FailWrite(problem, target_, target_, where);
 }
 
 // ---- listings -------------------------------------------------------------------

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/errors.h"
+#include "platform/file_writer.h"
 
 namespace tl {
 
@@ -106,15 +107,15 @@ class TextOutputFile {
   void Create(std::string_view dosName, Location where);  // throws 3, 5
   void Write(std::string_view text, Location where);      // throws 101
   void Commit(Location where);                            // throws 101, 5
-  bool IsOpen() const { return fd_ >= 0; }
+  bool IsOpen() const { return file_.IsOpen(); }
   const std::string& Target() const { return target_; }  // the Linux path it becomes
 
  private:
   void Discard();
   void WriteHeld(Location where);
 
-  int fd_ = -1;
-  std::string target_, temp_;
+  FileWriter file_;
+  std::string target_;
   std::string held_;  // written at 64 KiB and at Commit
 };
 

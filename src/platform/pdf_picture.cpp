@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "platform/file_writer.h"
 #include "platform/vector_picture.h"
 
 namespace tl {
@@ -51,12 +52,22 @@ void Draw(cairo_t* cr, const VectorItem& item, double advance) {
   }
 }
 
+cairo_status_t WriteToFile(void* file, const unsigned char* data, unsigned int size) {
+  return static_cast<FileWriter*>(file)->Write(data, size) ? CAIRO_STATUS_SUCCESS : CAIRO_STATUS_WRITE_ERROR;
+}
+
 // Named apart from WritePdfPicture, the program's own function that loads
 // this module: the program's exported symbols come first.
 bool WritePdf(const Framebuffer& fb, const std::string& path, bool paper, std::string* error) {
   const PictureColours colours = ColoursOf(fb, paper);
-  const std::string temp = path + ".tmp" + std::to_string(::getpid());
-  cairo_surface_t* surface = cairo_pdf_surface_create(temp.c_str(), kPdfPictureWidthPt, kPdfPictureHeightPt);
+  FileWriter file;
+  WriteProblem problem;
+  if (!file.Open(path, &problem)) {
+    if (error) *error = path + ": " + problem.reason;
+    return false;
+  }
+  cairo_surface_t* surface =
+      cairo_pdf_surface_create_for_stream(WriteToFile, &file, kPdfPictureWidthPt, kPdfPictureHeightPt);
   cairo_t* cr = cairo_create(surface);
   cairo_scale(cr, kPdfPictureWidthPt / fb.width, kPdfPictureHeightPt / fb.height);
   SetColour(cr, colours.background);
@@ -82,12 +93,9 @@ bool WritePdf(const Framebuffer& fb, const std::string& path, bool paper, std::s
   cairo_surface_finish(surface);
   const cairo_status_t status = cairo_surface_status(surface);
   cairo_surface_destroy(surface);
-  std::string why;
-  if (status != CAIRO_STATUS_SUCCESS) why = cairo_status_to_string(status);
-  else if (std::rename(temp.c_str(), path.c_str()) != 0) why = std::strerror(errno);
-  if (why.empty()) return true;
-  std::remove(temp.c_str());
-  if (error) *error = path + ": " + why;
+  if (status != CAIRO_STATUS_SUCCESS) file.Fail(EIO, cairo_status_to_string(status));
+  if (file.Commit(&problem)) return true;
+  if (error) *error = path + ": " + problem.reason;
   return false;
 }
 

@@ -1,10 +1,8 @@
 #include "platform/picture_files.h"
 
-#include <unistd.h>
-
 #include <cerrno>
-#include <cstdio>
-#include <cstring>
+
+#include "platform/file_writer.h"
 
 #include "platform/png_writer.h"
 #include "platform/vector_picture.h"
@@ -15,26 +13,14 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// Written to a temporary file beside the target and renamed over it.
-bool WriteWhole(const fs::path& path, const std::string& bytes, std::string* why) {
-  const std::string temp = path.string() + ".tmp" + std::to_string(::getpid());
-  FILE* file = std::fopen(temp.c_str(), "wb");
-  if (!file) {
-    *why = std::strerror(errno);
-    return false;
-  }
-  bool ok = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size() && std::fflush(file) == 0;
-  if (!ok) *why = std::strerror(errno);
-  if (std::fclose(file) != 0 && ok) {
-    *why = std::strerror(errno);
-    ok = false;
-  }
-  if (ok && std::rename(temp.c_str(), path.c_str()) != 0) {
-    *why = std::strerror(errno);
-    ok = false;
-  }
-  if (!ok) std::remove(temp.c_str());
-  return ok;
+bool WriteWhole(const fs::path& path, const std::string& bytes, bool* taken, std::string* why) {
+  WriteProblem problem;
+  if (WriteWholeFile(path.string(), std::span(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()),
+                     &problem, taken ? FileWriter::Mode::kNew : FileWriter::Mode::kReplace))
+    return true;
+  if (taken && problem.err == EEXIST) *taken = true;
+  *why = problem.reason;
+  return false;
 }
 
 }  // namespace
@@ -64,7 +50,7 @@ std::vector<fs::path> WritePictureFiles(const Framebuffer& fb, const fs::path& p
   written.push_back(png);
   if (fb.graphicsMode) {
     std::string svgWhy;
-    if (WriteWhole(svg, SvgPicture(fb, paper), &svgWhy)) written.push_back(svg);
+    if (WriteWhole(svg, SvgPicture(fb, paper), nullptr, &svgWhy)) written.push_back(svg);
     else why = svg.string() + ": " + svgWhy;
     std::string pdfWhy;
     if (WritePdfPicture(fb, pdf.string(), paper, &pdfWhy)) written.push_back(pdf);

@@ -1,13 +1,10 @@
 #include "platform/png_writer.h"
 
 #include <png.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <cerrno>
-#include <cstdio>
-#include <cstring>
 
+#include "platform/file_writer.h"
 
 namespace tl {
 namespace {
@@ -29,8 +26,14 @@ void OnPngError(png_structp png, png_const_charp msg) {
 
 void OnPngWarning(png_structp, png_const_charp) {}
 
+void WriteToFile(png_structp png, png_bytep data, png_size_t size) {
+  if (!static_cast<FileWriter*>(png_get_io_ptr(png))->Write(data, size)) png_error(png, "write failed");
+}
+
+void FlushNothing(png_structp) {}
+
 // Encodes the rows into an open file; false with the reason on failure.
-bool Encode(FILE* file, int w, int h, const std::vector<png_byte>& rows, std::string* why) {
+bool Encode(FileWriter& file, int w, int h, const std::vector<png_byte>& rows, std::string* why) {
   PngErrorState state;
   png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &state, OnPngError, OnPngWarning);
   if (!png) {
@@ -48,7 +51,7 @@ bool Encode(FILE* file, int w, int h, const std::vector<png_byte>& rows, std::st
     *why = state.message;
     return false;
   }
-  png_init_io(png, file);
+  png_set_write_fn(png, &file, WriteToFile, FlushNothing);
   png_set_IHDR(png, info, static_cast<png_uint_32>(w), static_cast<png_uint_32>(h), 8, PNG_COLOR_TYPE_RGB,
                PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
   png_write_info(png, info);
@@ -74,49 +77,16 @@ bool WritePng(const std::string& path, int w, int h, const std::vector<uint32_t>
     rows[3 * i + 1] = static_cast<png_byte>(rgb[i] >> 8);
     rows[3 * i + 2] = static_cast<png_byte>(rgb[i]);
   }
-  const std::string temp = path + ".tmp" + std::to_string(::getpid());
-  FILE* file = std::fopen(temp.c_str(), "wb");
-  if (!file) {
-    SetError(error, temp + ": " + std::strerror(errno));
-    return false;
+  FileWriter file;
+  WriteProblem problem;
+  if (file.Open(path, &problem, taken ? FileWriter::Mode::kNew : FileWriter::Mode::kReplace)) {
+    std::string why;
+    if (!Encode(file, w, h, rows, &why)) file.Fail(EIO, why);
+    if (file.Commit(&problem)) return true;
   }
-  std::string why;
-  bool ok = Encode(file, w, h, rows, &why);
-  if (ok && std::fflush(file) != 0) {
-    why = std::strerror(errno);
-    ok = false;
-  }
-  if (ok && ::fsync(::fileno(file)) != 0 && errno != EINVAL) {
-    why = std::strerror(errno);
-    ok = false;
-  }
-  if (std::fclose(file) != 0 && ok) {
-    why = std::strerror(errno);
-    ok = false;
-  }
-  if (ok && taken) {
-    // Placed only where no file is: link fails on an existing name. A file
-    // system without links gets the check and the rename instead.
-    struct stat st;
-    if (::link(temp.c_str(), path.c_str()) == 0) {
-      std::remove(temp.c_str());
-    } else if (errno == EEXIST || ::lstat(path.c_str(), &st) == 0) {
-      *taken = true;
-      why = std::strerror(EEXIST);
-      ok = false;
-    } else if (std::rename(temp.c_str(), path.c_str()) != 0) {
-      why = std::strerror(errno);
-      ok = false;
-    }
-  } else if (ok && std::rename(temp.c_str(), path.c_str()) != 0) {
-    why = std::strerror(errno);
-    ok = false;
-  }
-  if (!ok) {
-    std::remove(temp.c_str());
-    SetError(error, path + ": " + why);
-  }
-  return ok;
+  if (taken && problem.err == EEXIST) *taken = true;
+  SetError(error, path + ": " + problem.reason);
+  return false;
 }
 
 bool WriteFramebufferPng(const Framebuffer& fb, const std::string& path, std::string* error, bool* taken) {

@@ -54,9 +54,12 @@ std::vector<fs::path> WriteNumberedPicture(const fs::path& dir, std::string_view
 }
 
 std::optional<Snapshots> Snapshots::InFolder(const fs::path& dir, std::string* error) {
-  std::error_code ec;
+  // A folder that cannot be examined (a loop of links, a name too long, no
+  // permission) is reported as one that cannot be made.
+  std::error_code ec, examined;
   fs::create_directories(dir, ec);
-  if (!fs::is_directory(dir)) {
+  if (!fs::is_directory(dir, examined)) {
+    if (!ec) ec = examined;
     if (error)
       *error = "cannot make the snapshot folder " + dir.string() + (ec ? ": " + ec.message() : "");
     return std::nullopt;

@@ -13,8 +13,10 @@ ListContents ReadListFile(std::string_view text) {
   }
   auto tokens = SplitBlanks(lines[0]);
   auto count = tokens.empty() ? std::nullopt : ParseInteger(tokens[0]);
-  if (!count) {
-    out.problems.push_back({1, "the first line must hold the count of names"});
+  if (!count || *count < 0) {
+    out.problems.push_back({1, tokens.empty() ? std::string("the first line must hold the count of names")
+                                              : "the first line must hold the count of names, not \"" +
+                                                    std::string(tokens[0].substr(0, 40)) + "\""});
     return out;
   }
   for (long i = 1; i <= *count; ++i) {
@@ -25,6 +27,8 @@ ListContents ReadListFile(std::string_view text) {
     }
     std::string_view name = TrimBlanks(lines[i].substr(0, 15));
     if (name.empty()) out.problems.push_back({static_cast<int>(i + 1), "empty name"});
+    else if (name.find('\0') != std::string_view::npos)
+      out.problems.push_back({static_cast<int>(i + 1), "bad name (it holds a NUL byte)"});
     else out.entries.push_back({static_cast<int>(i + 1), std::string(name)});
   }
   return out;

@@ -16,6 +16,7 @@
 #include "landmark_writer.h"
 #include "list_file.h"
 #include "platform/errors.h"
+#include "platform/file_writer.h"
 #include "platform/files.h"
 #include "shape_names.h"
 #include "shapes/shape_codec.h"
@@ -51,8 +52,9 @@ constexpr const char* kUsage =
     "  --version           show the version\n"
     "\n"
     "Exit status: 0 everything written; 1 some specimens (or listed shape\n"
-    "files) refused, the others written; 2 bad usage, unreadable input, or an\n"
-    "output that could not be written or would replace a file without --force.\n";
+    "files) refused, the others written; 2 bad usage, unreadable input, every\n"
+    "specimen refused, or an output that could not be written or would replace\n"
+    "a file without --force.\n";
 
 int UsageError(const std::string& message) {
   std::fprintf(stderr, "tessaloom-convert: %s\nTry 'tessaloom-convert --help'.\n", message.c_str());
@@ -68,23 +70,12 @@ std::optional<std::string> ReadText(const std::string& path, std::string& error)
   return tl::ReadWholeFile(path, &error);
 }
 
-std::string DosCodeText(uint16_t code) {
-  switch (code) {
-    case tl::kPathNotFound: return "path not found";
-    case tl::kAccessDenied: return "access denied";
-    case tl::kDiskFull: return "disk full";
-    default: return "write failed (DOS error " + std::to_string(code) + ")";
-  }
-}
-
-// Writes a whole file or nothing; returns an empty string or the problem.
+// Writes a whole file or nothing (platform/file_writer.h), the name matched
+// as the program matches DOS names; returns an empty string or the problem.
 std::string WriteWhole(const std::string& path, std::span<const uint8_t> bytes) {
-  try {
-    tl::WriteFileAtomically(path, bytes, TL_HERE);
-  } catch (const tl::RunError& e) {
-    return DosCodeText(e.code);
-  }
-  return "";
+  tl::WriteProblem problem;
+  if (tl::WriteWholeFile(tl::ResolveDosPath(path), bytes, &problem)) return "";
+  return problem.reason;
 }
 
 std::string WriteWhole(const std::string& path, const std::string& text) {
@@ -179,7 +170,7 @@ int Import(const Options& o) {
   }
   if (written.empty()) {
     std::fprintf(stderr, "tessaloom-convert: no shape file written; %s not written\n", listPath.c_str());
-    return 1;
+    return 2;
   }
   if (std::string problem = WriteWhole(listPath, tl::FormatListFile(written)); !problem.empty())
     return Failure(listPath + ": " + problem);
@@ -220,6 +211,8 @@ int Export(const Options& o) {
   std::string error;
   auto text = ReadText(o.input, error);
   if (!text) return Failure(error);
+  if (tl::SameExistingFile(o.input, tl::ResolveDosPath(o.to)))
+    return Failure(o.to + " is the list read; the export goes elsewhere");
   std::error_code ec;
   // Written as a DOS name: a file of the name in another case is the one replaced.
   if (const std::string old = tl::ResolveDosPath(o.to); !o.force && fs::exists(old, ec))
@@ -274,6 +267,7 @@ int Export(const Options& o) {
 }  // namespace
 
 int Main(int argc, char** argv) {
+  tl::RemoveTemporariesOnSignals();
   std::vector<std::string> args(argv + 1, argv + argc);
   for (const auto& a : args)
     if (a == "--help" || a == "-h") {

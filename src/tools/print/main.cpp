@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "page_model.h"
+#include "platform/file_writer.h"
 #include "platform/files.h"
 #include "pdf_renderer.h"
 #include "printer_interpreter.h"
@@ -39,22 +40,10 @@ int UsageError(const std::string& message) {
   return 2;
 }
 
-// Writes the PDF beside the target and renames it into place, so an
-// interrupted run never leaves a truncated OUT.pdf.
-std::string WritePdf(const std::vector<tl::PrintedPage>& pages, const std::string& path) {
-  std::string temp = path + ".XXXXXX";
-  int fd = mkstemp(temp.data());
-  if (fd < 0) return std::strerror(errno);
-  close(fd);
-  std::string problem = tl::RenderPdf(pages, temp);
-  if (problem.empty() && std::rename(temp.c_str(), path.c_str()) != 0) problem = std::strerror(errno);
-  if (!problem.empty()) std::remove(temp.c_str());
-  return problem;
-}
-
 }  // namespace
 
 int Main(int argc, char** argv) {
+  tl::RemoveTemporariesOnSignals();
   std::string input, pdf;
   bool dump = false;
   for (int i = 1; i < argc; ++i) {
@@ -82,6 +71,8 @@ int Main(int argc, char** argv) {
   }
   if (input.empty()) return UsageError("no printer file named");
   if (pdf.empty() && !dump) return UsageError("say where the pages go: --pdf OUT.pdf or --dump");
+  if (!pdf.empty() && tl::SameExistingFile(input, pdf))
+    return UsageError(pdf + " is the printer file read; the PDF goes elsewhere");
 
   std::string error;
   std::optional<std::string> text = tl::ReadWholeFile(input, &error);
@@ -93,9 +84,12 @@ int Main(int argc, char** argv) {
 
   tl::PrinterOutput out = tl::InterpretPrinterStream(bytes);
   for (const std::string& note : out.notes) std::fprintf(stderr, "%s: %s\n", input.c_str(), note.c_str());
-  if (dump) std::fputs(tl::DumpPages(out.pages).c_str(), stdout);
+  if (dump && (std::fputs(tl::DumpPages(out.pages).c_str(), stdout) < 0 || std::fflush(stdout) != 0)) {
+    std::fprintf(stderr, "tessaloom-print: standard output: %s\n", std::strerror(errno));
+    return 2;
+  }
   if (!pdf.empty()) {
-    std::string problem = WritePdf(out.pages, pdf);
+    std::string problem = tl::RenderPdf(out.pages, pdf);
     if (!problem.empty()) {
       std::fprintf(stderr, "tessaloom-print: %s: %s\n", pdf.c_str(), problem.c_str());
       return 2;

@@ -3,10 +3,17 @@
 #include <cairo-pdf.h>
 #include <cairo.h>
 
+#include "platform/file_writer.h"
+
 #include <algorithm>
+#include <cerrno>
 
 namespace tl {
 namespace {
+
+cairo_status_t WriteToFile(void* file, const unsigned char* data, unsigned int size) {
+  return static_cast<FileWriter*>(file)->Write(data, size) ? CAIRO_STATUS_SUCCESS : CAIRO_STATUS_WRITE_ERROR;
+}
 
 constexpr double kPageWidthPt = 8.5 * 72;
 constexpr double kPageHeightPt = 11 * 72;
@@ -94,21 +101,26 @@ void DrawPicture(cairo_t* cr, const Picture& p) {
 }  // namespace
 
 std::string RenderPdf(const std::vector<PrintedPage>& pages, const std::string& path) {
-  cairo_surface_t* surface = cairo_pdf_surface_create(path.c_str(), kPageWidthPt, kPageHeightPt);
+  FileWriter file;
+  WriteProblem problem;
+  if (!file.Open(path, &problem)) return problem.reason;
+  cairo_surface_t* surface = cairo_pdf_surface_create_for_stream(WriteToFile, &file, kPageWidthPt, kPageHeightPt);
   cairo_t* cr = cairo_create(surface);
   for (const PrintedPage& page : pages) {
     for (const Picture& p : GroupBands(page.images)) DrawPicture(cr, p);
     DrawText(cr, page.text);
     cairo_show_page(cr);
   }
-  std::string problem;
-  if (cairo_status(cr) != CAIRO_STATUS_SUCCESS) problem = cairo_status_to_string(cairo_status(cr));
+  std::string drawing;
+  if (cairo_status(cr) != CAIRO_STATUS_SUCCESS) drawing = cairo_status_to_string(cairo_status(cr));
   cairo_destroy(cr);
   cairo_surface_finish(surface);
-  if (problem.empty() && cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS)
-    problem = cairo_status_to_string(cairo_surface_status(surface));
+  if (drawing.empty() && cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS)
+    drawing = cairo_status_to_string(cairo_surface_status(surface));
   cairo_surface_destroy(surface);
-  return problem;
+  if (!drawing.empty()) file.Fail(EIO, drawing);
+  if (!file.Commit(&problem)) return problem.reason;
+  return "";
 }
 
 }  // namespace tl
