@@ -126,9 +126,9 @@ std::string Hex(uint64_t v) {
   return buf;
 }
 
-// The record of files written together with `path` (or with any file of
-// the folder named like it but for the extension, in any case).
-std::string RecordFor(const std::string& path) {
+}  // namespace
+
+std::string PendingRecordFor(const std::string& path) {
   std::string stem = BaseOf(path);
   if (size_t dot = stem.find_last_of('.'); dot != std::string::npos && dot > 0) stem.resize(dot);
   for (char& c : stem)
@@ -136,6 +136,8 @@ std::string RecordFor(const std::string& path) {
   return Join(DirectoryOf(path), kRecordPrefix +
                                      Hex(Checksum(reinterpret_cast<const uint8_t*>(stem.data()), stem.size())));
 }
+
+namespace {
 
 // Size and checksum of the ordinary file at `path`; false when it is none.
 bool Measure(const std::string& path, uint64_t* size, uint64_t* sum) {
@@ -472,7 +474,7 @@ bool WriteFilesTogether(std::span<const FileToPlace> files, WriteProblem* proble
                        Absolute(w->Temporary()), Absolute(w->Target())});
   }
   if (failed) *failed = 0;
-  const std::string record = RecordFor(files[0].path);
+  const std::string record = PendingRecordFor(files[0].path);
   const std::string dir = DirectoryOf(record);
   TidyOnce(dir);
   FolderLock lock(dir);
@@ -498,7 +500,7 @@ bool WriteFilesTogether(std::span<const FileToPlace> files, WriteProblem* proble
 }
 
 PendingFiles SettlePendingFiles(const std::string& path) {
-  const std::string record = RecordFor(path);
+  const std::string record = PendingRecordFor(path);
   struct stat st;
   if (::lstat(record.c_str(), &st) != 0) return PendingFiles::kNone;
   FolderLock lock(DirectoryOf(record));

@@ -94,6 +94,11 @@ struct FileToPlace {
 };
 bool WriteFilesTogether(std::span<const FileToPlace> files, WriteProblem* problem, size_t* failed);
 
+// The record WriteFilesTogether keeps while its files take their places: in
+// the folder of the first, named from its name without the extension (in
+// any case), so that a reader of any of them finds it.
+std::string PendingRecordFor(const std::string& path);
+
 // What a reader found of an interrupted WriteFilesTogether.
 enum class PendingFiles { kNone, kCompleted, kUndone, kLeftAsIs };
 // Before `path` is read: when a record of files written together is beside

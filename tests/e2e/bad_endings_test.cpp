@@ -187,7 +187,7 @@ TEST(BadEndings, SignalDuringALongRunLeavesNoTemporaryAndEveryAverageWithItsCova
           if (c.label[0] == 'G') return NewAverages(box) >= 3;
           std::error_code ec;
           for (const auto& e : fs::directory_iterator(box.Dir(), ec))
-            if (e.path().filename().string().rfind(".out.txt.", 0) == 0) return true;
+            if (e.path().filename().string().rfind(".tl", 0) == 0) return true;
           return false;
         },
         SIGTERM, {}, std::chrono::seconds(60));

@@ -25,7 +25,7 @@ inline void ExpectClean(const RunResult& r, const Sandbox& box) {
     EXPECT_EQ(s->find("Sanitizer"), std::string::npos) << *s;
     EXPECT_EQ(s->find("runtime error:"), std::string::npos) << *s;
   }
-  // Temporary files are ".<name>.XXXXXX" beside their target.
+  // Temporary files are ".tl<pid>-XXXXXX" beside their target.
   for (const auto& e : std::filesystem::recursive_directory_iterator(box.Dir()))
     EXPECT_NE(e.path().filename().string()[0], '.') << "left behind: " << e.path();
 }

@@ -139,7 +139,7 @@ TEST(PdfModule, LookedForOnlyBesideTheProgramsOwnFileAndMissedOnlyByThePdf) {
       test::ExpectVectorPicturesOf(box.Dir() / "shots/0001.png");
     }
     for (const auto& e : fs::directory_iterator(box.Dir() / "shots"))
-      EXPECT_EQ(e.path().string().find(".tmp"), std::string::npos) << e.path();
+      EXPECT_NE(e.path().filename().string().rfind(".tl", 0), 0u) << e.path();
   }
 }
 

@@ -244,7 +244,7 @@ TEST(VectorPictures, TextModeHasOnlyThePngAndAFailedWriteLeavesNothing) {
   EXPECT_EQ(NamesOfFiles(written), "taken.png and taken.pdf");
   EXPECT_NE(error.find("taken.svg"), std::string::npos) << error;
   for (const auto& e : fs::directory_iterator("."))
-    EXPECT_EQ(e.path().string().find(".tmp"), std::string::npos) << e.path();
+    EXPECT_NE(e.path().filename().string().rfind(".tl", 0), 0u) << e.path();
 }
 
 }  // namespace
