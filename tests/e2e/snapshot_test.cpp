@@ -4,9 +4,11 @@
 
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 
+#include "e2e/bad_inputs.h"
 #include "e2e/harness.h"
 #include "e2e/plot_scene.h"
 #include "support/png_reader.h"
@@ -133,6 +135,57 @@ TEST(Snapshots, TerminalKeepsThePlotInOneFileWithoutTheOption) {
   test::ExpectVectorPicturesOf(box.Dir() / "tessaloom-screen.png");
   for (const std::string& name : box.Files())
     EXPECT_TRUE(name.find(".png") == std::string::npos || name == "tessaloom-screen.png") << name;
+}
+
+// A folder that cannot be examined ends the start-up with one line and
+// status 1, as one that cannot be made.
+TEST(Snapshots, AFolderThatCannotBeExaminedEndsTheStartWithOneLine) {
+  Sandbox box;
+  fs::create_symlink("loop2", box.Dir() / "loop1");
+  fs::create_symlink("loop1", box.Dir() / "loop2");
+  const std::string tooLong = std::string(300, 'n') + "/shots";
+  for (const std::string& dir : {std::string("loop1/shots"), tooLong}) {
+    SCOPED_TRACE(dir.substr(0, 20));
+    RunResult r = box.Run("Z\nZ\n", {"--snapshots=" + dir});
+    EXPECT_EQ(r.status, 1) << r.err;
+    EXPECT_NE(r.err.find("cannot make the snapshot folder"), std::string::npos) << r.err;
+    EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+  }
+}
+
+// On a disk that fills, pictures are whole or absent: every PDF present
+// opens, and the notice names a file that was not written.
+TEST(Snapshots, OnAFullDiskNoPictureIsLeftTruncatedAndTheNoticeNamesWhatWasNotWritten) {
+  if (std::system("command -v pdfinfo >/dev/null 2>&1") != 0) GTEST_SKIP() << "pdfinfo is not installed";
+  for (size_t leave : {size_t{0}, size_t{8} << 10, size_t{20} << 10, size_t{40} << 10}) {
+    SCOPED_TRACE("free: " + std::to_string(leave));
+    Sandbox box;
+    SmallDisk disk(box, "disk");
+    REQUIRE_MOUNTED(disk);
+    PlotScene scene;
+    scene.WriteFiles(box);
+    fs::create_directory(box.Dir() / "disk/shots");
+    disk.Fill(leave);
+    std::string keys = PlotScene::KeysUpToPlot();
+    for (int i = 0; i < 4; ++i) keys += "A\n";
+    RunResult r = box.Run(keys + PlotScene::KeysToEnd(), {"--snapshots=disk/shots"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    const size_t notice = r.err.find("snapshot not written: ");
+    ASSERT_NE(notice, std::string::npos) << r.err;
+    // "snapshot not written: disk/shots/000N.xxx: reason"
+    const size_t name = r.err.find("disk/shots/", notice);
+    ASSERT_NE(name, std::string::npos) << r.err;
+    const std::string missing = r.err.substr(name, r.err.find(':', name) - name);
+    EXPECT_FALSE(fs::exists(box.Dir() / missing)) << missing;
+    EXPECT_EQ(r.err.find("/.tl"), std::string::npos) << "a temporary named: " << r.err;
+    for (const auto& e : fs::directory_iterator(box.Dir() / "disk/shots")) {
+      const std::string file = e.path().string();
+      EXPECT_NE(e.path().filename().string()[0], '.') << "left behind: " << file;
+      if (e.path().extension() == ".pdf") {
+        EXPECT_EQ(std::system(("pdfinfo '" + file + "' >/dev/null 2>&1").c_str()), 0) << file << " does not open";
+      }
+    }
+  }
 }
 
 }  // namespace
