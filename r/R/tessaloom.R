@@ -89,15 +89,22 @@ tl_group_average <- function(X, reference, method = c("ls", "resistant")) {
 # --- files -------------------------------------------------------------------
 
 # The bytes of a file, at most `most` of them (a file longer than that is
-# read no further: it is refused for its size anyway).
+# read no further: it is refused for its size anyway), read by the
+# program's reader: a FIFO or device is refused without waiting on it.
 .read_bytes <- function(path, what, most = Inf) {
   if (!is.character(path) || length(path) != 1L || is.na(path))
     stop("path must be one file name", call. = FALSE)
-  if (!file.exists(path) || dir.exists(path))
+  if (!file.exists(path))
     stop(sprintf("%s: no such %s", path, what), call. = FALSE)
-  con <- file(path, "rb")
-  on.exit(close(con))
-  readBin(con, "raw", n = min(file.size(path), most) + 1)
+  r <- .tl_read_file(path.expand(path), if (is.finite(most)) most + 1 else 1e15)
+  if (!is.null(r$problem)) {
+    if (isTRUE(r$folder)) stop(sprintf("%s: is a folder, not a %s", path, what), call. = FALSE)
+    stop(sprintf("%s: cannot be read as a %s (%s)", path, what, r$problem), call. = FALSE)
+  }
+  if (isTRUE(r$left_as_is))
+    warning(sprintf("%s: files written together with it were left half in place by a run and cannot be put right here (the folder cannot be written to); read as it is", path),
+            call. = FALSE)
+  r$bytes
 }
 
 .shape_file_size <- 1536L
@@ -143,17 +150,11 @@ tl_write_shape <- function(x, path, accents = NULL) {
     stop("path must be one file name", call. = FALSE)
   if (is.null(accents)) accents <- attr(x, "accents")
   bytes <- .tl_encode_shape(.points_to_write(x, "x"), .points_to_write(accents, "accents"))
-  # Whole or not at all: written beside the target, then renamed over it.
-  tmp <- tempfile(".tl_shape", tmpdir = dirname(path))
-  on.exit(unlink(tmp))
-  refuse <- function(c) stop(sprintf("%s: cannot be written (%s)", path, conditionMessage(c)),
-                             call. = FALSE)
-  tryCatch({
-    con <- file(tmp, "wb")
-    tryCatch(writeBin(bytes, con), finally = close(con))
-  }, error = refuse, warning = refuse)
-  if (!isTRUE(file.size(tmp) == length(bytes)) || !file.rename(tmp, path))
-    stop(sprintf("%s: cannot be written", path), call. = FALSE)
+  # Whole or not at all, by the program's own writer: what the program
+  # refuses to replace (a folder, device, FIFO, socket or read-only file)
+  # is refused here too; a link is followed and stays a link.
+  why <- .tl_write_file(path.expand(path), bytes)
+  if (nzchar(why)) stop(sprintf("%s: cannot be written (%s)", path, why), call. = FALSE)
   invisible(path)
 }
 

@@ -1,11 +1,13 @@
 // The R entry points over the program's arithmetic: R's k x 2 matrices and
 // k x 2 x n arrays turned into PointSets, the fits, the batch of all pairs on
-// all processors, the shape-file and list-file codecs and the group
-// statistics. The R functions (R/tessaloom.R) check their arguments first;
+// all processors, the shape-file and list-file codecs, the group
+// statistics, and the program's own reader and writer of files. The R functions (R/tessaloom.R) check their arguments first;
 // what reaches here is checked again, so that nothing can crash the session.
 #include <Rcpp.h>
 
+#include <cerrno>
 #include <limits>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -16,6 +18,7 @@
 #include "fitting/transform.h"
 #include "multivariate/batch_tables.h"
 #include "multivariate/group_stats.h"
+#include "platform/file_writer.h"
 #include "platform/worker_pool.h"
 #include "shapes/shape_codec.h"
 
@@ -224,4 +227,29 @@ Rcpp::List ParseList(Rcpp::RawVector text) {
   return Rcpp::List::create(Rcpp::_["malformed"] = list.countMalformed,
                             Rcpp::_["names"] = list.names,
                             Rcpp::_["notice"] = tl::ListFileNotice(list));
+}
+
+// The file at `path`, read as the program reads it: a FIFO or device is
+// refused without waiting on it, and a pair of files that a run left half in
+// place is completed or undone first. `most`: how many bytes at most.
+// [[Rcpp::export(.tl_read_file)]]
+Rcpp::List ReadFile(std::string path, double most) {
+  const tl::PendingFiles pending = tl::SettlePendingFiles(path);
+  std::string bytes;
+  tl::WriteProblem problem;
+  const size_t limit = most >= 1e15 ? std::numeric_limits<size_t>::max() : static_cast<size_t>(most);
+  if (!tl::ReadOrdinaryFile(path, limit, &bytes, &problem))
+    return Rcpp::List::create(Rcpp::_["problem"] = problem.reason, Rcpp::_["folder"] = problem.err == EISDIR);
+  Rcpp::RawVector raw(bytes.begin(), bytes.end());
+  return Rcpp::List::create(Rcpp::_["bytes"] = raw,
+                            Rcpp::_["left_as_is"] = pending == tl::PendingFiles::kLeftAsIs);
+}
+
+// Writes `bytes` to `path` by the program's rules (platform/file_writer.h);
+// "" or why it was not written.
+// [[Rcpp::export(.tl_write_file)]]
+std::string WriteFile(std::string path, Rcpp::RawVector bytes) {
+  tl::WriteProblem problem;
+  if (tl::WriteWholeFile(path, std::span<const uint8_t>(bytes.begin(), bytes.size()), &problem)) return "";
+  return problem.reason;
 }

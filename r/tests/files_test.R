@@ -55,7 +55,7 @@ cases <- list(
   list(quote(tl_read_shape(file.path(dir, "count61"))), "not a shape file \\(a point count is outside 0..60\\)"),
   list(quote(tl_read_shape(file.path(dir, "long"))), "long: not a shape file \\(it holds 5000 bytes, not 1536\\)"),
   list(quote(tl_read_shape(file.path(dir, "none"))), "none: no such shape file"),
-  list(quote(tl_read_shape(dir)), "no such shape file"),
+  list(quote(tl_read_shape(dir)), "is a folder, not a shape file"),
   list(quote(tl_read_shapes(c(p, file.path(dir, "short")))), "not a shape file"),
   list(quote(tl_write_shape(matrix(1, 61, 2), file.path(dir, "big"))), "at most 60"),
   list(quote(tl_write_shape(x, file.path(dir, "acc"), accents = matrix(NA_real_, 2, 2))), "accents contains missing values"),

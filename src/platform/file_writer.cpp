@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <csignal>
@@ -526,6 +527,37 @@ void TidyFolder(const std::string& dir) {
   for (const std::string& r : records) SettleRecord(r);
   for (size_t i = 0; i < temps.size(); ++i)
     if (LeftByDeadWriter(temps[i], owners[i])) ::unlink(temps[i].c_str());
+}
+
+bool ReadOrdinaryFile(const std::string& path, size_t limit, std::string* bytes, WriteProblem* problem) {
+  bytes->clear();
+  int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) {
+    SetErrno(problem, errno);
+    return false;
+  }
+  struct stat st;
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    const bool dir = S_ISDIR(st.st_mode);
+    ::close(fd);
+    Set(problem, dir ? EISDIR : EPERM, dir ? "is a directory" : "not an ordinary file");
+    return false;
+  }
+  char buf[65536];
+  while (bytes->size() < limit) {
+    ssize_t n = ::read(fd, buf, std::min(sizeof buf, limit - bytes->size()));
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      const int err = errno;
+      ::close(fd);
+      Set(problem, err, std::string("read failed: ") + std::strerror(err));
+      return false;
+    }
+    if (n == 0) break;
+    bytes->append(buf, static_cast<size_t>(n));
+  }
+  ::close(fd);
+  return true;
 }
 
 void RemoveTemporariesOnSignals() {

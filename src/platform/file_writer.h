@@ -111,6 +111,12 @@ PendingFiles SettlePendingFiles(const std::string& path);
 // write into each folder of a process.
 void TidyFolder(const std::string& dir);
 
+// Reads at most `limit` bytes of the ordinary file at `path` (the tools' and
+// the R package's reader): opened without blocking, so a FIFO or device is
+// refused ("not an ordinary file") without waiting on it, a folder as "is a
+// directory"; other failures give their system message in *problem.
+bool ReadOrdinaryFile(const std::string& path, size_t limit, std::string* bytes, WriteProblem* problem);
+
 // For the tools: SIGXFSZ and SIGPIPE no longer end the process (the write
 // fails instead and is reported), and SIGTERM, SIGHUP and SIGINT remove the
 // live temporaries before ending it as they would.

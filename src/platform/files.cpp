@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <dirent.h>
@@ -415,33 +416,11 @@ std::vector<std::string> ListMatchingFiles(std::string_view dosPattern) {
 }
 
 std::optional<std::string> ReadWholeFile(const std::string& path, std::string* error) {
-  auto fail = [&](const std::string& why) -> std::optional<std::string> {
-    if (error) *error = path + ": " + why;
-    return std::nullopt;
-  };
-  int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-  if (fd < 0) return fail(std::strerror(errno));
-  struct stat st;
-  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-    const bool dir = S_ISDIR(st.st_mode);
-    ::close(fd);
-    return fail(dir ? "is a directory" : "not an ordinary file");
-  }
   std::string text;
-  char buf[65536];
-  for (;;) {
-    ssize_t n = ::read(fd, buf, sizeof buf);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) {
-      const int err = errno;
-      ::close(fd);
-      return fail(std::string("read failed: ") + std::strerror(err));
-    }
-    if (n == 0) break;
-    text.append(buf, static_cast<size_t>(n));
-  }
-  ::close(fd);
-  return text;
+  WriteProblem problem;
+  if (ReadOrdinaryFile(path, SIZE_MAX, &text, &problem)) return text;
+  if (error) *error = path + ": " + problem.reason;
+  return std::nullopt;
 }
 
 void OpenClosedStandardDescriptors() {

@@ -23,7 +23,7 @@ namespace fs = std::filesystem;
 
 constexpr int kShapes = 500;
 
-std::string Name(int i) { return "S" + std::to_string(i); }
+std::string Name(int i) { return std::to_string(i).insert(0, "S"); }
 
 // Shapes of 40 landmarks, a little apart, and the list L.LST of them: a run
 // over them lasts long enough to be killed at many moments.
