@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdio>
 #include <csignal>
 #include <filesystem>
 #include <fstream>
@@ -23,7 +24,11 @@ namespace fs = std::filesystem;
 
 constexpr int kShapes = 500;
 
-std::string Name(int i) { return std::to_string(i).insert(0, "S"); }
+std::string Name(int i) {
+  char name[16];
+  std::snprintf(name, sizeof name, "S%d", i);
+  return name;
+}
 
 // Shapes of 40 landmarks, a little apart, and the list L.LST of them: a run
 // over them lasts long enough to be killed at many moments.
