@@ -9,12 +9,15 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "e2e/bad_inputs.h"
@@ -279,6 +282,45 @@ TEST(HostileTargets, ToolsBeyondTheFileSizeLimitReportItAndLeaveNothing) {
     EXPECT_FALSE(box.Exists(c.target));
     EXPECT_TRUE(Temporaries(box.Dir()).empty());
   }
+}
+
+// A tool ended by SIGTERM, SIGHUP or SIGINT while it writes removes its
+// temporary; one whose reader went away (SIGPIPE) reports a failed write.
+TEST(HostileTargets, ToolsEndedBySignalsLeaveNoTemporary) {
+  Sandbox box;
+  std::string page;
+  for (int i = 0; i < 60; ++i) page += "a printed line of text that is long enough\r\n";
+  std::string many;
+  for (int i = 0; i < 3000; ++i) many += page + "\f";
+  box.WriteFile("BIG.PRN", many);
+  const std::string tool = std::string(TESSALOOM_BIN_DIR) + "/tessaloom-print";
+  for (int sig : {SIGTERM, SIGHUP, SIGINT}) {
+    SCOPED_TRACE(sig);
+    pid_t pid = fork();
+    if (pid == 0) {
+      if (chdir(box.Dir().c_str()) != 0) _exit(99);
+      execl(tool.c_str(), tool.c_str(), "BIG.PRN", "--pdf", "big.pdf", static_cast<char*>(nullptr));
+      _exit(98);
+    }
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (Temporaries(box.Dir()).empty() && std::chrono::steady_clock::now() < deadline)
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    ASSERT_FALSE(Temporaries(box.Dir()).empty()) << "the tool never began its PDF";
+    kill(pid, sig);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == sig) << status;
+    EXPECT_EQ(Temporaries(box.Dir()), std::vector<std::string>{});
+    EXPECT_FALSE(box.Exists("big.pdf"));
+  }
+  const fs::path err = box.Dir().parent_path() / "pipe.err";
+  const std::string cmd = "cd " + Quote(box.Dir().string()) + " && " + Quote(tool) + " BIG.PRN --dump 2>" +
+                          Quote(err.string()) + " | head -c 10 >/dev/null; exit ${PIPESTATUS[0]}";
+  const int raw = std::system(("bash -c " + Quote(cmd)).c_str());
+  EXPECT_TRUE(WIFEXITED(raw) && WEXITSTATUS(raw) == 2) << raw;
+  std::ifstream in(err);
+  const std::string said((std::istreambuf_iterator<char>(in)), {});
+  EXPECT_NE(said.find("standard output"), std::string::npos) << said;
 }
 
 }  // namespace
