@@ -389,6 +389,27 @@ TEST(ConvertTool, InputsThatAreNoOrdinaryFiles) {
   }
 }
 
+// A list entry holding a NUL byte is a bad name, never the shorter name
+// before it; a count out of range is quoted; an import that refuses every
+// specimen writes nothing and ends with 2.
+TEST(ConvertTool, BadNamesBadCountsAndNothingImported) {
+  ScratchDir dir;
+  WriteAll(dir / "in.tps", Landmarks(1) + "ID=A\n");
+  ASSERT_EQ(Convert(dir, {"import", "in.tps", "--list", "L"}).status, 0);
+  WriteAll(dir / "N.LST", std::string("2\nA\0X\nA\n", 9));
+  RunResult r = Convert(dir, {"export", "N.LST", "--to", "n.tps"});
+  EXPECT_EQ(r.status, 1) << r.err;
+  EXPECT_TRUE(Has(r.err, "N.LST:2: bad name (it holds a NUL byte)")) << r.err;
+  EXPECT_EQ(ReadAll(dir / "n.tps"), "LM=1\n1 2\nID=A\n");
+  WriteAll(dir / "C.LST", "99999999999999999999999\nA\n");
+  r = Convert(dir, {"export", "C.LST", "--to", "c.tps"});
+  EXPECT_TRUE(Has(r.err, "the first line must hold the count of names, not \"99999999999999999999999\"")) << r.err;
+  WriteAll(dir / "bad.tps", "LM=61\n");
+  r = Convert(dir, {"import", "bad.tps", "--list", "B"});
+  EXPECT_EQ(r.status, 2) << r.err;
+  EXPECT_FALSE(std::filesystem::exists(dir / "B.LST"));
+}
+
 TEST(ConvertTool, BadUsageAndMissingFiles) {
   ScratchDir dir;
   WriteAll(dir / "in.tps", Landmarks(1));
