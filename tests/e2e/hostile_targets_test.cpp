@@ -323,5 +323,16 @@ TEST(HostileTargets, ToolsEndedBySignalsLeaveNoTemporary) {
   EXPECT_NE(said.find("standard output"), std::string::npos) << said;
 }
 
+// A NUL byte ends no name: a list entry holding one is refused (3), never
+// read as the shorter name before it.
+TEST(BadNames, AListEntryHoldingANulByteIsNotTheShorterName) {
+  Sandbox box;
+  WriteThreeShapesAndList(box);
+  box.WriteFile("N.LST", std::string("2\nA\0X\nB\n", 9));
+  RunResult r = box.Run("b\nN\n2\n1 1\n2 2\n1\n2 2\nOUT\nZ\nZ\n");
+  ExpectRunError(r, 3);
+  EXPECT_FALSE(box.Exists("OUT.txt"));
+}
+
 }  // namespace
 }  // namespace tl::e2e
