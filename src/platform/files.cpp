@@ -242,7 +242,7 @@ bool NameMayReach(std::string_view dosName, std::string_view entry) {
 }
 
 std::vector<uint8_t> ReadFileBytes(std::string_view dosName, size_t limit, Location where,
-                                   FileIdentity* identity, bool* notOrdinary) {
+                                   FileIdentity* identity, bool* notOrdinary, bool* leftAsIs) {
   if (notOrdinary) *notOrdinary = false;
   // Without blocking: a pipe or a device is seen for what it is before
   // anything waits on it.
@@ -253,7 +253,8 @@ std::vector<uint8_t> ReadFileBytes(std::string_view dosName, size_t limit, Locat
   // A NUL byte ends no name here: it is a bad name, not a shorter one.
   if (path.find('\0') != std::string::npos) Fail(kPathNotFound, where, dosName);
   // Files written together that a run left half in place are settled first.
-  if (!path.empty()) SettlePendingFiles(path);
+  const bool unsettled = !path.empty() && SettlePendingFiles(path) == PendingFiles::kLeftAsIs;
+  if (leftAsIs) *leftAsIs = unsettled;
   int fd = path.empty() ? -1 : ::open(path.c_str(), kFlags);
   if (fd < 0 && (path.empty() || errno == ENOENT || errno == ENOTDIR)) {
     path = ResolveDosPath(dosName);

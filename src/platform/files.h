@@ -41,8 +41,12 @@ struct FileIdentity {
 // read. The file is opened without blocking: a directory, pipe or device is
 // never waited on; it sets `*notOrdinary` and gives no bytes when the caller
 // asks, else it fails with 5.
+// Files written together with it that a run left half in place are first
+// completed or undone (file_writer.h); `*leftAsIs` is set when they could
+// not be (the folder cannot be written to) and the file is read as it is.
 std::vector<uint8_t> ReadFileBytes(std::string_view dosName, size_t limit, Location where,
-                                   FileIdentity* identity = nullptr, bool* notOrdinary = nullptr);
+                                   FileIdentity* identity = nullptr, bool* notOrdinary = nullptr,
+                                   bool* leftAsIs = nullptr);
 // What a store of `dosName` would replace now: the identity of the file it
 // names (a symbolic link followed, as a read or a store follows it), or,
 // when there is none, the name of the directory entry it would create

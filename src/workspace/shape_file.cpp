@@ -143,12 +143,15 @@ bool ReadShapeInto(Workspace& ws, PointSet& first, PointSet& second, int& count1
     return true;
   }
   FileIdentity file;
-  bool notOrdinary = false;
-  std::vector<uint8_t> bytes = ReadFileBytes(DiskName(name), kReadLimit, TL_HERE, &file, &notOrdinary);
+  bool notOrdinary = false, leftAsIs = false;
+  std::vector<uint8_t> bytes =
+      ReadFileBytes(DiskName(name), kReadLimit, TL_HERE, &file, &notOrdinary, &leftAsIs);
   if (notOrdinary) {  // a directory, pipe or device
     ws.pc.console.WriteLine(name + ": not a shape file (not an ordinary file)");
     return false;
   }
+  if (leftAsIs)  // an average and covariance a killed run left half replaced
+    ws.pc.console.WriteLine(name + ": read as it is (a pair left half replaced; the folder cannot be written)");
   ShapeFileContents contents;
   ShapeFileProblem problem =
       shared ? DecodeShapeFileSharedCount(bytes, contents) : DecodeShapeFile(bytes, contents);

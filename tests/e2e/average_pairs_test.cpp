@@ -4,7 +4,13 @@
 // temporaries of killed runs are gone after the next run.
 #include <gtest/gtest.h>
 
+#include <sys/mount.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <chrono>
+#include <cstring>
 #include <cstdio>
 #include <csignal>
 #include <filesystem>
@@ -14,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "e2e/bad_inputs.h"
 #include "e2e/harness.h"
 #include "platform/file_writer.h"
 
@@ -148,6 +155,39 @@ TEST(AveragePairs, TwoRunsOnOnePairNeverMixIt) {
   ASSERT_EQ(std::system(("bash '" + (side / "rounds.sh").string() + "'").c_str()), 0);
   ExpectPairOfOneRun(box, origins, "after the concurrent runs");
   EXPECT_EQ(Temporaries(box), std::vector<std::string>{});
+}
+
+// A pair left half in place in a folder that cannot be written to: its
+// reader takes the file as it is and says so.
+TEST(AveragePairs, AReaderThatCannotChangeTheFolderReadsThePairAsItIsAndSaysSo) {
+  Sandbox box;
+  SmallDisk disk(box, "ro");
+  REQUIRE_MOUNTED(disk);
+  const std::string oldAvg = ShapeFileOf({{0, 0}, {10, 0}, {0, 10}}), newAvg = ShapeFileOf({{0, 0}, {11, 0}, {0, 11}});
+  box.WriteFile("ro/S1.avg", oldAvg);
+  box.WriteFile("ro/S1.cov", oldAvg);
+  pid_t dead = fork();
+  if (dead == 0) _exit(0);
+  waitpid(dead, nullptr, 0);
+  // What a run killed before its first rename leaves: both temporaries whole
+  // and the record naming them.
+  std::string record = "tessaloom files written together\n";
+  for (const char* ext : {"avg", "cov"}) {
+    const std::string temp = ".tl" + std::to_string(dead) + "-" + ext + "aaa";
+    box.WriteFile("ro/" + temp, newAvg);
+    uint64_t h = 14695981039346656037ull;
+    for (unsigned char c : newAvg) h = (h ^ c) * 1099511628211ull;
+    char head[64];
+    std::snprintf(head, sizeof head, "%zu %016llx\n", newAvg.size(), static_cast<unsigned long long>(h));
+    record += head + (box.Dir() / "ro" / temp).string() + "\n" + (box.Dir() / "ro" / ("S1." + std::string(ext))).string() + "\n";
+  }
+  std::ofstream(PendingRecordFor((box.Dir() / "ro/S1.avg").string())) << record;
+  ASSERT_EQ(::mount(nullptr, (box.Dir() / "ro").c_str(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr), 0)
+      << std::strerror(errno);
+  RunResult r = box.Run("Z\nX\nro/S1.avg\nZ\n");
+  EXPECT_EQ(r.status, 0) << r.out;
+  EXPECT_NE(r.out.find("ro/S1.avg: read as it is"), std::string::npos) << r.out;
+  EXPECT_EQ(box.ReadFile("ro/S1.avg"), oldAvg);
 }
 
 }  // namespace
