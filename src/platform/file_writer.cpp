@@ -140,26 +140,51 @@ std::string PendingRecordFor(const std::string& path) {
 
 namespace {
 
-// Size and checksum of the ordinary file at `path`; false when it is none.
-bool Measure(const std::string& path, uint64_t* size, uint64_t* sum) {
-  int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0) return false;
+// Reads at most `limit` bytes of the ordinary file at `path` into *bytes,
+// never waiting on a FIFO or device. -1 when it cannot be opened (errno
+// tells), 0 when it is no ordinary file (`*dir`: a folder), 1 when read;
+// -2 when a read failed (errno tells).
+int ReadRegular(const std::string& path, int flags, size_t limit, std::string* bytes, bool* dir = nullptr) {
+  bytes->clear();
+  int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC | flags);
+  if (fd < 0) return -1;
   struct stat st;
-  bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
-  uint64_t h = 14695981039346656037ull, n = 0;
-  uint8_t buf[65536];
-  while (ok) {
-    ssize_t got = ::read(fd, buf, sizeof buf);
-    if (got < 0 && errno == EINTR) continue;
-    if (got < 0) ok = false;
-    if (got <= 0) break;
-    h = Checksum(buf, static_cast<size_t>(got), h);
-    n += static_cast<uint64_t>(got);
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    if (dir) *dir = S_ISDIR(st.st_mode);
+    ::close(fd);
+    return 0;
+  }
+  char buf[65536];
+  while (bytes->size() < limit) {
+    ssize_t n = ::read(fd, buf, std::min(sizeof buf, limit - bytes->size()));
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      const int err = errno;
+      ::close(fd);
+      errno = err;
+      return -2;
+    }
+    if (n == 0) break;
+    bytes->append(buf, static_cast<size_t>(n));
   }
   ::close(fd);
-  *size = n;
-  *sum = h;
-  return ok;
+  return 1;
+}
+
+// A temporary or a record: never through a link, and small.
+constexpr size_t kRecordLimit = size_t{1} << 30;
+
+bool ReadSmallFile(const std::string& path, std::string* text) {
+  return ReadRegular(path, O_NOFOLLOW, kRecordLimit, text) == 1;
+}
+
+// Size and checksum of the ordinary file at `path`; false when it is none.
+bool Measure(const std::string& path, uint64_t* size, uint64_t* sum) {
+  std::string bytes;
+  if (!ReadSmallFile(path, &bytes)) return false;
+  *size = bytes.size();
+  *sum = Checksum(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
+  return true;
 }
 
 struct RecordEntry {
@@ -195,23 +220,6 @@ bool ParseRecord(const std::string& text, std::vector<RecordEntry>* entries) {
     entries->push_back(std::move(e));
   }
   return !entries->empty();
-}
-
-bool ReadSmallFile(const std::string& path, std::string* text) {
-  int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0) return false;
-  struct stat st;
-  bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size < (1 << 20);
-  char buf[65536];
-  while (ok) {
-    ssize_t got = ::read(fd, buf, sizeof buf);
-    if (got < 0 && errno == EINTR) continue;
-    if (got < 0) ok = false;
-    if (got <= 0) break;
-    text->append(buf, static_cast<size_t>(got));
-  }
-  ::close(fd);
-  return ok;
 }
 
 bool CannotChange(int err) { return err == EACCES || err == EPERM || err == EROFS; }
@@ -530,34 +538,20 @@ void TidyFolder(const std::string& dir) {
 }
 
 bool ReadOrdinaryFile(const std::string& path, size_t limit, std::string* bytes, WriteProblem* problem) {
-  bytes->clear();
-  int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-  if (fd < 0) {
-    SetErrno(problem, errno);
-    return false;
-  }
-  struct stat st;
-  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-    const bool dir = S_ISDIR(st.st_mode);
-    ::close(fd);
-    Set(problem, dir ? EISDIR : EPERM, dir ? "is a directory" : "not an ordinary file");
-    return false;
-  }
-  char buf[65536];
-  while (bytes->size() < limit) {
-    ssize_t n = ::read(fd, buf, std::min(sizeof buf, limit - bytes->size()));
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) {
-      const int err = errno;
-      ::close(fd);
-      Set(problem, err, std::string("read failed: ") + std::strerror(err));
+  bool dir = false;
+  switch (ReadRegular(path, 0, limit, bytes, &dir)) {
+    case 1:
+      return true;
+    case 0:
+      Set(problem, dir ? EISDIR : EPERM, dir ? "is a directory" : "not an ordinary file");
       return false;
-    }
-    if (n == 0) break;
-    bytes->append(buf, static_cast<size_t>(n));
+    case -2:
+      Set(problem, errno, std::string("read failed: ") + std::strerror(errno));
+      return false;
+    default:
+      SetErrno(problem, errno);
+      return false;
   }
-  ::close(fd);
-  return true;
 }
 
 void RemoveTemporariesOnSignals() {
