@@ -404,6 +404,21 @@ TEST(ConvertTool, BadNamesBadCountsAndNothingImported) {
   WriteAll(dir / "C.LST", "99999999999999999999999\nA\n");
   r = Convert(dir, {"export", "C.LST", "--to", "c.tps"});
   EXPECT_TRUE(Has(r.err, "the first line must hold the count of names, not \"99999999999999999999999\"")) << r.err;
+  // Nothing replaces the file it reads, even with --force: not a shape file
+  // named as the input, not the list, not an export through a link.
+  WriteAll(dir / "IN", Landmarks(1) + "ID=IN\n");
+  WriteAll(dir / "in.LST", Landmarks(1) + "ID=X\n");
+  std::filesystem::create_symlink("L.LST", dir / "back.tps");
+  for (const std::vector<std::string>& args : {std::vector<std::string>{"import", "IN", "--list", "X", "--force"},
+                                               std::vector<std::string>{"import", "in.LST", "--force"},
+                                               std::vector<std::string>{"export", "L.LST", "--to", "back.tps", "--force"}}) {
+    SCOPED_TRACE(args[1]);
+    const std::string before = ReadAll(dir / args[1]);
+    r = Convert(dir, args);
+    EXPECT_EQ(r.status, 2) << r.err;
+    EXPECT_TRUE(Has(r.err, "is the ")) << r.err;
+    EXPECT_EQ(ReadAll(dir / args[1]), before);
+  }
   WriteAll(dir / "bad.tps", "LM=61\n");
   r = Convert(dir, {"import", "bad.tps", "--list", "B"});
   EXPECT_EQ(r.status, 2) << r.err;

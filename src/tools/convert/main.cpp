@@ -130,6 +130,7 @@ int Import(const Options& o) {
     if (!o.force) return Failure(old->second + " exists; use --force to replace it");
     listPath = (listFile.parent_path() / old->second).string();  // replaced under its own name
   }
+  if (tl::SameExistingFile(o.input, listPath)) return Failure(listPath + " is the file imported; the list goes elsewhere");
 
   tl::ImportOptions check{o.scale, o.missingNegative};
   tl::ShapeNamer namer(ExistingNames(fs::path(".")), o.force);
@@ -161,6 +162,9 @@ int Import(const Options& o) {
     const auto bytes = tl::EncodeShapeFile(landmarks, static_cast<int>(s.landmarks.size()), accents,
                                            static_cast<int>(s.accents.size()));
     const std::string name = namer.Take(tl::WantedShapeName(s, listFile.stem().string()));
+    if (tl::SameExistingFile(o.input, name))
+      return Failure(name + " is the file imported; stopped after " + std::to_string(written.size()) +
+                     " shape files, " + listPath + " not written");
     if (std::string problem = WriteWhole(name, bytes); !problem.empty())
       return Failure(name + ": " + problem + "; stopped after " + std::to_string(written.size()) +
                      " shape files, " + listPath + " not written");
