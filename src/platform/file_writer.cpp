@@ -358,6 +358,11 @@ bool FileWriter::Open(const std::string& path, WriteProblem* problem, Mode mode)
   Discard();
   failed_ = {};
   mode_ = mode;
+  struct stat st;
+  if (mode == Mode::kNew && ::lstat(path.c_str(), &st) == 0) {
+    Set(problem, EEXIST, "exists");
+    return false;
+  }
   if (!WriteTargetOf(path, &target_, problem)) return false;
   const std::string dir = DirectoryOf(target_);
   TidyOnce(dir);
@@ -371,7 +376,6 @@ bool FileWriter::Open(const std::string& path, WriteProblem* problem, Mode mode)
   temp_ = name;
   slot_ = TakeSlot(temp_);
   ::flock(fd_, LOCK_EX | LOCK_NB);  // alive: a later run leaves it alone
-  struct stat st;
   if (::stat(target_.c_str(), &st) == 0) {
     ::fchmod(fd_, st.st_mode & 07777);
     if (::geteuid() == 0 && ::fchown(fd_, st.st_uid, st.st_gid) != 0) {

@@ -118,7 +118,11 @@ TEST_F(Writer, ALongestNameIsWrittenAndATakenNameIsLeftForNewFiles) {
   EXPECT_FALSE(Write(longest, "other", &problem, FileWriter::Mode::kNew));
   EXPECT_EQ(problem.err, EEXIST);
   EXPECT_EQ(Read(longest), "whole");
-  EXPECT_EQ(Entries(), std::vector<std::string>{longest});
+  // Taken by anything, a folder too: the caller may try another name.
+  mkdir(P("taken").c_str(), 0755);
+  EXPECT_FALSE(Write("taken", "other", &problem, FileWriter::Mode::kNew));
+  EXPECT_EQ(problem.err, EEXIST);
+  EXPECT_EQ(Entries(), (std::vector<std::string>{longest, "taken"}));
 }
 
 TEST_F(Writer, AFailureOfTheCallersOwnIsReportedAndLeavesNothing) {
