@@ -10,7 +10,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
-#include <csignal>
+#include <csignal>  // sigset_t: the signals held off while files take their places
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -82,13 +82,6 @@ int TakeSlot(const std::string& path) {
 
 void FreeSlot(int slot) {
   if (slot >= 0) slotUsed[slot].store(false);
-}
-
-extern "C" void RemoveTemporariesAndEnd(int sig) {
-  for (int i = 0; i < kSlots; ++i)
-    if (slotUsed[i].load()) ::unlink(slotPaths[i]);
-  ::signal(sig, SIG_DFL);
-  ::raise(sig);
 }
 
 // ---- the folder's lock and its tidying -----------------------------------------
@@ -558,13 +551,9 @@ bool ReadOrdinaryFile(const std::string& path, size_t limit, std::string* bytes,
   }
 }
 
-void RemoveTemporariesOnSignals() {
-  ::signal(SIGXFSZ, SIG_IGN);
-  ::signal(SIGPIPE, SIG_IGN);
-  struct sigaction sa{};
-  sa.sa_handler = RemoveTemporariesAndEnd;
-  sigemptyset(&sa.sa_mask);
-  for (int sig : {SIGTERM, SIGHUP, SIGINT}) ::sigaction(sig, &sa, nullptr);
+void RemoveLiveTemporaries() {
+  for (int i = 0; i < kSlots; ++i)
+    if (slotUsed[i].load()) ::unlink(slotPaths[i]);
 }
 
 }  // namespace tl

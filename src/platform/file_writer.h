@@ -117,9 +117,13 @@ void TidyFolder(const std::string& dir);
 // directory"; other failures give their system message in *problem.
 bool ReadOrdinaryFile(const std::string& path, size_t limit, std::string* bytes, WriteProblem* problem);
 
-// For the tools: SIGXFSZ and SIGPIPE no longer end the process (the write
-// fails instead and is reported), and SIGTERM, SIGHUP and SIGINT remove the
-// live temporaries before ending it as they would.
+// Removes the temporaries of the writers alive now; safe in a signal handler.
+void RemoveLiveTemporaries();
+
+// For the tools (file_writer_signals.cpp): SIGXFSZ and SIGPIPE no longer end
+// the process (the write fails instead and is reported), and SIGTERM,
+// SIGHUP and SIGINT remove the live temporaries before ending it as they
+// would.
 void RemoveTemporariesOnSignals();
 
 }  // namespace tl
