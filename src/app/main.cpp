@@ -78,7 +78,7 @@ int Run(const tl::Options& options, tl::DisplayKind& kind, RunEnd* end) {
     printer.SetSilenced(silence);
     auto journaling = std::make_unique<JournalDisplay>(
         std::move(display), fd, std::move(replay), [&printer] { printer.SetSilenced(false); },
-        silence ? ", its printing not printed again" : "");
+        silence ? ", no printing" : "");
     journal = journaling.get();
     display = std::move(journaling);
     if (fd < 0) display->Notice("keys not journaled: " + error);
