@@ -336,5 +336,34 @@ TEST(WindowDisplay, CtrlBreakHaltsTheRun) {
   EXPECT_EQ(o.status, 255) << "steps: " << o.steps << "\nstandard error: " << o.err;
 }
 
+// A typo ends the run, but the window stays with the error until a key is
+// pressed; standard error says how to go on, and the resumed session does
+// not print the listing again.
+TEST(WindowDisplay, ATypoKeepsTheWindowUntilAKeyAndTheResumePrintsNothingTwice) {
+#if !TESSALOOM_HAVE_WINDOW
+  GTEST_SKIP() << "built without SDL2: there is no window display";
+#endif
+  Sandbox box;
+  box.WriteFile("s1", ShapeFileOf({{0, 0}, {10, 0}, {0, 10}}));
+  box.WriteFile("s2", ShapeFileOf({{0, 0}, {10, 1}, {0, 10}}));
+  const std::string replayed = "Z\nX\ns1\nY\ns2\nS\nL\nJ\nZ\nX\n";
+  const std::string keys = replayed + "GORF1\n";
+  Outcome o = RunInWindow(box, Lines(keys) + "taken:" + std::to_string(keys.size()) + "\nkey:space\n");
+  if (!o.xStarted) GTEST_SKIP() << "no virtual X server could be started: " << o.noX;
+  EXPECT_EQ(o.status, 2) << "steps: " << o.steps << "\nstandard error: " << o.err;
+  EXPECT_EQ(o.steps.find("ended before"), std::string::npos) << o.steps;  // the key closed it
+  EXPECT_NE(o.steps.find("key:space"), std::string::npos) << o.steps;
+  EXPECT_NE(o.err.find("GORF1: "), std::string::npos) << o.err;
+  EXPECT_NE(o.err.find("tessaloom --resume\n"), std::string::npos) << o.err;
+  const std::string printed = box.ReadFile("LPT1.PRN");
+  ASSERT_FALSE(printed.empty());
+
+  Sandbox again;  // the folder as the session left it
+  for (const char* name : {"s1", "s2", "LPT1.PRN", ".tessaloom-keys"}) again.WriteFile(name, box.ReadFile(name));
+  o = RunInWindow(again, "taken:" + std::to_string(replayed.size()) + "\n" + Lines("s1\nZ\n"), "--resume");
+  EXPECT_EQ(o.status, 0) << "steps: " << o.steps << "\nstandard error: " << o.err;
+  EXPECT_EQ(again.ReadFile("LPT1.PRN"), printed);
+}
+
 }  // namespace
 }  // namespace tl::e2e
