@@ -226,6 +226,29 @@ TEST_F(Terminal, ASecondSessionInTheFolderKeepsNoJournalAndCannotResumeTheFirst)
   EXPECT_EQ(Journal(), "Z\nZ\n");  // the first session's keys alone
 }
 
+// A failure in a prompt's two-line window, once a text output is named (the
+// exit handler's frame): the whole frame stays in sight.
+TEST_F(Terminal, TheWholeErrorFrameShowsWhateverWindowThePromptSet) {
+  CopyDemo({"OV01", "OV02", "OV03"});
+  std::ofstream(dir_ / "L.LST") << "3\nOV01\nOV02\nOV03\n";
+  Start();
+  // The last screen stays to be read.
+  std::system(("tmux -L " + session_ + " set-window-option -t " + session_ + " remain-on-exit on").c_str());
+  ASSERT_TRUE(WaitFor("STATS OPTION:")) << Screen();
+  Keys("b Enter L Enter 1 Enter 1 Space 3 Enter o u t Enter");
+  ASSERT_TRUE(WaitFor("out.txt stored")) << Screen();
+  Keys("N Enter L Enter");
+  ASSERT_TRUE(WaitFor("Range types")) << Screen();
+  Keys("x Enter");  // not a number: 106
+  ASSERT_EQ(Status(), 106);
+  const std::string screen = Screen();
+  const std::string rule(48, '-');
+  const size_t top = screen.find(rule + "\nA small problem has developed.\n");
+  ASSERT_NE(top, std::string::npos) << screen;
+  EXPECT_NE(screen.find("\nCode    = 106\n\nThank you for your support!\n" + rule + "\n", top), std::string::npos)
+      << screen;
+}
+
 // A journal that is no ordinary writable file of its own is left as it is,
 // and the session goes on without one (a pipe does not hold the start up).
 TEST_F(Terminal, AJournalThatIsNotALogOfItsOwnIsLeftAlone) {
