@@ -55,7 +55,7 @@ int Run(const tl::Options& options, tl::DisplayKind& kind, RunEnd* end) {
       std::cerr << "tessaloom: --resume needs a journal: the terminal or window display and --journal\n";
       return 2;
     }
-    if (!ReadJournalToResume(options.journal, &replay, &why)) {
+    if (!ReadJournalToResume(options.journal, options.printer, &replay, &why)) {
       std::cerr << "tessaloom: nothing to resume: " << why << "\n";
       return 1;
     }

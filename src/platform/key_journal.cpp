@@ -117,6 +117,12 @@ bool Lock(int fd, bool exclusive) {
   }
 }
 
+// True when `path` names the file `st` describes.
+bool IsFile(const std::string& path, const struct stat& st) {
+  struct stat other;
+  return !path.empty() && ::stat(path.c_str(), &other) == 0 && other.st_dev == st.st_dev && other.st_ino == st.st_ino;
+}
+
 constexpr std::string_view kInUse = "in use by another session of the program";
 
 }  // namespace
@@ -129,14 +135,12 @@ int OpenJournal(const std::string& path, const std::string& printerPath, std::st
     *error = OpenFailure(path, errno);
     return -1;
   }
-  struct stat st, printer;
+  struct stat st;
   std::string_view refusal;
   if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) refusal = "not an ordinary file";
   // Whoever may write anyway (root) still leaves a read-only file alone.
   else if ((st.st_mode & 0222) == 0) refusal = "read-only";
-  else if (!printerPath.empty() && ::stat(printerPath.c_str(), &printer) == 0 && printer.st_dev == st.st_dev &&
-           printer.st_ino == st.st_ino)
-    refusal = "the printer's file";
+  else if (IsFile(printerPath, st)) refusal = "the printer's file";
   else if (!Lock(fd, true)) refusal = kInUse;
   if (refusal.empty() && ::ftruncate(fd, 0) != 0) refusal = FileFailureReason(DosCodeForErrno(errno, path));
   if (!refusal.empty()) {
@@ -148,7 +152,8 @@ int OpenJournal(const std::string& path, const std::string& printerPath, std::st
   return fd;
 }
 
-bool ReadJournalToResume(const std::string& path, std::string* bytes, std::string* error) {
+bool ReadJournalToResume(const std::string& path, const std::string& printerPath, std::string* bytes,
+                         std::string* error) {
   int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
   if (fd < 0) {
     *error = OpenFailure(path, errno);
@@ -157,6 +162,7 @@ bool ReadJournalToResume(const std::string& path, std::string* bytes, std::strin
   struct stat st;
   std::string_view refusal;
   if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) refusal = "not an ordinary file";
+  else if (IsFile(printerPath, st)) refusal = "the printer's file";
   else if (!Lock(fd, false)) refusal = kInUse;
   // Twice over the file: once to find where the replay ends, once to read
   // that much, so that a long journal costs no more memory than its replay.

@@ -96,7 +96,9 @@ class JournalDisplay : public Display {
 int OpenJournal(const std::string& path, const std::string& printerPath, std::string* error);
 // Reads the part of the journal at `path` that a resumed session replays
 // (ResumeLength), holding no more than that part; false with `error` set
-// when it cannot be read, is not an ordinary file or a live session holds it.
-bool ReadJournalToResume(const std::string& path, std::string* bytes, std::string* error);
+// when it cannot be read, is not an ordinary file, is the file that
+// `printerPath` names or a live session holds it.
+bool ReadJournalToResume(const std::string& path, const std::string& printerPath, std::string* bytes,
+                         std::string* error);
 
 }  // namespace tl

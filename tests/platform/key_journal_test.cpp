@@ -189,13 +189,13 @@ TEST_F(JournalFile, ASessionLocksItsJournalAgainstASecondAndAgainstResuming) {
   EXPECT_EQ(OpenJournal(Path("keys"), Path("LPT1.PRN"), &error), -1);
   EXPECT_NE(error.find("in use"), std::string::npos) << error;
   std::string replay = "untouched";
-  EXPECT_FALSE(ReadJournalToResume(Path("keys"), &replay, &error));
+  EXPECT_FALSE(ReadJournalToResume(Path("keys"), Path("LPT1.PRN"), &replay, &error));
   EXPECT_NE(error.find("in use"), std::string::npos) << error;
   EXPECT_EQ(Read("keys"), "A\nB\nC");
   ::close(first);
   // Once the session is over, its journal is resumed: all but the last line.
   replay.clear();
-  ASSERT_TRUE(ReadJournalToResume(Path("keys"), &replay, &error)) << error;
+  ASSERT_TRUE(ReadJournalToResume(Path("keys"), Path("LPT1.PRN"), &replay, &error)) << error;
   EXPECT_EQ(replay, "A\nB\n");
   int next = OpenJournal(Path("keys"), Path("LPT1.PRN"), &error);
   EXPECT_GE(next, 0) << error;
@@ -215,9 +215,10 @@ TEST_F(JournalFile, ANewJournalHasTheUsualModeAndOnlyAnOrdinaryFileIsResumed) {
 
   ::mkfifo(Path("fifo").c_str(), 0666);
   ::mkdir(Path("folder").c_str(), 0777);
-  for (const char* name : {"fifo", "folder", "missing"}) {
+  Write("LPT1.PRN", "printed\n");
+  for (const char* name : {"fifo", "folder", "missing", "LPT1.PRN"}) {
     std::string replay;
-    EXPECT_FALSE(ReadJournalToResume(Path(name), &replay, &error)) << name;
+    EXPECT_FALSE(ReadJournalToResume(Path(name), Path("LPT1.PRN"), &replay, &error)) << name;
     EXPECT_EQ(error.rfind(Path(name), 0), 0u) << error;
   }
 }
