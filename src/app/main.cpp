@@ -72,6 +72,7 @@ int Run(const tl::Options& options, tl::DisplayKind& kind, RunEnd* end) {
   // a replay prints is on the printer from the earlier session already,
   // unless --resume=print asks for it anew.
   JournalDisplay* journal = nullptr;
+  std::string journalNotice;  // shown once the display is attached
   if (kind != DisplayKind::kScript && !options.journal.empty()) {
     int fd = OpenJournal(options.journal, options.printer, &error);
     const bool silence = !replay.empty() && !options.resumePrints;
@@ -81,14 +82,15 @@ int Run(const tl::Options& options, tl::DisplayKind& kind, RunEnd* end) {
         silence ? ", no printing" : "");
     journal = journaling.get();
     display = std::move(journaling);
-    if (fd < 0) display->Notice("keys not journaled: " + error);
-    else if (silence) display->Notice("replaying the previous session without printing (--resume=print prints)");
+    if (fd < 0) journalNotice = "keys not journaled: " + error;
+    else if (silence) journalNotice = "replaying the previous session without printing (--resume=print prints)";
   }
 
   // The console, the graphics adapter, the printer port and the clock.
   Console console(*display);
   Graph graph(*adapter);
   display->Attach(console.Screen(), &graph.framebuffer());
+  if (!journalNotice.empty()) display->Notice(journalNotice);
   Clock clock = options.clock ? Clock(*options.clock) : Clock();
   Machine machine{console, graph, printer, clock};
   auto ws = std::make_unique<Workspace>(machine);

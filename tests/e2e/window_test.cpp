@@ -82,6 +82,9 @@ wid=""
 for i in $(seq 1200); do
   running || break
   wid=$(xdotool search --onlyvisible --name '^Tessaloom' 2>/dev/null | head -1)
+  # A title with a notice beyond ASCII (the em dash) may not be matched by
+  # name: the window's class is the program's own.
+  [ -n "$wid" ] || wid=$(xdotool search --onlyvisible --class '^tessaloom$' 2>/dev/null | head -1)
   if [ -n "$wid" ]; then
     timeout 10 xdotool windowfocus --sync "$wid" 2>>focus.txt
     [ "$(xdotool getwindowfocus 2>/dev/null)" = "$wid" ] && break
