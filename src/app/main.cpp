@@ -27,11 +27,19 @@
 
 namespace {
 
-// `failure` receives the line that names the file a run-ending failure was
-// about and why; the script display has written it on standard error
-// already, the others show it on their own until they close. `kind` becomes
-// the display opened (the window asked for by "auto" may give way).
-int Run(const tl::Options& options, tl::DisplayKind& kind, std::string* failure) {
+// How a run ended, for what main writes after the display has closed.
+struct RunEnd {
+  // The line that names the file a run-ending failure was about and why;
+  // the script display has written it on standard error already, the
+  // others show it on their own until they close.
+  std::string failure;
+  bool error = false;      // a run-time error ended the run
+  bool journaled = false;  // and the journal holds the session's keys
+};
+
+// `kind` becomes the display opened (the window asked for by "auto" may
+// give way).
+int Run(const tl::Options& options, tl::DisplayKind& kind, RunEnd* end) {
   using namespace tl;
 
   std::optional<AdapterKind> adapter = ParseAdapter(options.adapter);
@@ -40,18 +48,17 @@ int Run(const tl::Options& options, tl::DisplayKind& kind, std::string* failure)
               << ")\n";
     return 2;
   }
-  std::vector<int> replay;
+  std::string replay;
   if (options.resume) {
-    std::string journal, why;
+    std::string why;
     if (kind == DisplayKind::kScript || options.journal.empty()) {
       std::cerr << "tessaloom: --resume needs a journal: the terminal or window display and --journal\n";
       return 2;
     }
-    if (!ReadJournal(options.journal, &journal, &why)) {
+    if (!ReadJournalToResume(options.journal, options.printer, &replay, &why)) {
       std::cerr << "tessaloom: nothing to resume: " << why << "\n";
       return 1;
     }
-    replay = KeysToResume(journal);
   }
   std::string error;
   std::unique_ptr<Display> display =
@@ -60,23 +67,37 @@ int Run(const tl::Options& options, tl::DisplayKind& kind, std::string* failure)
     std::cerr << "tessaloom: " << error << "\n";
     return 1;
   }
-  // The keys of the session are journaled where a person types them.
+  PrinterPort printer(options.printer);
+  // The keys of the session are journaled where a person types them. What
+  // a replay prints is on the printer from the earlier session already,
+  // unless --resume=print asks for it anew.
+  JournalDisplay* journal = nullptr;
+  std::string journalNotice;  // shown once the display is attached
   if (kind != DisplayKind::kScript && !options.journal.empty()) {
-    int fd = CreateJournal(options.journal, &error);
-    display = std::make_unique<JournalDisplay>(std::move(display), fd, std::move(replay));
-    if (fd < 0) display->Notice("keys not journaled: " + error);
+    int fd = OpenJournal(options.journal, options.printer, &error);
+    const bool silence = !replay.empty() && !options.resumePrints;
+    printer.SetSilenced(silence);
+    auto journaling = std::make_unique<JournalDisplay>(
+        std::move(display), fd, std::move(replay), [&printer] { printer.SetSilenced(false); },
+        silence ? ", no printing" : "");
+    journal = journaling.get();
+    display = std::move(journaling);
+    if (fd < 0) journalNotice = "keys not journaled: " + error;
+    else if (silence) journalNotice = "replaying the previous session without printing (--resume=print prints)";
   }
 
   // The console, the graphics adapter, the printer port and the clock.
   Console console(*display);
   Graph graph(*adapter);
   display->Attach(console.Screen(), &graph.framebuffer());
-  PrinterPort printer(options.printer);
+  if (!journalNotice.empty()) display->Notice(journalNotice);
   Clock clock = options.clock ? Clock(*options.clock) : Clock();
   Machine machine{console, graph, printer, clock};
   auto ws = std::make_unique<Workspace>(machine);
-  // Nothing printed waits in memory while the program waits for the user.
+  // Nothing printed waits in memory while the program waits for the user;
+  // a write that waits for the printer keeps the window's events coming.
   console.SetWaitAction([&printer] { printer.WriteOut(); });
+  printer.SetWaitAction([&display] { display->Changed(); });
   InstallBreakSignalHandler();  // SIGINT, SIGTERM and SIGHUP are Ctrl-Break
 
   int status = 0;
@@ -98,12 +119,19 @@ int Run(const tl::Options& options, tl::DisplayKind& kind, std::string* failure)
   } catch (const RunError& e) {
     printer.Flush();
     if (!e.file.empty()) {
-      *failure = e.file + ": " + std::string(FileFailureReason(e.code));
-      display->Notice(*failure);
+      end->failure = e.file + ": " + std::string(FileFailureReason(e.code));
+      display->Notice(end->failure);
     }
     status = FinishRun(ws.get(), e.code, e.where);
+    end->error = true;
+    end->journaled = journal && journal->Kept();
+    display->ShowUntilDismissed();
   } catch (const Halt& h) {
+    // After Ctrl-Break the printer takes what it takes at once: a pipe no
+    // one reads cannot hold the ending up.
+    if (h.code == kCtrlBreak) RequestBreak();
     printer.Flush();
+    TakeBreak();
     status = FinishRun(ws.get(), h.code, std::nullopt);
   }
   std::fflush(stdout);
@@ -129,9 +157,13 @@ int main(int argc, char** argv) {
     return 0;
   }
   tl::DisplayKind kind = tl::ChooseDisplay(options.display);
-  std::string failure;
-  int status = Run(options, kind, &failure);
-  // The display has closed: the failure's line stays below what it showed.
-  if (!failure.empty() && kind != tl::DisplayKind::kScript) std::cerr << failure << "\n";
+  RunEnd end;
+  int status = Run(options, kind, &end);
+  // The display has closed: the failure's line stays below what it showed,
+  // and after it how to take the session up again.
+  if (!end.failure.empty() && kind != tl::DisplayKind::kScript) std::cerr << end.failure << "\n";
+  if (end.error && end.journaled)
+    std::cerr << "tessaloom: to take the session up again before the line that ended it: tessaloom --resume"
+              << (options.journal == tl::Options().journal ? "" : " --journal=" + options.journal) << "\n";
   return status;
 }

@@ -43,6 +43,11 @@ std::variant<Options, std::string> ParseOptions(int argc, const char* const* arg
       hasValue = true;
     }
     std::string opt = "--" + std::string(name);
+    if (name == "resume" && hasValue) {
+      if (value != "print") return "--resume takes no value but 'print', not '" + std::string(value) + "'";
+      o.resume = o.resumePrints = true;
+      continue;
+    }
     if (name == "help" || name == "version" || name == "resume" || name == "paper") {
       if (hasValue) return "option '" + opt + "' takes no value";
       (name == "help" ? o.help : name == "version" ? o.version : name == "resume" ? o.resume : o.paper) = true;
@@ -65,7 +70,7 @@ std::variant<Options, std::string> ParseOptions(int argc, const char* const* arg
         return "--adapter must be one of " + Choices(kAdapters) + ", not '" + v + "'";
       o.adapter = v;
     } else if (name == "printer") {
-      if (v.empty()) return "--printer needs a file name";
+      if (v.find_first_not_of(" \t") == std::string::npos) return "--printer needs a file name";
       o.printer = v;
     } else if (name == "journal") {
       o.journal = v;  // empty: no journal
@@ -107,7 +112,9 @@ std::string HelpText() {
          "                      typed in FILE, started afresh by each session (default\n"
          "                      .tessaloom-keys; --journal= keeps none)\n"
          "  --resume            replay the previous session's journal without its\n"
-         "                      last line (the one that ended the run), then go on\n"
+         "                      last line (the one that ended the run), then go on;\n"
+         "                      what the replayed keys print is not printed again\n"
+         "  --resume=print      the same, printing what the replayed keys print\n"
          "  --help              show this help and exit\n"
          "  --version           show the version and exit\n"
          "\n"

@@ -17,6 +17,7 @@ struct Options {
   std::optional<DateTime> clock;  // fixed system date and time
   std::string journal = ".tessaloom-keys";  // the keys of the session; empty: none
   bool resume = false;            // replay the previous session's journal first
+  bool resumePrints = false;      // ... printing what its keys print (--resume=print)
   bool help = false;
   bool version = false;
 };

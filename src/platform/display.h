@@ -59,6 +59,10 @@ class Display {
   virtual bool StandardOutputIsConsole() const { return false; }
   // Writes out everything held (the end of the run).
   virtual void Flush() {}
+  // The run ended on an error whose report is on the screen: a display that
+  // would vanish with it (the window) keeps showing it until a key is
+  // pressed or the window is closed.
+  virtual void ShowUntilDismissed() {}
   // The errno of a console write that failed (0: none), for the console to
   // end the run with.
   virtual int OutputFailure() const { return 0; }

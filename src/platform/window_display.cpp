@@ -58,6 +58,7 @@ class WindowDisplay : public DisplayBase {
   // failed console write.
   int OutputFailure() const override { return stdout_ ? stdout_->Failure() : 0; }
   void Flush() override;
+  void ShowUntilDismissed() override;
 
  protected:
   bool SavesPictures() const override { return true; }  // F12, at any time
@@ -105,6 +106,7 @@ class WindowDisplay : public DisplayBase {
 
   std::unique_ptr<PcTextOutput> stdout_;  // when standard output is redirected
   std::string status_;
+  std::string shownText_;  // the notice in the title, without the program's name
   bool paper_ = false;  // the vector pictures of F12 on white
 };
 
@@ -350,6 +352,15 @@ void WindowDisplay::BeforeWait() {
   RunWaitHook();
 }
 
+void WindowDisplay::ShowUntilDismissed() {
+  ProcessEvents();
+  keys_.clear();  // keys typed ahead before the failure do not close it
+  if (BreakRequested()) return;
+  const std::string ends = "a key or closing the window ends the program";
+  Status(shownText_.empty() ? ends : shownText_ + kTitleSeparator + ends);
+  ReadKey();
+}
+
 void WindowDisplay::Flush() {
   Present();
   if (stdout_) stdout_->Finish();
@@ -432,6 +443,7 @@ void WindowDisplay::Status(std::string_view text) {
   for (char c : text)
     if (static_cast<unsigned char>(c) >= 32) clean.push_back(c);
   if (!clean.empty()) title += kTitleSeparator + clean;
+  shownText_ = clean;
   if (title == status_) return;
   status_ = title;
   // X turns the UTF-8 title into the window's name properties by way of the

@@ -51,6 +51,14 @@ int FinishRun(Workspace* ws, uint16_t code, std::optional<Location> where) {
     // console write leaves the rest unwritten but keeps the status.
     try {
       Console& con = ws->pc.console;
+      if (!r.consoleLines.empty()) {
+        // The report scrolls the whole screen from where the cursor is,
+        // whatever text window the run left set: in a prompt's two lines
+        // only its last line would stay in sight.
+        const int col = con.Screen().CursorCol(), row = con.Screen().CursorRow();
+        con.Window(1, 1, TextScreen::kCols, TextScreen::kRows);
+        con.GotoXY(col, row);
+      }
       for (const std::string& line : r.consoleLines) con.WriteLine(line);
       if (!r.standardOutput.empty()) con.WriteStandardOutput(r.standardOutput);
     } catch (...) {

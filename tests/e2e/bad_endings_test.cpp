@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/ioctl.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -145,6 +146,54 @@ TEST(BadEndings, PrinterOnAPipeWhoseReaderWentAwayIsADeviceFault) {
   ExpectRunError(r, 160);  // not death by SIGPIPE
   ExpectEndedAtTheListing(r, 160);
   ExpectClean(r, box);
+}
+
+// A printer pipe whose reader stops reading: the write that waits for it
+// gives way to SIGTERM and SIGHUP, which end the run as Ctrl-Break does.
+TEST(BadEndings, SignalsEndARunWaitingOnAPrinterPipeThatIsNotRead) {
+  for (int sig : {SIGTERM, SIGHUP}) {
+    SCOPED_TRACE(sig);
+    Sandbox box;
+    WriteTwoShapes(box);
+    ASSERT_EQ(mkfifo((box.Dir() / "printer").c_str(), 0644), 0);
+    const int reader = open((box.Dir() / "printer").c_str(), O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(reader, 0);
+    const int capacity = fcntl(reader, F_SETPIPE_SZ, 4096);
+    ASSERT_GT(capacity, 0);
+    std::string keys = kListing;
+    for (int i = 0; i < 100; ++i) keys += "J\n";  // far more than the pipe holds
+    // Signalled once the pipe is nearly full and stays so: the program waits.
+    int last = -1, still = 0;
+    RunResult r = box.RunAndSignal(
+        keys,
+        [&](const std::string&) {
+          int held = 0;
+          ioctl(reader, FIONREAD, &held);
+          still = held == last ? still + 1 : 0;
+          last = held;
+          return held > capacity / 2 && still >= 20;
+        },
+        sig, {"--printer=printer"}, std::chrono::seconds(30));
+    close(reader);
+    EXPECT_FALSE(r.timedOut) << r.out.substr(r.out.size() > 300 ? r.out.size() - 300 : 0);
+    EXPECT_EQ(r.status, 255) << r.out;
+    EXPECT_EQ(r.out.find("Runtime error"), std::string::npos) << r.out;
+    EXPECT_TRUE(fs::is_fifo(box.Dir() / "printer"));
+    ExpectClean(r, box);
+  }
+}
+
+// A read-only printer file is refused as a store would refuse it, also for
+// root, and keeps its bytes.
+TEST(BadEndings, AReadOnlyPrinterFileEndsTheStartUpWithFive) {
+  Sandbox box;
+  box.WriteFile("LPT1.PRN", "printed before\n");
+  ASSERT_EQ(chmod((box.Dir() / "LPT1.PRN").c_str(), 0444), 0);
+  RunResult r = box.RunMain("Z\n");
+  EXPECT_EQ(r.status, 5) << r.out;
+  EXPECT_NE(r.out.find("Runtime error 5 at "), std::string::npos) << r.out;
+  EXPECT_NE(r.err.find("LPT1.PRN: "), std::string::npos) << r.err;
+  EXPECT_EQ(box.ReadFile("LPT1.PRN"), "printed before\n");
 }
 
 // 600 files, each compared with all 600: a run of some seconds, signalled

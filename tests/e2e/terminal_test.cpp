@@ -1,6 +1,7 @@
 // The terminal display in a real terminal: tmux runs the program, send-keys
 // types into it and capture-pane reads the screen.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -39,15 +40,18 @@ class Terminal : public ::testing::Test {
   }
   // Starts the program in the terminal display of a new tmux session (the
   // last one has ended).
-  void Start(const std::string& args = "", int width = 100, int height = 30) {
+  // Its standard error goes to the file "err" (with `which`, "err" +
+  // `which`), its status to "status" (+ `which`); `which` names a second
+  // session beside the first (Keys and Screen take it too).
+  void Start(const std::string& args = "", int width = 100, int height = 30, const std::string& which = "") {
     std::error_code ec;
-    fs::remove(dir_ / "status", ec);
+    fs::remove(dir_ / ("status" + which), ec);
     std::string cmd = "cd " + dir_.string() + " && TERM=xterm-256color " TESSALOOM_BIN
-                      " --display=terminal " + args + "; echo $? > status";
+                      " --display=terminal " + args + " 2>err" + which + "; echo $? > status" + which;
     // A server whose last session has just ended may still be shutting
     // down and refuse the new session: then it is asked again.
     const std::string start = "tmux -L " + session_ + " new-session -d -x " + std::to_string(width) + " -y " +
-                              std::to_string(height) + " -s " + session_ + " '" + cmd + "'";
+                              std::to_string(height) + " -s " + session_ + which + " '" + cmd + "'";
     for (int attempt = 0; attempt < 20 && std::system(start.c_str()) != 0; ++attempt)
       std::this_thread::sleep_for(std::chrono::milliseconds(100));
   }
@@ -66,37 +70,38 @@ class Terminal : public ::testing::Test {
     std::ofstream(dir_ / ".tessaloom-keys", std::ios::binary)
         << "e\nDEMOAVG\n1 3\n1 60\n3\n1 20 61\n21 40 62\n41 60 63\nleft out\n";
   }
-  std::string Journal() {
-    std::ifstream in(dir_ / ".tessaloom-keys", std::ios::binary);
+  std::string Read(const std::string& name) {
+    std::ifstream in(dir_ / name, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
   }
+  std::string Journal() { return Read(".tessaloom-keys"); }
   void TearDown() override {
     if (session_.empty()) return;
     std::system(("tmux -L " + session_ + " kill-server 2>/dev/null").c_str());
     std::error_code ec;
     fs::remove_all(dir_, ec);
   }
-  void Keys(const std::string& keys) {
-    std::system(("tmux -L " + session_ + " send-keys -t " + session_ + " " + keys).c_str());
+  void Keys(const std::string& keys, const std::string& which = "") {
+    std::system(("tmux -L " + session_ + " send-keys -t " + session_ + which + " " + keys).c_str());
   }
   void Tmux(const std::string& command) {
     std::system(("tmux -L " + session_ + " " + command + " -t " + session_).c_str());
   }
-  std::string Screen(bool escapes = false) {
-    return Shell("tmux -L " + session_ + " capture-pane -p " + (escapes ? "-e " : "") + "-t " + session_);
+  std::string Screen(bool escapes = false, const std::string& which = "") {
+    return Shell("tmux -L " + session_ + " capture-pane -p " + (escapes ? "-e " : "") + "-t " + session_ + which);
   }
   // Waits until the screen shows `text` (at most 10 seconds).
-  bool WaitFor(const std::string& text) {
+  bool WaitFor(const std::string& text, const std::string& which = "") {
     for (int i = 0; i < 200; ++i) {
-      if (Screen().find(text) != std::string::npos) return true;
+      if (Screen(false, which).find(text) != std::string::npos) return true;
       std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
     return false;
   }
   // The exit status written by the shell after the program ended.
-  int Status() {
+  int Status(const std::string& which = "") {
     for (int i = 0; i < 200; ++i) {
-      std::ifstream in(dir_ / "status");
+      std::ifstream in(dir_ / ("status" + which));
       int s;
       if (in >> s) return s;
       std::this_thread::sleep_for(std::chrono::milliseconds(50));
@@ -169,6 +174,99 @@ TEST_F(Terminal, AResumedSessionIsBackBeforeTheMistake) {
   EXPECT_EQ(Status(), 0);
   // The new journal holds the replayed keys and those typed after them.
   EXPECT_EQ(Journal().rfind("Z\nX\nOV01\nY\nLA01\nS\nL\nZ\nX\nOV01\nZ\n", 0), 0u) << Journal();
+}
+
+// A typo after a printed listing: standard error says how to go on, and the
+// resumed session does not print the listing again unless asked to.
+TEST_F(Terminal, AResumedSessionPrintsNothingTwiceUnlessAsked) {
+  CopyDemo({"OV01", "LA01"});
+  Start();
+  ASSERT_TRUE(WaitFor("STATS OPTION:")) << Screen();
+  Keys("Z Enter X Enter O V 0 1 Enter Y Enter L A 0 1 Enter");
+  ASSERT_TRUE(WaitFor("filename: LA01")) << Screen();
+  Keys("S Enter L Enter J Enter Z Enter X Enter G O R F 1 Enter");
+  ASSERT_EQ(Status(), 2);
+  EXPECT_NE(Read("err").find("GORF1: "), std::string::npos) << Read("err");
+  EXPECT_NE(Read("err").find("tessaloom --resume\n"), std::string::npos) << Read("err");
+  const std::string printed = Read("LPT1.PRN");
+  ASSERT_FALSE(printed.empty());
+
+  Start("--resume");
+  ASSERT_TRUE(WaitFor("no printing); the keyboard is yours")) << Screen();
+  Keys("O V 0 1 Enter Z Enter");  // the name meant, then the end
+  EXPECT_EQ(Status(), 0);
+  EXPECT_EQ(Read("LPT1.PRN"), printed);
+  EXPECT_EQ(Read("err"), "");  // a run that ends well suggests nothing
+
+  Start("--resume=print");  // the same keys once more, printing
+  ASSERT_TRUE(WaitFor("the keyboard is yours")) << Screen();
+  Keys("Z Enter");
+  EXPECT_EQ(Status(), 0);
+  EXPECT_EQ(Read("LPT1.PRN"), printed + printed);
+}
+
+// Two sessions in one folder: the second keeps no journal, and --resume
+// does not replay the journal the first is still writing.
+TEST_F(Terminal, ASecondSessionInTheFolderKeepsNoJournalAndCannotResumeTheFirst) {
+  Start();
+  ASSERT_TRUE(WaitFor("STATS OPTION:")) << Screen();
+  Keys("Z Enter");
+  ASSERT_TRUE(WaitFor("MAIN OPTION:")) << Screen();
+  Start("", 100, 30, "b");
+  ASSERT_TRUE(WaitFor("in use by another session", "b")) << Screen(false, "b");
+  Keys("Z Enter M Enter", "b");
+  ASSERT_TRUE(WaitFor("MAIN OPTION: M", "b")) << Screen(false, "b");
+  Keys("Z Enter", "b");
+  EXPECT_EQ(Status("b"), 0);
+  Start("--resume", 100, 30, "c");
+  EXPECT_EQ(Status("c"), 1);
+  EXPECT_NE(Read("errc").find(".tessaloom-keys: in use by another session"), std::string::npos) << Read("errc");
+  Keys("Z Enter");
+  EXPECT_EQ(Status(), 0);
+  EXPECT_EQ(Journal(), "Z\nZ\n");  // the first session's keys alone
+}
+
+// A failure in a prompt's two-line window, once a text output is named (the
+// exit handler's frame): the whole frame stays in sight.
+TEST_F(Terminal, TheWholeErrorFrameShowsWhateverWindowThePromptSet) {
+  CopyDemo({"OV01", "OV02", "OV03"});
+  std::ofstream(dir_ / "L.LST") << "3\nOV01\nOV02\nOV03\n";
+  Start();
+  // The last screen stays to be read.
+  std::system(("tmux -L " + session_ + " set-window-option -t " + session_ + " remain-on-exit on").c_str());
+  ASSERT_TRUE(WaitFor("STATS OPTION:")) << Screen();
+  Keys("b Enter L Enter 1 Enter 1 Space 3 Enter o u t Enter");
+  ASSERT_TRUE(WaitFor("out.txt stored")) << Screen();
+  Keys("N Enter L Enter");
+  ASSERT_TRUE(WaitFor("Range types")) << Screen();
+  Keys("x Enter");  // not a number: 106
+  ASSERT_EQ(Status(), 106);
+  const std::string screen = Screen();
+  const std::string rule(48, '-');
+  const size_t top = screen.find(rule + "\nA small problem has developed.\n");
+  ASSERT_NE(top, std::string::npos) << screen;
+  EXPECT_NE(screen.find("\nCode    = 106\n\nThank you for your support!\n" + rule + "\n", top), std::string::npos)
+      << screen;
+}
+
+// A journal that is no ordinary writable file of its own is left as it is,
+// and the session goes on without one (a pipe does not hold the start up).
+TEST_F(Terminal, AJournalThatIsNotALogOfItsOwnIsLeftAlone) {
+  CopyDemo({"OV02"});
+  fs::permissions(dir_ / "OV02", fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+  std::ofstream(dir_ / "LPT1.PRN") << "printed before\n";
+  ASSERT_EQ(mkfifo((dir_ / "keys").c_str(), 0644), 0);
+  const std::string shape = Read("OV02");
+  for (const char* journal : {"OV02", "LPT1.PRN", "keys"}) {
+    SCOPED_TRACE(journal);
+    Start(std::string("--journal=") + journal);
+    ASSERT_TRUE(WaitFor("keys not journaled")) << Screen();
+    Keys("Z Enter Z Enter");
+    EXPECT_EQ(Status(), 0);
+  }
+  EXPECT_EQ(Read("OV02"), shape);
+  EXPECT_EQ(Read("LPT1.PRN"), "printed before\n");
+  EXPECT_TRUE(fs::is_fifo(dir_ / "keys"));
 }
 
 // Text the program writes to standard output, on the screen: each line of

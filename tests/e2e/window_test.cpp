@@ -2,7 +2,9 @@
 // xdotool drive the stats menu and the main loop to the end, and the plot
 // shows in the window, in its F12 picture and in its snapshot.
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -82,6 +84,9 @@ wid=""
 for i in $(seq 1200); do
   running || break
   wid=$(xdotool search --onlyvisible --name '^Tessaloom' 2>/dev/null | head -1)
+  # A title with a notice beyond ASCII (the em dash) may not be matched by
+  # name: the window's class is the program's own.
+  [ -n "$wid" ] || wid=$(xdotool search --onlyvisible --class '^tessaloom$' 2>/dev/null | head -1)
   if [ -n "$wid" ]; then
     timeout 10 xdotool windowfocus --sync "$wid" 2>>focus.txt
     [ "$(xdotool getwindowfocus 2>/dev/null)" = "$wid" ] && break
@@ -332,6 +337,58 @@ TEST(WindowDisplay, CtrlBreakHaltsTheRun) {
 #endif
   Sandbox box;
   Outcome o = RunInWindow(box, "key:ctrl+Pause\n");
+  if (!o.xStarted) GTEST_SKIP() << "no virtual X server could be started: " << o.noX;
+  EXPECT_EQ(o.status, 255) << "steps: " << o.steps << "\nstandard error: " << o.err;
+}
+
+// A typo ends the run, but the window stays with the error until a key is
+// pressed; standard error says how to go on, and the resumed session does
+// not print the listing again.
+TEST(WindowDisplay, ATypoKeepsTheWindowUntilAKeyAndTheResumePrintsNothingTwice) {
+#if !TESSALOOM_HAVE_WINDOW
+  GTEST_SKIP() << "built without SDL2: there is no window display";
+#endif
+  Sandbox box;
+  box.WriteFile("s1", ShapeFileOf({{0, 0}, {10, 0}, {0, 10}}));
+  box.WriteFile("s2", ShapeFileOf({{0, 0}, {10, 1}, {0, 10}}));
+  const std::string replayed = "Z\nX\ns1\nY\ns2\nS\nL\nJ\nZ\nX\n";
+  const std::string keys = replayed + "GORF1\n";
+  Outcome o = RunInWindow(box, Lines(keys) + "taken:" + std::to_string(keys.size()) + "\nkey:space\n");
+  if (!o.xStarted) GTEST_SKIP() << "no virtual X server could be started: " << o.noX;
+  EXPECT_EQ(o.status, 2) << "steps: " << o.steps << "\nstandard error: " << o.err;
+  EXPECT_EQ(o.steps.find("ended before"), std::string::npos) << o.steps;  // the key closed it
+  EXPECT_NE(o.steps.find("key:space"), std::string::npos) << o.steps;
+  EXPECT_NE(o.err.find("GORF1: "), std::string::npos) << o.err;
+  EXPECT_NE(o.err.find("tessaloom --resume\n"), std::string::npos) << o.err;
+  const std::string printed = box.ReadFile("LPT1.PRN");
+  ASSERT_FALSE(printed.empty());
+
+  Sandbox again;  // the folder as the session left it
+  for (const char* name : {"s1", "s2", "LPT1.PRN", ".tessaloom-keys"}) again.WriteFile(name, box.ReadFile(name));
+  o = RunInWindow(again, "taken:" + std::to_string(replayed.size()) + "\n" + Lines("s1\nZ\n"), "--resume");
+  EXPECT_EQ(o.status, 0) << "steps: " << o.steps << "\nstandard error: " << o.err;
+  EXPECT_EQ(again.ReadFile("LPT1.PRN"), printed);
+}
+
+// Ctrl-Break in the window ends a run that waits for a printer pipe no
+// one reads: the window's events are taken while the print waits.
+TEST(WindowDisplay, CtrlBreakEndsAPrintThatWaitsForAPipe) {
+#if !TESSALOOM_HAVE_WINDOW
+  GTEST_SKIP() << "built without SDL2: there is no window display";
+#endif
+  Sandbox box;
+  box.WriteFile("s1", ShapeFileOf({{0, 0}, {10, 0}, {0, 10}}));
+  box.WriteFile("s2", ShapeFileOf({{0, 0}, {10, 1}, {0, 10}}));
+  // Beside the working folder, which the harness copies (a pipe is no file to copy).
+  const std::filesystem::path fifo = box.Dir().parent_path() / "printer";
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0644), 0);
+  const int reader = open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
+  ASSERT_GE(reader, 0);
+  ASSERT_GT(fcntl(reader, F_SETPIPE_SZ, 4096), 0);
+  std::string keys = "Z\nX\ns1\nY\ns2\nS\nL\n";
+  for (int i = 0; i < 20; ++i) keys += "J\n";  // more than the pipe holds
+  Outcome o = RunInWindow(box, Lines(keys) + "key:ctrl+Pause\n", "--printer=../printer");
+  close(reader);
   if (!o.xStarted) GTEST_SKIP() << "no virtual X server could be started: " << o.noX;
   EXPECT_EQ(o.status, 255) << "steps: " << o.steps << "\nstandard error: " << o.err;
 }

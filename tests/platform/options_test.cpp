@@ -82,6 +82,9 @@ TEST(Options, MistakesGiveAMessage) {
       {{"--adapter=vga2"}, "--adapter must be one of"},
       {{"--printer"}, "'--printer' needs a value"},
       {{"--printer="}, "--printer needs a file name"},
+      {{"--printer=   "}, "--printer needs a file name"},
+      {{"--printer", " \t "}, "--printer needs a file name"},
+      {{"--resume=all"}, "--resume takes no value but 'print'"},
       {{"--snapshots="}, "--snapshots needs a folder name"},
       {{"--clock=1994-02-30T00:00:00"}, "--clock must be"},
       {{"--clock=1994-2-3T00:00:00"}, "--clock must be"},
@@ -112,6 +115,10 @@ TEST(Options, JournalAndResume) {
   ASSERT_TRUE(std::holds_alternative<Options>(r));
   EXPECT_EQ(std::get<Options>(r).journal, "keys.txt");
   EXPECT_TRUE(std::get<Options>(r).resume);
+  EXPECT_FALSE(std::get<Options>(r).resumePrints);
+  r = Parse({"--resume=print"});
+  ASSERT_TRUE(std::holds_alternative<Options>(r));
+  EXPECT_TRUE(std::get<Options>(r).resume && std::get<Options>(r).resumePrints);
   r = Parse({"--journal="});  // none kept
   ASSERT_TRUE(std::holds_alternative<Options>(r));
   EXPECT_EQ(std::get<Options>(r).journal, "");
@@ -120,7 +127,7 @@ TEST(Options, JournalAndResume) {
 TEST(Options, HelpNamesEveryOption) {
   std::string help = HelpText();
   for (const char* opt : {"--display", "--adapter", "--printer", "--snapshots", "--clock", "--journal", "--resume",
-                          "--paper", "--help", "--version"})
+                          "--resume=print", "--paper", "--help", "--version"})
     EXPECT_NE(help.find(opt), std::string::npos) << opt;
 }
 
