@@ -15,7 +15,7 @@ FUZZ_SECONDS ?= 60
 FUZZ_RUNS    ?= 2000
 PREFIX ?= /usr/local
 
-.PHONY: all deps run demo test bench install clean fuzz fuzz-build r r-test
+.PHONY: all deps run demo test layers bench install clean fuzz fuzz-build r r-test
 
 all: deps
 	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release >/dev/null
@@ -43,6 +43,11 @@ test: all
 	@$(MAKE) --no-print-directory fuzz-build
 	@echo "Fuzz targets, briefly over their kept corpus (fuzz/corpus/):"
 	cd $(FUZZ) && ctest --output-on-failure -j$(JOBS)
+
+# The one-way layers (docs/ARCHITECTURE.md): no include and no symbol of a
+# layer's objects from a layer above it. `make test` runs it as the test Layers.
+layers: all
+	sh tests/layers/check_layers.sh . $(BUILD)
 
 # The R package (r/), compiled over the build's arithmetic library
 # (tessaloom_arith) and installed into $(BUILD)/r-lib; built from a copy in
