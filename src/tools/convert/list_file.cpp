@@ -1,38 +1,29 @@
 #include "list_file.h"
 
+#include "base/cp437.h"
+#include "shapes/list_file_format.h"
 #include "text_lines.h"
 
 namespace tl {
 
 ListContents ReadListFile(std::string_view text) {
   ListContents out;
-  const auto lines = SplitLines(text);
-  if (lines.empty()) {
-    out.problems.push_back({1, "empty list: the first line must hold the count of names"});
+  const ListFileContents list = DecodeListFile(text);
+  if (list.countLine == 0) {
+    out.problems.push_back({1, "empty list: it must begin with the count of names"});
     return out;
   }
-  auto tokens = SplitBlanks(lines[0]);
-  auto count = tokens.empty() ? std::nullopt : ParseInteger(tokens[0]);
-  if (!count) {
-    out.problems.push_back({1, "the first line must hold the count of names"});
+  if (list.countMalformed) {
+    out.problems.push_back({list.countLine, "the list must begin with the count of names"});
     return out;
   }
-  for (long i = 1; i <= *count; ++i) {
-    if (static_cast<size_t>(i) >= lines.size()) {
-      out.problems.push_back({static_cast<int>(i + 1), "the list announces " + std::to_string(*count) +
-                                                           " names but ends after " + std::to_string(i - 1)});
-      break;
-    }
-    std::string_view name = TrimBlanks(lines[i].substr(0, 15));
-    if (name.empty()) out.problems.push_back({static_cast<int>(i + 1), "empty name"});
-    else out.entries.push_back({static_cast<int>(i + 1), std::string(name)});
+  int line = list.countLine;
+  for (const std::string& read : list.names) {
+    std::string_view name = TrimBlanks(read);
+    if (name.empty()) out.problems.push_back({++line, "empty name"});
+    else out.entries.push_back({++line, DiskName(name)});
   }
-  return out;
-}
-
-std::string FormatListFile(const std::vector<std::string>& names) {
-  std::string out = std::to_string(names.size()) + "\n";
-  for (const auto& n : names) out += n + "\n";
+  if (std::string notice = ListFileNotice(list); !notice.empty()) out.problems.push_back({line + 1, notice});
   return out;
 }
 
