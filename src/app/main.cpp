@@ -34,12 +34,6 @@ namespace {
 int Run(const tl::Options& options, tl::DisplayKind& kind, std::string* failure) {
   using namespace tl;
 
-  std::optional<AdapterKind> adapter = ParseAdapter(options.adapter);
-  if (!adapter) {
-    std::cerr << "tessaloom: unknown adapter '" << options.adapter << "' (" << AdapterChoices()
-              << ")\n";
-    return 2;
-  }
   std::vector<int> replay;
   if (options.resume) {
     std::string journal, why;
@@ -69,7 +63,7 @@ int Run(const tl::Options& options, tl::DisplayKind& kind, std::string* failure)
 
   // The console, the graphics adapter, the printer port and the clock.
   Console console(*display);
-  Graph graph(*adapter);
+  Graph graph(options.adapter);
   display->Attach(console.Screen(), &graph.framebuffer());
   PrinterPort printer(options.printer);
   Clock clock = options.clock ? Clock(*options.clock) : Clock();

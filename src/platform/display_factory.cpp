@@ -1,6 +1,7 @@
 #include "platform/display_factory.h"
 
 #include <cstdlib>
+#include <utility>
 #include <unistd.h>
 
 #include "platform/break_signal.h"
@@ -12,21 +13,42 @@
 #endif
 
 namespace tl {
-#if TESSALOOM_HAVE_WINDOW
 namespace {
 
+// The --display= values, in the order usage messages give them.
+constexpr struct {
+  std::string_view option;
+  DisplayRequest request;
+} kDisplayNames[] = {
+    {"auto", std::nullopt},
+    {"window", DisplayKind::kWindow},
+    {"terminal", DisplayKind::kTerminal},
+    {"script", DisplayKind::kScript},
+};
+
+#if TESSALOOM_HAVE_WINDOW
 bool Set(const char* name) {
   const char* v = std::getenv(name);
   return v && *v;
 }
-
-}  // namespace
 #endif
 
-DisplayKind ChooseDisplay(std::string_view option) {
-  if (option == "window") return DisplayKind::kWindow;
-  if (option == "terminal") return DisplayKind::kTerminal;
-  if (option == "script") return DisplayKind::kScript;
+}  // namespace
+
+std::optional<DisplayRequest> ParseDisplay(std::string_view option) {
+  for (const auto& d : kDisplayNames)
+    if (d.option == option) return std::optional<DisplayRequest>(std::in_place, d.request);
+  return std::nullopt;
+}
+
+std::string DisplayChoices(std::string_view separator) {
+  std::string out;
+  for (const auto& d : kDisplayNames) out.append(out.empty() ? "" : separator).append(d.option);
+  return out;
+}
+
+DisplayKind ChooseDisplay(DisplayRequest asked) {
+  if (asked) return *asked;
   bool inTty = isatty(0) == 1;
 #if TESSALOOM_HAVE_WINDOW
   if (inTty && (Set("DISPLAY") || Set("WAYLAND_DISPLAY"))) return DisplayKind::kWindow;
@@ -51,22 +73,20 @@ std::unique_ptr<Display> CreateDisplay(DisplayKind kind, const DisplayOptions& o
       if (d) InstallBreakSignalHandler();
       return d;
     }
-    case DisplayKind::kScript: {
-      auto d = std::make_unique<ScriptDisplay>(0, 1);
-      if (!TakeSnapshotsAtWaits(*d, options.snapshotsDir, {}, true, options.paper, error)) return nullptr;
-      InstallBreakSignalHandler();
-      return d;
-    }
+    case DisplayKind::kScript:
+      break;
   }
-  if (error) *error = "unknown display";
-  return nullptr;
+  auto d = std::make_unique<ScriptDisplay>(0, 1);
+  if (!TakeSnapshotsAtWaits(*d, options.snapshotsDir, {}, true, options.paper, error)) return nullptr;
+  InstallBreakSignalHandler();
+  return d;
 }
 
-std::unique_ptr<Display> OpenDisplay(std::string_view option, const DisplayOptions& options,
+std::unique_ptr<Display> OpenDisplay(DisplayRequest asked, const DisplayOptions& options,
                                      DisplayKind* kind, std::string* error) {
-  *kind = ChooseDisplay(option);
+  *kind = ChooseDisplay(asked);
   std::unique_ptr<Display> display = CreateDisplay(*kind, options, error);
-  if (display || *kind != DisplayKind::kWindow || option == "window") return display;
+  if (display || asked) return display;
   *kind = isatty(0) == 1 ? DisplayKind::kTerminal : DisplayKind::kScript;
   return CreateDisplay(*kind, options, error);
 }
