@@ -5,12 +5,10 @@
 #include <unistd.h>
 
 #include "platform/break_signal.h"
+#include "platform/modules.h"
 #include "platform/script_display.h"
 #include "platform/snapshots.h"
 #include "platform/terminal_display.h"
-#if TESSALOOM_HAVE_WINDOW
-#include "platform/modules.h"
-#endif
 
 namespace tl {
 namespace {
@@ -26,12 +24,10 @@ constexpr struct {
     {"script", DisplayKind::kScript},
 };
 
-#if TESSALOOM_HAVE_WINDOW
 bool Set(const char* name) {
   const char* v = std::getenv(name);
   return v && *v;
 }
-#endif
 
 }  // namespace
 
@@ -50,9 +46,7 @@ std::string DisplayChoices(std::string_view separator) {
 DisplayKind ChooseDisplay(DisplayRequest asked) {
   if (asked) return *asked;
   bool inTty = isatty(0) == 1;
-#if TESSALOOM_HAVE_WINDOW
   if (inTty && (Set("DISPLAY") || Set("WAYLAND_DISPLAY"))) return DisplayKind::kWindow;
-#endif
   return inTty ? DisplayKind::kTerminal : DisplayKind::kScript;
 }
 
@@ -60,12 +54,7 @@ std::unique_ptr<Display> CreateDisplay(DisplayKind kind, const DisplayOptions& o
                                        std::string* error) {
   switch (kind) {
     case DisplayKind::kWindow:
-#if TESSALOOM_HAVE_WINDOW
       return LoadWindowDisplay(options, error);
-#else
-      if (error) *error = "this build has no window display";
-      return nullptr;
-#endif
     case DisplayKind::kTerminal: {
       auto d = TerminalDisplay::Open(error);
       if (d && !TakeSnapshotsAtWaits(*d, options.snapshotsDir, "tessaloom-screen.png", false, options.paper, error))

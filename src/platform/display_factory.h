@@ -24,9 +24,10 @@ struct DisplayOptions {
   bool paper = false;        // --paper: the SVG and PDF pictures on white
 };
 
-// The kind asked for; for "auto", the window when built with the window
-// module (SDL2), a display is reachable and standard input is a terminal;
-// else the terminal when standard input is a terminal; else script.
+// The kind asked for; for "auto", the window when a display is reachable and
+// standard input is a terminal (OpenDisplay goes on without it when the
+// window module is missing); else the terminal when standard input is a
+// terminal; else script.
 DisplayKind ChooseDisplay(DisplayRequest asked);
 // Creates the display; nullptr with `error` set when it cannot be opened.
 std::unique_ptr<Display> CreateDisplay(DisplayKind kind, const DisplayOptions& options,

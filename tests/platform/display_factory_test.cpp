@@ -20,11 +20,12 @@ TEST(DisplayFactory, NamedDisplaysAreTakenAsNamed) {
 }
 
 #if !TESSALOOM_HAVE_WINDOW
+// A build without SDL2 has no window module: a window is refused as when
+// the module is missing from an install.
 TEST(DisplayFactory, ABuildWithoutWindowSaysSo) {
   std::string error;
   EXPECT_EQ(CreateDisplay(DisplayKind::kWindow, {}, &error), nullptr);
-  EXPECT_EQ(error, "this build has no window display");
-  EXPECT_NE(ChooseDisplay(std::nullopt), DisplayKind::kWindow);
+  EXPECT_NE(error.find("the window module is not installed"), std::string::npos) << error;
 }
 #endif
 
