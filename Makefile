@@ -1,4 +1,6 @@
-# Wraps CMake. Every target first installs what is missing (Debian packages).
+# Wraps CMake. Every target first installs what is missing (Debian packages):
+# the program's build needs the group "build" of scripts/setup-deps.sh, the
+# tests, the R package, the benchmarks and the fuzz targets the group "test".
 # JOBS: how many jobs the builds and the tests run at once. Under `make -jN`
 # the CMake builds share make's N jobs instead: their lines are marked
 # recursive (+) so that they get make's job server, and are given no -j of
@@ -15,14 +17,16 @@ FUZZ_SECONDS ?= 60
 FUZZ_RUNS    ?= 2000
 PREFIX ?= /usr/local
 
-.PHONY: all deps run demo test bench install clean fuzz fuzz-build r r-test
+.PHONY: all deps run demo test layers bench install clean fuzz fuzz-build r r-test
 
 all: deps
 	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release >/dev/null
 	+cmake --build $(BUILD) $(BUILD_JOBS)
 
+DEPS ?= build
+test r r-test bench fuzz fuzz-build: DEPS = test
 deps:
-	@scripts/setup-deps.sh
+	@scripts/setup-deps.sh $(DEPS)
 
 run: all
 	cd examples/demo && ../../$(BUILD)/tessaloom
@@ -37,12 +41,17 @@ demo: all
 test: all
 	cmake -S . -B $(ASAN) -DCMAKE_BUILD_TYPE=Debug -DTESSALOOM_SANITIZE=ON >/dev/null
 	+cmake --build $(ASAN) $(BUILD_JOBS)
-	cd $(BUILD) && ctest --output-on-failure -j$(JOBS)
+	cd $(BUILD) && ctest --output-on-failure --no-tests=error -j$(JOBS)
 	@$(MAKE) --no-print-directory r-test
-	cd $(ASAN) && ASAN_OPTIONS=detect_leaks=0 ctest --output-on-failure -j$(JOBS)
+	cd $(ASAN) && ASAN_OPTIONS=detect_leaks=0 ctest --output-on-failure --no-tests=error -j$(JOBS)
 	@$(MAKE) --no-print-directory fuzz-build
 	@echo "Fuzz targets, briefly over their kept corpus (fuzz/corpus/):"
-	cd $(FUZZ) && ctest --output-on-failure -j$(JOBS)
+	cd $(FUZZ) && ctest --output-on-failure --no-tests=error -j$(JOBS)
+
+# The one-way layers (docs/ARCHITECTURE.md): no include and no symbol of a
+# layer's objects from a layer above it. `make test` runs it as the test Layers.
+layers: all
+	sh tests/layers/check_layers.sh . $(BUILD)
 
 # The R package (r/), compiled over the build's arithmetic library
 # (tessaloom_arith) and installed into $(BUILD)/r-lib; built from a copy in

@@ -9,7 +9,7 @@
 #include <fstream>
 #include <string_view>
 
-#include "batch/list_file_format.h"
+#include "shapes/list_file_format.h"
 #include "batch/list_files.h"
 #include "batch/number_entry.h"
 #include "fuzz_check.h"

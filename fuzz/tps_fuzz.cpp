@@ -14,6 +14,7 @@
 #include "import_checks.h"
 #include "landmark_writer.h"
 #include "list_file.h"
+#include "shapes/list_file_format.h"
 #include "shape_names.h"
 #include "text_lines.h"
 #include "tps_reader.h"
@@ -74,7 +75,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     CheckNotes(list.problems, lines);
     for (const ListEntry& e : list.entries) {
       FUZZ_CHECK(e.line >= 2 && e.line <= lines);
-      FUZZ_CHECK(!e.name.empty() && e.name.size() <= 15);
+      // At most 15 PC characters, each at most three bytes of UTF-8.
+      FUZZ_CHECK(!e.name.empty() && e.name.size() <= 3 * kListNameLength);
     }
     return 0;
   }

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "batch/list_file_format.h"
+#include "base/cp437.h"
 #include "fitting/least_squares.h"
 #include "fitting/residual_report.h"
 #include "fitting/robust_fit.h"
@@ -20,6 +20,7 @@
 #include "multivariate/group_stats.h"
 #include "platform/file_writer.h"
 #include "platform/worker_pool.h"
+#include "shapes/list_file_format.h"
 #include "shapes/shape_codec.h"
 
 namespace {
@@ -222,10 +223,12 @@ Rcpp::RawVector EncodeShape(Rcpp::NumericMatrix landmarks, Rcpp::NumericMatrix a
 
 // [[Rcpp::export(.tl_parse_list)]]
 Rcpp::List ParseList(Rcpp::RawVector text) {
-  const tl::ListFileContents list = tl::ParseListFile(
+  const tl::ListFileContents list = tl::DecodeListFile(
       std::string_view(reinterpret_cast<const char*>(text.begin()), text.size()));
+  std::vector<std::string> names;
+  for (const std::string& name : list.names) names.push_back(tl::DiskName(name));
   return Rcpp::List::create(Rcpp::_["malformed"] = list.countMalformed,
-                            Rcpp::_["names"] = list.names,
+                            Rcpp::_["names"] = names,
                             Rcpp::_["notice"] = tl::ListFileNotice(list));
 }
 

@@ -42,12 +42,6 @@ struct RunEnd {
 int Run(const tl::Options& options, tl::DisplayKind& kind, RunEnd* end) {
   using namespace tl;
 
-  std::optional<AdapterKind> adapter = ParseAdapter(options.adapter);
-  if (!adapter) {
-    std::cerr << "tessaloom: unknown adapter '" << options.adapter << "' (" << AdapterChoices()
-              << ")\n";
-    return 2;
-  }
   std::string replay;
   if (options.resume) {
     std::string why;
@@ -88,7 +82,7 @@ int Run(const tl::Options& options, tl::DisplayKind& kind, RunEnd* end) {
 
   // The console, the graphics adapter, the printer port and the clock.
   Console console(*display);
-  Graph graph(*adapter);
+  Graph graph(options.adapter);
   display->Attach(console.Screen(), &graph.framebuffer());
   if (!journalNotice.empty()) display->Notice(journalNotice);
   Clock clock = options.clock ? Clock(*options.clock) : Clock();

@@ -1,32 +1,8 @@
 #include "app/options.h"
 
-#include <array>
 #include <string_view>
 
 namespace tl {
-namespace {
-
-constexpr std::array<std::string_view, 4> kDisplays = {"auto", "window", "terminal", "script"};
-constexpr std::array<std::string_view, 7> kAdapters = {"vga", "ega", "cga", "herc", "att400", "pc3270", "none"};
-
-template <size_t N>
-bool OneOf(std::string_view v, const std::array<std::string_view, N>& set) {
-  for (auto s : set)
-    if (v == s) return true;
-  return false;
-}
-
-template <size_t N>
-std::string Choices(const std::array<std::string_view, N>& set) {
-  std::string out;
-  for (auto s : set) {
-    if (!out.empty()) out += ", ";
-    out += s;
-  }
-  return out;
-}
-
-}  // namespace
 
 std::variant<Options, std::string> ParseOptions(int argc, const char* const* argv) {
   Options o;
@@ -62,13 +38,13 @@ std::variant<Options, std::string> ParseOptions(int argc, const char* const* arg
     }
     std::string v(value);
     if (name == "display") {
-      if (!OneOf(v, kDisplays))
-        return "--display must be one of " + Choices(kDisplays) + ", not '" + v + "'";
-      o.display = v;
+      auto display = ParseDisplay(v);
+      if (!display) return "--display must be one of " + DisplayChoices(", ") + ", not '" + v + "'";
+      o.display = *display;
     } else if (name == "adapter") {
-      if (!OneOf(v, kAdapters))
-        return "--adapter must be one of " + Choices(kAdapters) + ", not '" + v + "'";
-      o.adapter = v;
+      auto adapter = ParseAdapter(v);
+      if (!adapter) return "--adapter must be one of " + AdapterChoices(", ") + ", not '" + v + "'";
+      o.adapter = *adapter;
     } else if (name == "printer") {
       if (v.find_first_not_of(" \t") == std::string::npos) return "--printer needs a file name";
       o.printer = v;
@@ -92,11 +68,11 @@ std::string HelpText() {
          "Compares planar shapes given as landmarks. The program's own settings are\n"
          "made interactively; the options choose only where it runs.\n"
          "\n"
-         "  --display=auto|window|terminal|script\n"
+         "  --display=" + DisplayChoices() + "\n"
          "                      where the screen and keyboard are (default auto: a\n"
          "                      window when one can be opened and standard input is\n"
          "                      a terminal, else the terminal, else script)\n"
-         "  --adapter=vga|ega|cga|herc|att400|pc3270|none\n"
+         "  --adapter=" + AdapterChoices() + "\n"
          "                      the graphics adapter that detection finds (default vga)\n"
          "  --printer=PATH      the file that stands for the printer, appended to\n"
          "                      (default LPT1.PRN)\n"

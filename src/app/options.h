@@ -4,13 +4,15 @@
 #include <string>
 #include <variant>
 
+#include "platform/adapters.h"
 #include "platform/clock.h"
+#include "platform/display_factory.h"
 
 namespace tl {
 
 struct Options {
-  std::string display = "auto";   // auto | window | terminal | script
-  std::string adapter = "vga";    // vga | ega | cga | herc | att400 | pc3270 | none
+  DisplayRequest display;                   // none: auto
+  AdapterKind adapter = AdapterKind::kVga;
   std::string printer = "LPT1.PRN";
   std::string snapshots;          // empty: off
   bool paper = false;             // vector pictures on white, for print

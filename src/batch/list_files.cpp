@@ -123,11 +123,7 @@ ListFileContents ReadListFile(Workspace& ws) {
     contents.refusal = ws.list.listName + ": not read, larger than " +
                        std::to_string(kListFileLimit) + " bytes";
   } else {
-    // The list is UTF-8 text like the names on the disk (PC bytes pass as
-    // they are); a byte-order mark is no part of it.
-    std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
-    if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
-    contents = ParseListFile(DecodeUtf8Input(text));
+    contents = DecodeListFile(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
   }
   if (contents.countMalformed) TL_FAIL(kBadNumber);
   const int n = static_cast<int>(contents.names.size());

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "batch/list_file_format.h"
+#include "shapes/list_file_format.h"
 #include "batch/number_entry.h"
 
 namespace tl {

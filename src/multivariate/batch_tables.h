@@ -7,9 +7,10 @@
 #include <memory>
 #include <string>
 
+#include "shapes/list_file_format.h"  // kMaxListFiles
+
 namespace tl {
 
-constexpr int kMaxListFiles = 600;
 constexpr int kMaxGroups = 15;        // groups of a discrimination
 constexpr int kMaxSwitchGroups = 13;  // groups with plotting switches
 constexpr int kBootstrapDraws = 1000;

@@ -68,6 +68,10 @@ std::optional<AdapterKind> ParseAdapter(std::string_view option) {
   return std::nullopt;
 }
 
-std::string_view AdapterChoices() { return "vga|ega|cga|herc|att400|pc3270|none"; }
+std::string AdapterChoices(std::string_view separator) {
+  std::string out;
+  for (const auto& a : kAdapters) out.append(out.empty() ? "" : separator).append(a.option);
+  return out;
+}
 
 }  // namespace tl

@@ -3,6 +3,7 @@
 #pragma once
 #include <optional>
 #include <span>
+#include <string>
 #include <string_view>
 
 namespace tl {
@@ -50,7 +51,8 @@ const Adapter& AdapterFor(AdapterKind kind);
 // The value of --adapter= (vga, ega, cga, herc, att400, pc3270, none), or
 // nullopt when it names no adapter.
 std::optional<AdapterKind> ParseAdapter(std::string_view option);
-// The accepted option values, separated by "|", for usage messages.
-std::string_view AdapterChoices();
+// The accepted option values, in the table's order, joined by `separator`,
+// for usage messages.
+std::string AdapterChoices(std::string_view separator = "|");
 
 }  // namespace tl

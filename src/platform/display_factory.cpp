@@ -1,19 +1,28 @@
 #include "platform/display_factory.h"
 
 #include <cstdlib>
+#include <utility>
 #include <unistd.h>
 
 #include "platform/break_signal.h"
+#include "platform/modules.h"
 #include "platform/script_display.h"
 #include "platform/snapshots.h"
 #include "platform/terminal_display.h"
-#if TESSALOOM_HAVE_WINDOW
-#include "platform/modules.h"
-#endif
 
 namespace tl {
-#if TESSALOOM_HAVE_WINDOW
 namespace {
+
+// The --display= values, in the order usage messages give them.
+constexpr struct {
+  std::string_view option;
+  DisplayRequest request;
+} kDisplayNames[] = {
+    {"auto", std::nullopt},
+    {"window", DisplayKind::kWindow},
+    {"terminal", DisplayKind::kTerminal},
+    {"script", DisplayKind::kScript},
+};
 
 bool Set(const char* name) {
   const char* v = std::getenv(name);
@@ -21,16 +30,23 @@ bool Set(const char* name) {
 }
 
 }  // namespace
-#endif
 
-DisplayKind ChooseDisplay(std::string_view option) {
-  if (option == "window") return DisplayKind::kWindow;
-  if (option == "terminal") return DisplayKind::kTerminal;
-  if (option == "script") return DisplayKind::kScript;
+std::optional<DisplayRequest> ParseDisplay(std::string_view option) {
+  for (const auto& d : kDisplayNames)
+    if (d.option == option) return std::optional<DisplayRequest>(std::in_place, d.request);
+  return std::nullopt;
+}
+
+std::string DisplayChoices(std::string_view separator) {
+  std::string out;
+  for (const auto& d : kDisplayNames) out.append(out.empty() ? "" : separator).append(d.option);
+  return out;
+}
+
+DisplayKind ChooseDisplay(DisplayRequest asked) {
+  if (asked) return *asked;
   bool inTty = isatty(0) == 1;
-#if TESSALOOM_HAVE_WINDOW
   if (inTty && (Set("DISPLAY") || Set("WAYLAND_DISPLAY"))) return DisplayKind::kWindow;
-#endif
   return inTty ? DisplayKind::kTerminal : DisplayKind::kScript;
 }
 
@@ -38,12 +54,7 @@ std::unique_ptr<Display> CreateDisplay(DisplayKind kind, const DisplayOptions& o
                                        std::string* error) {
   switch (kind) {
     case DisplayKind::kWindow:
-#if TESSALOOM_HAVE_WINDOW
       return LoadWindowDisplay(options, error);
-#else
-      if (error) *error = "this build has no window display";
-      return nullptr;
-#endif
     case DisplayKind::kTerminal: {
       auto d = TerminalDisplay::Open(error);
       if (d && !TakeSnapshotsAtWaits(*d, options.snapshotsDir, "tessaloom-screen.png", false, options.paper, error))
@@ -51,22 +62,20 @@ std::unique_ptr<Display> CreateDisplay(DisplayKind kind, const DisplayOptions& o
       if (d) InstallBreakSignalHandler();
       return d;
     }
-    case DisplayKind::kScript: {
-      auto d = std::make_unique<ScriptDisplay>(0, 1);
-      if (!TakeSnapshotsAtWaits(*d, options.snapshotsDir, {}, true, options.paper, error)) return nullptr;
-      InstallBreakSignalHandler();
-      return d;
-    }
+    case DisplayKind::kScript:
+      break;
   }
-  if (error) *error = "unknown display";
-  return nullptr;
+  auto d = std::make_unique<ScriptDisplay>(0, 1);
+  if (!TakeSnapshotsAtWaits(*d, options.snapshotsDir, {}, true, options.paper, error)) return nullptr;
+  InstallBreakSignalHandler();
+  return d;
 }
 
-std::unique_ptr<Display> OpenDisplay(std::string_view option, const DisplayOptions& options,
+std::unique_ptr<Display> OpenDisplay(DisplayRequest asked, const DisplayOptions& options,
                                      DisplayKind* kind, std::string* error) {
-  *kind = ChooseDisplay(option);
+  *kind = ChooseDisplay(asked);
   std::unique_ptr<Display> display = CreateDisplay(*kind, options, error);
-  if (display || *kind != DisplayKind::kWindow || option == "window") return display;
+  if (display || asked) return display;
   *kind = isatty(0) == 1 ? DisplayKind::kTerminal : DisplayKind::kScript;
   return CreateDisplay(*kind, options, error);
 }

@@ -1,7 +1,7 @@
-// The window display (SDL2), built only when SDL2 is available and
-// window_display.cpp is present (TESSALOOM_HAVE_WINDOW), as a module of its
-// own (tessaloom-window.so) that the program loads only when a window is
-// asked for (modules.h): the program itself links no SDL2.
+// The window display (SDL2), built only when SDL2 is available, as a module
+// of its own (tessaloom-window.so) that the program loads only when a window
+// is asked for (modules.h): the program itself links no SDL2. A build
+// without it finds no module, as an install that lacks it.
 //
 // One window shows the model as a PC monitor would: the text screen (9 x 16
 // cells of the PC font, 16 colours, blinking characters and the cursor at

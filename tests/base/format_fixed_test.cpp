@@ -1,7 +1,7 @@
 // Fixed notation must come out exactly as printf's "%*.*f" writes it, digit
-// for digit and blank for blank: reports printed before and after the fast
-// formatting are compared byte for byte. So must the rounding of plot
-// coordinates, against std::round and a clamp.
+// for digit and blank for blank: the reports are compared byte for byte with
+// recorded ones. So must the rounding of plot coordinates, against
+// std::round and a clamp.
 #include <gtest/gtest.h>
 
 #include <algorithm>

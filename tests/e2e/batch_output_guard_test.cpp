@@ -1,9 +1,8 @@
-// Batch runs compared byte for byte with outputs recorded from an earlier
-// build: the printer file, the console, the text outputs, the average files
-// and the snapshots of the plots. The batch code is tuned for speed (files
-// served from memory within a run, fits computed ahead on several threads),
-// and none of that may change a byte of what the program prints, writes or
-// draws.
+// Batch runs compared byte for byte with recorded outputs: the printer file,
+// the console, the text outputs, the average files and the snapshots of the
+// plots. The batch code serves files from memory within a run and computes
+// fits ahead on several threads, and none of that may change a byte of what
+// the program prints, writes or draws.
 //
 // The recorded outputs live in tests/e2e/batch_guard/<scenario>/. To record
 // them again from the current build (only after a deliberate change of the

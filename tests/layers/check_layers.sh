@@ -2,10 +2,15 @@
 # The one-way layers of src/: every #include "folder/..." names a folder at or
 # below the including file's own in the order written in docs/ARCHITECTURE.md
 # (its line "layer order: a < b < ..."), and every folder of src/ has its
-# place in that order. Prints each include against the order; fails on any.
-# Usage: check_layers.sh SOURCE_ROOT
+# place in that order. A sub-folder belongs to its top folder's layer
+# (src/platform/console/ is platform). Prints each include against the order;
+# fails on any. Given a build tree, then checks the objects' symbols the same
+# way (check_symbols.sh).
+# Usage: check_layers.sh SOURCE_ROOT [BUILD_DIR]
 set -eu
-root=${1:-.}
+here=$(cd "$(dirname "$0")" && pwd)
+root=$(cd "${1:-.}" && pwd)
+build=${2:+$(cd "$2" && pwd)}
 order=$(sed -n 's/^layer order: *//p' "$root/docs/ARCHITECTURE.md" | head -n 1)
 if [ -z "$order" ]; then
   echo "docs/ARCHITECTURE.md has no line \"layer order: ...\""
@@ -38,3 +43,4 @@ awk -v order="$order" '
   END { exit bad }
 ' $(find . -name '*.h' -o -name '*.cpp' | sort) || { echo "includes against the layer order (docs/ARCHITECTURE.md)"; exit 1; }
 echo "every include follows the layer order: $order"
+[ -z "$build" ] || sh "$here/check_symbols.sh" "$root" "$build"

@@ -310,7 +310,7 @@ TEST(ConvertTool, ExportWritesAccentsAsACurveAndReportsUnreadableFiles) {
   EXPECT_EQ(r.status, 1) << r.err;
   EXPECT_TRUE(Has(r.err, "L.LST:4: GHOST: no such shape file")) << r.err;
   EXPECT_TRUE(Has(r.err, "L.LST:5: BAD: not a shape file (5 bytes, a shape file has 1536)")) << r.err;
-  EXPECT_TRUE(Has(r.err, "L.LST:6: the list announces 5 names but ends after 4")) << r.err;
+  EXPECT_TRUE(Has(r.err, "L.LST:6: The list names 5 files but holds 4; the 4 are read.")) << r.err;
   EXPECT_EQ(ReadAll(dir / "out.tps"),
             "LM=2\n0.1 0.2\n1e-07 123456.789\nCURVES=1\nPOINTS=1\n5 6\nID=A\nLM=1\n1 2\nID=B\n");
 
@@ -334,6 +334,43 @@ TEST(ConvertTool, ExportWritesAccentsAsACurveAndReportsUnreadableFiles) {
   r = Convert(dir, {"export", "data/X.LST", "--to", "x.tps"});
   EXPECT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(ReadAll(dir / "x.tps"), "LM=2\n0.1 0.2\n1e-07 123456.789\nCURVES=1\nPOINTS=1\n5 6\nID=A\n");
+}
+
+// The export reads a list by the program's own rules: the count is the first
+// token, a Ctrl-Z ends the text, only LF ends a line, a batch's 600 names
+// at most, names as UTF-8 on the disk.
+TEST(ConvertTool, ExportReadsTheListAsTheProgramDoes) {
+  ScratchDir dir;
+  WriteAll(dir / "in.tps", "LM=1\n1 2\nID=A\n");
+  ASSERT_EQ(Convert(dir, {"import", "in.tps", "--list", "L"}).status, 0);
+  std::filesystem::copy(dir / "A", dir / "\xC3\xA9T\xC3\xA9");  // "été"
+  std::string many = "601\n";
+  for (int i = 0; i < 601; ++i) many += "A\n";
+  struct Case {
+    std::string list;
+    int status;
+    size_t shapes;
+    std::string problem;
+  } cases[] = {
+      {"\n\n 2\nA\n\n", 1, 1, "X.LST:5: empty name"},
+      {"2\nA\n\x1a\nA\n", 1, 1, "X.LST:3: The list names 2 files but holds 1; the 1 are read."},
+      {"2\nA\rA\n", 1, 0, "X.LST:2: A\rA: no such shape file"},
+      {"1\n\xC3\xA9T\xC3\xA9\n", 0, 1, ""},
+      {many, 1, 600, "X.LST:602: The list names 601 files; only the first 600 are read."},
+      {"two\nA\n", 1, 0, "X.LST:1: the list must begin with the count of names, not \"two\""},
+      {" \n", 1, 0, "X.LST:1: empty list"},
+  };
+  for (const Case& c : cases) {
+    WriteAll(dir / "X.LST", c.list);
+    RunResult r = Convert(dir, {"export", "X.LST", "--to", "x.tps", "--force"});
+    EXPECT_EQ(r.status, c.status) << c.list.substr(0, 12) << r.err;
+    if (!c.problem.empty()) {
+      EXPECT_TRUE(Has(r.err, c.problem)) << c.list.substr(0, 12) << r.err;
+    }
+    if (c.shapes > 0) {
+      EXPECT_TRUE(Has(r.out, std::to_string(c.shapes) + " shapes written")) << r.out;
+    }
+  }
 }
 
 // The extremes of a shape file export as numbers that import as the same
@@ -403,7 +440,7 @@ TEST(ConvertTool, BadNamesBadCountsAndNothingImported) {
   EXPECT_EQ(ReadAll(dir / "n.tps"), "LM=1\n1 2\nID=A\n");
   WriteAll(dir / "C.LST", "99999999999999999999999\nA\n");
   r = Convert(dir, {"export", "C.LST", "--to", "c.tps"});
-  EXPECT_TRUE(Has(r.err, "the first line must hold the count of names, not \"99999999999999999999999\"")) << r.err;
+  EXPECT_TRUE(Has(r.err, "the list must begin with the count of names, not \"99999999999999999999999\"")) << r.err;
   // Nothing replaces the file it reads, even with --force: not a shape file
   // named as the input, not the list, not an export through a link.
   WriteAll(dir / "IN", Landmarks(1) + "ID=IN\n");

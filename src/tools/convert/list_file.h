@@ -1,5 +1,6 @@
-// The list file (.LST): line 1 the count n, then one shape-file name per
-// line, of which the first 15 characters are the name.
+// A list file (.LST) read for export, by the program's rules
+// (shapes/list_file_format.h), with what the program would stumble on
+// reported by line.
 #pragma once
 #include <string>
 #include <string_view>
@@ -11,7 +12,7 @@ namespace tl {
 
 struct ListEntry {
   int line = 0;
-  std::string name;  // the first 15 characters, blanks and CR trimmed
+  std::string name;  // the name as the program reads it, blanks around it trimmed, as the disk spells it
 };
 
 struct ListContents {
@@ -19,11 +20,9 @@ struct ListContents {
   std::vector<LineNote> problems;
 };
 
-// Reads a list as the program does, reporting what it would stumble on: a
-// count that is not a number, fewer names than the count, empty names.
+// The names of a list and its problems: no count, a count that is not a
+// number, fewer names than the count or more than a batch takes (the
+// program's notice), empty names.
 ListContents ReadListFile(std::string_view text);
-
-// The text of a list naming `names` in order (LF line ends).
-std::string FormatListFile(const std::vector<std::string>& names);
 
 }  // namespace tl

@@ -19,6 +19,7 @@
 #include "platform/file_writer.h"
 #include "platform/files.h"
 #include "shape_names.h"
+#include "shapes/list_file_format.h"
 #include "shapes/shape_codec.h"
 #include "import_checks.h"
 #include "text_lines.h"
@@ -184,9 +185,9 @@ int Import(const Options& o) {
                  "a batch compares shapes of one count\n",
                  tl::SpecimenLabel(*first).c_str(), first->landmarks.size(), tl::SpecimenLabel(*differing).c_str(),
                  differing->landmarks.size());
-  if (written.size() > 600)
-    std::fprintf(stderr, "tessaloom-convert: warning: %s names %zu files; a batch holds at most 600\n",
-                 listPath.c_str(), written.size());
+  if (written.size() > tl::kMaxListFiles)
+    std::fprintf(stderr, "tessaloom-convert: warning: %s names %zu files; a batch holds at most %d\n",
+                 listPath.c_str(), written.size(), tl::kMaxListFiles);
   std::printf("%zu shape files written, %s names them", written.size(), listPath.c_str());
   if (refused > 0) std::printf("; %d refused", refused);
   std::printf("\n");

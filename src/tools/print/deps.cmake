@@ -1,3 +1,7 @@
-# The PDF is drawn with cairo.
-pkg_check_modules(CAIRO REQUIRED IMPORTED_TARGET cairo)
-target_link_libraries(tessaloom-print PRIVATE PkgConfig::CAIRO)
+# The PDF is drawn with cairo: without it the tool is not built.
+pkg_check_modules(CAIRO IMPORTED_TARGET cairo)
+if(CAIRO_FOUND)
+  set(TOOL_LIBRARIES PkgConfig::CAIRO)
+else()
+  set(TOOL_MISSING cairo)
+endif()

@@ -17,8 +17,8 @@ TEST(Options, Defaults) {
   auto r = Parse({});
   ASSERT_TRUE(std::holds_alternative<Options>(r));
   const Options& o = std::get<Options>(r);
-  EXPECT_EQ(o.display, "auto");
-  EXPECT_EQ(o.adapter, "vga");
+  EXPECT_EQ(o.display, std::nullopt);  // auto
+  EXPECT_EQ(o.adapter, AdapterKind::kVga);
   EXPECT_EQ(o.printer, "LPT1.PRN");
   EXPECT_EQ(o.snapshots, "");
   EXPECT_FALSE(o.clock);
@@ -30,15 +30,19 @@ TEST(Options, Defaults) {
 TEST(Options, ValuesInBothForms) {
   struct Case {
     std::vector<const char*> args;
-    std::string display, adapter, printer, snapshots;
+    DisplayRequest display;
+    AdapterKind adapter;
+    std::string printer, snapshots;
   };
+  constexpr auto kVga = AdapterKind::kVga;
   const Case cases[] = {
-      {{"--display=script"}, "script", "vga", "LPT1.PRN", ""},
-      {{"--display", "terminal"}, "terminal", "vga", "LPT1.PRN", ""},
-      {{"--adapter=herc", "--printer", "out/p.prn"}, "auto", "herc", "out/p.prn", ""},
-      {{"--adapter", "none", "--snapshots=shots"}, "auto", "none", "LPT1.PRN", "shots"},
-      {{"--display=window", "--display=script"}, "script", "vga", "LPT1.PRN", ""},  // the last wins
-      {{"--printer=a=b.prn"}, "auto", "vga", "a=b.prn", ""},
+      {{"--display=script"}, DisplayKind::kScript, kVga, "LPT1.PRN", ""},
+      {{"--display", "terminal"}, DisplayKind::kTerminal, kVga, "LPT1.PRN", ""},
+      {{"--display=window", "--display=auto"}, std::nullopt, kVga, "LPT1.PRN", ""},  // the last wins
+      {{"--adapter=herc", "--printer", "out/p.prn"}, std::nullopt, AdapterKind::kHerc, "out/p.prn", ""},
+      {{"--adapter", "none", "--snapshots=shots"}, std::nullopt, AdapterKind::kNone, "LPT1.PRN", "shots"},
+      {{"--display=window", "--display=script"}, DisplayKind::kScript, kVga, "LPT1.PRN", ""},
+      {{"--printer=a=b.prn"}, std::nullopt, kVga, "a=b.prn", ""},
   };
   for (const Case& c : cases) {
     auto r = Parse(c.args);
@@ -50,7 +54,7 @@ TEST(Options, ValuesInBothForms) {
     EXPECT_EQ(o.snapshots, c.snapshots);
   }
   for (const char* a : {"vga", "ega", "cga", "herc", "att400", "pc3270", "none"})
-    EXPECT_TRUE(std::holds_alternative<Options>(Parse({"--adapter", a}))) << a;
+    EXPECT_EQ(std::get<Options>(Parse({"--adapter", a})).adapter, ParseAdapter(a)) << a;
 }
 
 TEST(Options, ClockAndFlags) {
@@ -79,7 +83,7 @@ TEST(Options, MistakesGiveAMessage) {
   const Case cases[] = {
       {{"--colour"}, "unknown option '--colour'"},
       {{"--display=tv"}, "--display must be one of auto, window, terminal, script"},
-      {{"--adapter=vga2"}, "--adapter must be one of"},
+      {{"--adapter=vga2"}, "--adapter must be one of vga, ega, cga, herc, att400, pc3270, none, not 'vga2'"},
       {{"--printer"}, "'--printer' needs a value"},
       {{"--printer="}, "--printer needs a file name"},
       {{"--printer=   "}, "--printer needs a file name"},
@@ -124,8 +128,10 @@ TEST(Options, JournalAndResume) {
   EXPECT_EQ(std::get<Options>(r).journal, "");
 }
 
-TEST(Options, HelpNamesEveryOption) {
+TEST(Options, HelpNamesEveryOptionAndTheValuesOfTheChoices) {
   std::string help = HelpText();
+  EXPECT_NE(help.find("\n  --display=auto|window|terminal|script\n"), std::string::npos) << help;
+  EXPECT_NE(help.find("\n  --adapter=vga|ega|cga|herc|att400|pc3270|none\n"), std::string::npos) << help;
   for (const char* opt : {"--display", "--adapter", "--printer", "--snapshots", "--clock", "--journal", "--resume",
                           "--resume=print", "--paper", "--help", "--version"})
     EXPECT_NE(help.find(opt), std::string::npos) << opt;

@@ -1,8 +1,8 @@
-#include "batch/list_file_format.h"
+#include "shapes/list_file_format.h"
 
 #include <algorithm>
 
-#include "multivariate/batch_tables.h"
+#include "base/cp437.h"
 
 namespace tl {
 
@@ -38,6 +38,7 @@ ListFileContents ParseListFile(std::string_view text) {
   while (pos < text.size() && !IsBlank(text[pos]) && !IsLineEnd(text[pos])) ++pos;
   std::string_view token = text.substr(start, pos - start);
   if (token.empty()) return out;  // an empty file: no names
+  out.countLine = 1 + static_cast<int>(std::count(text.begin(), text.begin() + start, '\n'));
   if (!ParseCount(token, out.declared)) {
     out.countMalformed = true;
     return out;
@@ -60,6 +61,11 @@ ListFileContents ParseListFile(std::string_view text) {
   return out;
 }
 
+ListFileContents DecodeListFile(std::string_view bytes) {
+  if (bytes.starts_with("\xEF\xBB\xBF")) bytes.remove_prefix(3);
+  return ParseListFile(DecodeUtf8Input(bytes));
+}
+
 std::string ListFileNotice(const ListFileContents& list) {
   if (!list.refusal.empty()) return list.refusal;
   long read = static_cast<long>(list.names.size());
@@ -71,6 +77,12 @@ std::string ListFileNotice(const ListFileContents& list) {
   else
     s += "; only the first " + std::to_string(read) + " are read.";
   return s;
+}
+
+std::string FormatListFile(const std::vector<std::string>& names) {
+  std::string out = std::to_string(names.size()) + "\n";
+  for (const auto& n : names) out.append(n).push_back('\n');
+  return out;
 }
 
 }  // namespace tl

@@ -1,8 +1,9 @@
-#include "batch/list_file_format.h"
+#include "shapes/list_file_format.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 namespace tl {
 namespace {
@@ -60,6 +61,22 @@ TEST(ListFileFormat, CountsAndLimits) {
     EXPECT_EQ(l.names.size(), c.names) << c.text.substr(0, 20);
     EXPECT_EQ(ListFileNotice(l), c.notice) << c.text.substr(0, 20);
   }
+}
+
+TEST(ListFileFormat, WrittenListsReadBackAndTheCountLineIsKnown) {
+  const std::vector<std::string> names = {"OV01", "", "SUB\\LA01", "  CO01"};
+  ListFileContents l = ParseListFile(FormatListFile(names));
+  EXPECT_EQ(FormatListFile(names), "4\nOV01\n\nSUB\\LA01\n  CO01\n");
+  EXPECT_EQ(l.names, names);
+  EXPECT_EQ(l.countLine, 1);
+  EXPECT_EQ(ParseListFile("\r\n\n  2 x\nA\n").countLine, 3);
+  EXPECT_EQ(ParseListFile(" \n\t").countLine, 0);
+}
+
+TEST(ListFileFormat, DecodesUtf8NamesToPcBytes) {
+  ListFileContents l = DecodeListFile("\xEF\xBB\xBF" "1\n\xC3\xA9T\xC3\xA9\n");
+  ASSERT_EQ(l.names.size(), 1u);
+  EXPECT_EQ(l.names[0], "\x82T\x82");  // code page 437's e acute
 }
 
 TEST(ListFileFormat, MalformedCount) {

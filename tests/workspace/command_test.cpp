@@ -4,9 +4,6 @@
 
 #include <string>
 
-#include "batch/batch_commands.h"
-#include "support/test_machine.h"
-
 namespace tl {
 namespace {
 
@@ -17,12 +14,6 @@ TEST(Command, EachKeyStandsForItsCommandAndBForThePrintedTable) {
   }
   EXPECT_EQ(CommandOf('B'), Command::kTable);
   for (char key : std::string("JZMtx\r\0", 7)) EXPECT_EQ(CommandOf(key), Command::kNone) << int(key);
-}
-
-TEST(Command, TheTableRowKeyStartsNoRun) {
-  test::TestMachine m;
-  EXPECT_FALSE(BatchCommand(*m.ws, 'j'));
-  EXPECT_FALSE(BatchCommand(*m.ws, 'A'));
 }
 
 }  // namespace
