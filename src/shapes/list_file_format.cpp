@@ -8,6 +8,8 @@ namespace tl {
 
 namespace {
 
+constexpr long kSaturatedCount = 1000000;
+
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 bool IsLineEnd(char c) { return c == '\n' || c == '\r'; }
 
@@ -18,9 +20,10 @@ bool ParseCount(std::string_view token, long& value) {
   if (i == token.size()) return false;
   for (size_t k = i; k < token.size(); ++k)
     if (token[k] < '0' || token[k] > '9') return false;
-  // Large counts only need to be known as large: saturate.
+  // Large counts only need to be known as large: saturate (messages quote
+  // the count as written).
   long v = 0;
-  for (size_t k = i; k < token.size(); ++k) v = std::min<long>(v * 10 + (token[k] - '0'), 1000000);
+  for (size_t k = i; k < token.size(); ++k) v = std::min<long>(v * 10 + (token[k] - '0'), kSaturatedCount);
   value = token[0] == '-' ? -v : v;
   return true;
 }
@@ -39,6 +42,7 @@ ListFileContents ParseListFile(std::string_view text) {
   std::string_view token = text.substr(start, pos - start);
   if (token.empty()) return out;  // an empty file: no names
   out.countLine = 1 + static_cast<int>(std::count(text.begin(), text.begin() + start, '\n'));
+  out.countText = token.substr(0, 40);
   if (!ParseCount(token, out.declared)) {
     out.countMalformed = true;
     return out;
@@ -71,7 +75,8 @@ std::string ListFileNotice(const ListFileContents& list) {
   long read = static_cast<long>(list.names.size());
   long declared = list.declared;
   if (declared <= read) return {};
-  std::string s = "The list names " + std::to_string(declared) + " files";
+  std::string s = "The list names " +
+                  (declared >= kSaturatedCount ? list.countText : std::to_string(declared)) + " files";
   if (read < std::min<long>(declared, kMaxListFiles))
     s += " but holds " + std::to_string(read) + "; the " + std::to_string(read) + " are read.";
   else

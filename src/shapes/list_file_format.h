@@ -17,6 +17,7 @@ struct ListFileContents {
   bool countMalformed = false;  // the first token is not an integer
   long declared = 0;            // the count the file gives
   int countLine = 0;            // its line (from 1; the names follow it); 0: the file holds no count
+  std::string countText;        // the count as written (its first 40 characters), for messages
   // The names read: at most 600, at most the declared count and at most the
   // lines that follow the count. A blank line gives an empty name.
   std::vector<std::string> names;

@@ -54,6 +54,8 @@ TEST(ListFileFormat, CountsAndLimits) {
       {"", 0, ""},
       {"\n\n  2\nA\nB", 2, ""},           // the count is the first token; no final line end
       {"2\nA\n\x1aJUNK\n", 1, "The list names 2 files but holds 1; the 1 are read."},
+      // A count beyond any list is quoted as written.
+      {"99999999999999999999999\nA\n", 1, "The list names 99999999999999999999999 files but holds 1; the 1 are read."},
   };
   for (const Case& c : cases) {
     ListFileContents l = ParseListFile(c.text);

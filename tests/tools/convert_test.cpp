@@ -440,7 +440,7 @@ TEST(ConvertTool, BadNamesBadCountsAndNothingImported) {
   EXPECT_EQ(ReadAll(dir / "n.tps"), "LM=1\n1 2\nID=A\n");
   WriteAll(dir / "C.LST", "99999999999999999999999\nA\n");
   r = Convert(dir, {"export", "C.LST", "--to", "c.tps"});
-  EXPECT_TRUE(Has(r.err, "the list must begin with the count of names, not \"99999999999999999999999\"")) << r.err;
+  EXPECT_TRUE(Has(r.err, "The list names 99999999999999999999999 files but holds 1")) << r.err;
   // Nothing replaces the file it reads, even with --force: not a shape file
   // named as the input, not the list, not an export through a link.
   WriteAll(dir / "IN", Landmarks(1) + "ID=IN\n");
