@@ -1,3 +1,4 @@
+#include "base/exact_arithmetic.h"
 #include "batch/list_file_format.h"
 
 #include <algorithm>
