@@ -25,7 +25,10 @@ tl_read_tps <- function(path, scale = FALSE, missing_negative = FALSE) {
     stop(sprintf("%s: specimens differ in landmark count (%s has %d, %s has %d)", path,
                  r$specimens[[1]]$label, k[1], r$specimens[[j]]$label, k[j]), call. = FALSE)
   }
-  labels <- vapply(r$specimens, function(s) s$label, "")
+  labels <- vapply(seq_len(n), function(i) {
+    s <- r$specimens[[i]]
+    if (nzchar(s$id)) s$id else if (nzchar(s$image)) s$image else as.character(i)
+  }, "")
   X <- array(unlist(lapply(r$specimens, function(s) as.vector(s$landmarks))), c(k[1], 2L, n),
              list(NULL, c("x", "y"), labels))
   accents <- lapply(r$specimens, function(s) {
