@@ -14,6 +14,8 @@ pkg=$stage/tessaloom
 rm -rf "$stage"
 mkdir -p "$stage"
 cp -r "$root/r" "$pkg"
+# configure only refuses an install of r/ itself, which has no core/.
+rm "$pkg/configure"
 core=$pkg/src/core
 
 mapfile -t sources < <(grep -v '^#' "$root/src/arith_sources.txt" | grep .)

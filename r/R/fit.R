@@ -82,7 +82,8 @@ print.summary.tl_fit <- function(x, ...) {
   invisible(x)
 }
 
-plot.tl_fit <- function(x, main = .method_name(x$method), ...) {
+plot.tl_fit <- function(x, main = NULL, ...) {
+  if (is.null(main)) main <- .method_name(x$method)
   A <- x$A
   B <- x$Bhat
   graphics::plot(rbind(A, B), type = "n", asp = 1, xlab = "x", ylab = "y", main = main, ...)

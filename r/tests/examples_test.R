@@ -7,7 +7,7 @@ for (p in pages) {
   problems <- tools::checkRd(p)
   check(length(problems) == 0, paste(basename(p), paste(problems, collapse = "; ")))
 }
-topics <- c("tl_fit", "tl_batch", "tl_group_average", "tl_read_shape", "tl_read_list")
+topics <- c("tl_fit", "tl_batch", "tl_group_average", "tl_read_shape", "tl_read_list", "tl_read_tps")
 for (t in topics) {
   out <- capture.output(example(t, package = "tessaloom", character.only = TRUE, echo = TRUE,
                                 ask = FALSE))

@@ -48,7 +48,7 @@ row1 <- sprintf("%10.3f%10.3f  | %10.3f%10.3f | %11.4f%11.4f%11.4f", gorf.dat[1,
 check(listing[3] == row1 && length(listing) == 2 + 8 + 2, "summary: one row per landmark, then the metrics")
 png(file.path(tempdir(), "fit.png"))
 check(identical(plot(f), f), "plot draws and returns the fit")
-dev.off()
+invisible(dev.off())
 
 # Extreme magnitudes are fitted at unit size and given back in A's units;
 # a scale beyond the doubles is refused, naming A and B.
