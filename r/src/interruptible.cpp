@@ -45,7 +45,7 @@ class PieceSize {
 struct Run {
   const int count;
   const std::function<void(int, int)>& body;
-  std::atomic<int> next{0};
+  std::atomic<long long> next{0};  // wide: threads may take pieces past count near INT_MAX
   std::atomic<bool> stop{false};
   std::mutex mutex;
   std::condition_variable done;
@@ -56,9 +56,10 @@ struct Run {
   void Work() {
     PieceSize piece;
     while (!stop.load(std::memory_order_relaxed)) {
-      const int begin = next.fetch_add(piece.Next());
-      if (begin >= count) break;
-      const int end = std::min(count, begin + piece.Next());
+      const long long first = next.fetch_add(piece.Next());
+      if (first >= count) break;
+      const int begin = static_cast<int>(first);
+      const int end = static_cast<int>(std::min<long long>(count, first + piece.Next()));
       const Clock::time_point start = Clock::now();
       try {
         body(begin, end);
@@ -76,7 +77,7 @@ void RunHere(Run& run) {
   PieceSize piece;
   Clock::time_point asked = Clock::now();
   for (int begin = 0; begin < run.count;) {
-    const int end = std::min(run.count, begin + piece.Next());
+    const int end = static_cast<int>(std::min<long long>(run.count, 0LL + begin + piece.Next()));
     const Clock::time_point start = Clock::now();
     run.body(begin, end);
     const Clock::time_point now = Clock::now();

@@ -89,6 +89,7 @@ if (linux) {
   check(out[1] == "interrupted", paste("the child's batch ended:", out[1]))
   check(as.numeric(out[2]) - sent < 2, sprintf("interrupted %.2f s after SIGINT", as.numeric(out[2]) - sent))
   check(out[3] == "1" && out[4] == "FALSE", "no worker left, no result assigned")
+  cat(sprintf("SIGINT: the batch was interrupted %.3f s after the signal\n", as.numeric(out[2]) - sent))
   unlink(dir, recursive = TRUE)
 }
 cat("threads: all checks passed\n")
