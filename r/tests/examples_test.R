@@ -1,5 +1,6 @@
 # Every help page is well formed and its examples run.
 source("helpers.R")
+pdf(file.path(tempdir(), "examples.pdf"))  # the plots of the examples
 # The sources of the pages are beside the tests in the source tree (R CMD
 # check runs the tests without them, and checks the pages itself).
 pages <- list.files("../man", pattern = "\\.Rd$", full.names = TRUE)
