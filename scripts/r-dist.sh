@@ -22,7 +22,7 @@ mapfile -t sources < <(grep -v '^#' "$root/src/arith_sources.txt" | grep .)
 # Copies src/$1 into the package and, once, what it includes.
 declare -A seen=()
 copy() {
-  local rel=$1 dir inc
+  local rel=$1
   [ -n "${seen[$rel]:-}" ] && return
   seen[$rel]=1
   mkdir -p "$core/$(dirname "$rel")"
@@ -42,10 +42,10 @@ includes() {
 for s in "${sources[@]}"; do copy "$s"; done
 for f in "$root"/r/src/*.cpp "$root"/r/src/*.h; do includes "$f" ""; done
 
+Rscript --vanilla -e "Rcpp::compileAttributes('$pkg')" >/dev/null
 objects=""
 for s in "${sources[@]}"; do objects="$objects core/${s%.cpp}.o"; done
 entry=""
-Rscript --vanilla -e "Rcpp::compileAttributes('$pkg')" >/dev/null
 for f in "$pkg"/src/*.cpp; do entry="$entry $(basename "${f%.cpp}").o"; done
 cat > "$pkg/src/Makevars" <<MAKEVARS
 # Written by scripts/r-dist.sh: the entry points and, under core/, the
