@@ -17,7 +17,7 @@ FUZZ_SECONDS ?= 60
 FUZZ_RUNS    ?= 2000
 PREFIX ?= /usr/local
 
-.PHONY: all deps run demo test layers bench install clean fuzz fuzz-build r r-test
+.PHONY: all deps run demo test layers bench install clean fuzz fuzz-build r r-test r-dist r-check
 
 all: deps
 	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release >/dev/null
@@ -65,11 +65,30 @@ r: all
 	TESSALOOM_SRC=$(CURDIR)/src TESSALOOM_ARITH=$(abspath $(BUILD))/libtessaloom_arith.a \
 	  MAKEFLAGS=-j$(JOBS) R CMD INSTALL --no-multiarch -l $(RLIB) $(RPKG)
 
-# The package's tests (r/tests/*_test.R), each a script that stops on a failure.
-r-test: r
+# The source package, self-contained: build/tessaloom_<version>.tar.gz
+# (scripts/r-dist.sh copies the core's sources that src/arith_sources.txt lists).
+r-dist: deps
+	scripts/r-dist.sh $(BUILD)
+
+# The package's tests (r/tests/*_test.R), each a script that stops on a
+# failure, over the tarball installed into a new temporary library.
+RTESTLIB = $(abspath $(BUILD))/r-test-lib
+r-test: r-dist all
+	rm -rf $(RTESTLIB) && mkdir -p $(RTESTLIB)
+	cd $(BUILD) && MAKEFLAGS=-j$(JOBS) R CMD INSTALL --no-multiarch -l $(RTESTLIB) tessaloom_*.tar.gz > r-test-install.log 2>&1 \
+	  || { cat r-test-install.log; exit 1; }
 	@cd r/tests && for t in *_test.R; do echo "== R: $$t"; \
-	  R_LIBS=$(RLIB) TESSALOOM_BIN=$(abspath $(BUILD))/tessaloom TESSALOOM_DEMO=$(CURDIR)/examples/demo \
+	  R_LIBS=$(RTESTLIB) TESSALOOM_TARBALL=$$(ls $(abspath $(BUILD))/tessaloom_*.tar.gz) \
+	  TESSALOOM_BIN=$(abspath $(BUILD))/tessaloom TESSALOOM_DEMO=$(CURDIR)/examples/demo \
+	  TESSALOOM_FIT_BITS=$(abspath $(BUILD))/fit_bits \
 	    Rscript --vanilla $$t || exit 1; done
+
+# R CMD check --as-cran of the tarball, offline, in an empty folder. The PDF
+# manual is not made (it needs TeX, which the set-up does not install).
+r-check: r-dist
+	rm -rf $(BUILD)/r-check && mkdir -p $(BUILD)/r-check && cp $(BUILD)/tessaloom_*.tar.gz $(BUILD)/r-check/
+	cd $(BUILD)/r-check && _R_CHECK_CRAN_INCOMING_REMOTE_=false MAKEFLAGS=-j$(JOBS) \
+	  R CMD check --as-cran --no-manual tessaloom_*.tar.gz
 
 # The fuzz targets (fuzz/*_fuzz.cpp), built with clang into build-fuzz/.
 fuzz-build: deps

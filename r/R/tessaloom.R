@@ -1,5 +1,5 @@
 # The R side of the package: arguments checked with messages that name them,
-# then the program's own arithmetic (src/entry_points.cpp).
+# then the program's own arithmetic (src/entry_points.cpp, src/fit_entry.cpp).
 
 .max_landmarks <- 60L
 
@@ -51,40 +51,6 @@
 
 # The core's refusals, as errors of the calling function.
 .in_core <- function(expr) tryCatch(expr, error = function(e) stop(conditionMessage(e), call. = FALSE))
-
-tl_fit <- function(A, B, method = c("ls", "resistant")) {
-  robust <- .fit_method(method)
-  A <- .check_shape(A, "A")
-  B <- .check_shape(B, "B")
-  .same_landmarks(nrow(A), nrow(B), "A", "B")
-  f <- .in_core(.tl_fit(A, B, robust))
-  s <- f$rho
-  R <- matrix(c(f$a, -f$b, f$b, f$a) / s, 2L, 2L)
-  Bhat <- f$Bhat
-  dimnames(Bhat) <- dimnames(B)
-  list(R = R, s = s, t = c(x = f$tx, y = f$ty), Bhat = Bhat, residuals = Bhat - A,
-       av_rel_length = f$av_rel_length, rms_rel_length = f$rms_rel_length, rho = f$rho,
-       method = if (robust) "resistant" else "ls")
-}
-
-tl_batch <- function(X, Y = X, method = c("ls", "resistant")) {
-  robust <- .fit_method(method)
-  X <- .check_array(X, "X")
-  Y <- .check_array(Y, "Y")
-  .same_landmarks(dim(X)[1], dim(Y)[1], "X", "Y")
-  out <- .in_core(.tl_batch(X, Y, dim(X)[1], robust))
-  dn <- list(dimnames(X)[[3]], dimnames(Y)[[3]])
-  if (is.null(dn[[1]]) && is.null(dn[[2]])) return(out)
-  lapply(out, function(m) { dimnames(m) <- dn; m })
-}
-
-tl_group_average <- function(X, reference, method = c("ls", "resistant")) {
-  robust <- .fit_method(method)
-  X <- .check_array(X, "X")
-  reference <- .check_shape(reference, "reference")
-  .same_landmarks(nrow(reference), dim(X)[1], "reference", "X")
-  .in_core(.tl_group_average(X, reference, robust))
-}
 
 # --- files -------------------------------------------------------------------
 

@@ -32,7 +32,7 @@ tl_read_average(path)
   \item{cov}{their covariance at each landmark, a vector of \eqn{k}.}
   \item{n, metrics_mean, metrics_sd}{(\code{tl_group_average} only) the number
     of shapes, and the mean and standard deviation of
-    \code{av_rel_length}, \code{rms_rel_length} and \code{rho} over the
+    \code{av_rel_length}, \code{rms_rel_length} and \code{size_ratio} over the
     group.}
   The files hold the values rounded to the six-byte real of the shape
   files.

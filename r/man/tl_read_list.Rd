@@ -31,6 +31,6 @@ for (i in 1:3)
 writeLines(c("3", "LF01", "LF02", "LF03"), file.path(d, "LEAVES.LST"))
 names <- tl_read_list(file.path(d, "LEAVES.LST"))
 X <- tl_read_shapes(file.path(d, names), names)
-tl_batch(X)$rho
+tl_batch(X, threads = 1)$size_ratio
 }
 \keyword{file}

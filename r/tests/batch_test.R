@@ -11,18 +11,31 @@ Y <- X[, , 2:3]
 # Entry [i, j] is Y[, , j] fitted onto X[, , i]: the numbers of tl_fit.
 for (method in c("ls", "resistant")) {
   b <- tl_batch(X, Y, method = method)
-  check(identical(names(b), c("av_rel_length", "rms_rel_length", "rho")), "the three metrics")
-  check(identical(dimnames(b$rho), list(c("a", "b", "c", "d"), c("b", "c"))), "dimnames")
+  check(inherits(b, "tl_batch") && identical(names(b)[1:3], c("av_rel_length", "rms_rel_length", "size_ratio")),
+        "a tl_batch of the three metrics")
+  check(identical(dimnames(b$size_ratio), list(c("a", "b", "c", "d"), c("b", "c"))), "dimnames")
   for (i in 1:4) for (j in 1:2) {
     f <- tl_fit(X[, , i], Y[, , j], method = method)
     check(b$av_rel_length[i, j] == f$av_rel_length && b$rms_rel_length[i, j] == f$rms_rel_length &&
-            b$rho[i, j] == f$rho, sprintf("%s [%d, %d] as tl_fit", method, i, j))
+            b$size_ratio[i, j] == f$size_ratio, sprintf("%s [%d, %d] as tl_fit", method, i, j))
   }
   all <- tl_batch(X, method = method)
-  check(identical(all$rho[, 2:3], b$rho), paste(method, "Y defaults to X"))
+  check(identical(all$size_ratio[, 2:3], b$size_ratio), paste(method, "Y defaults to X"))
   check(all(diag(all$av_rel_length) < 1e-12), paste(method, "a shape fits itself"))
 }
-check(is.null(dimnames(tl_batch(unname(X))$rho)), "no names, no dimnames")
+check(is.null(dimnames(tl_batch(unname(X))$size_ratio)), "no names, no dimnames")
+out <- capture.output(print(tl_batch(X, Y, method = "resistant")))
+check(grepl("^Resistant fits of 4 x 2 pairs", out[1]) && any(grepl("^median", out)), "print shows the pairs and the metrics")
+
+# Shapes of extreme magnitude are brought near 1 for the core and their
+# metrics given back in the units of X: the same numbers as at unit size.
+b <- tl_batch(X, Y)
+for (c in list(c(1e160, 1e160), c(1e-170, 1), c(1, 1e-170))) {
+  e <- tl_batch(X * c[1], Y * c[2])
+  check(max(abs(e$size_ratio / (c[1] / c[2]) / b$size_ratio - 1)) < 1e-12 &&
+          max(abs(e$av_rel_length / c[1] - b$av_rel_length)) < 1e-12 * max(b$av_rel_length),
+        sprintf("X * %g, Y * %g", c[1], c[2]))
+}
 
 # The program's printed table (stats key B, range type 1 over the whole demo
 # list: every file fitted onto every file) against tl_batch on the same
@@ -64,6 +77,11 @@ if (have_program) {
 }
 
 # Errors.
+withr_option <- function(expr, value) {
+  old <- options(tessaloom.threads = value)
+  on.exit(options(old))
+  expr
+}
 one <- X
 one[, , 2] <- 5
 cases <- list(
@@ -72,6 +90,10 @@ cases <- list(
   list(quote(tl_batch(array(1, c(3, 3, 2)))), "k x 2 x n"),
   list(quote(tl_batch(replace(X, 7, NA))), "X contains missing values \\(NA\\)"),
   list(quote(tl_batch(X, array(0, c(dim(X)[1], 2, 0)))), "Y holds no specimen"),
-  list(quote(tl_batch(X, method = "x")), "should be one of"))
+  list(quote(tl_batch(X, method = "x")), "should be one of"),
+  list(quote(tl_batch(X * 1e300, X * 1e-300)), "Y specimen 1 onto X specimen 1 is refused"),
+  list(quote(tl_batch(X, threads = 0)), "^threads must be one whole number"),
+  list(quote(tl_batch(X, threads = 1.5)), "^threads must be one whole number"),
+  list(quote(withr_option(tl_batch(X), "two")), "^option tessaloom.threads must be"))
 for (c in cases) check_error(eval(c[[1]]), c[[2]])
 cat("batch: all checks passed\n")

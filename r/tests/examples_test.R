@@ -1,5 +1,6 @@
 # Every help page is well formed and its examples run.
 source("helpers.R")
+pdf(file.path(tempdir(), "examples.pdf"))  # the plots of the examples
 # The sources of the pages are beside the tests in the source tree (R CMD
 # check runs the tests without them, and checks the pages itself).
 pages <- list.files("../man", pattern = "\\.Rd$", full.names = TRUE)
@@ -7,7 +8,7 @@ for (p in pages) {
   problems <- tools::checkRd(p)
   check(length(problems) == 0, paste(basename(p), paste(problems, collapse = "; ")))
 }
-topics <- c("tl_fit", "tl_batch", "tl_group_average", "tl_read_shape", "tl_read_list")
+topics <- c("tl_fit", "tl_batch", "tl_group_average", "tl_read_shape", "tl_read_list", "tl_read_tps")
 for (t in topics) {
   out <- capture.output(example(t, package = "tessaloom", character.only = TRUE, echo = TRUE,
                                 ask = FALSE))

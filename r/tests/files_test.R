@@ -89,7 +89,7 @@ if (have_program) {
   X <- demo_shapes(demo)
   ls <- tl_group_average(X[, , 1:20], X[, , 1])
   same_average(file.path(demo, "OV01.avg"), ls, "least squares")
-  check(ls$n == 20 && all(names(ls$metrics_mean) == c("av_rel_length", "rms_rel_length", "rho")), "n, metrics")
+  check(ls$n == 20 && all(names(ls$metrics_mean) == c("av_rel_length", "rms_rel_length", "size_ratio")), "n, metrics")
   run <- demo_copy()
   run_program(run, "R\nG\nDEMO\n2\n21 21\n21 40\n1\n21 40\nZ\nZ\n")
   same_average(file.path(run, "LA01"), tl_group_average(X[, , 21:40], X[, , 21], "resistant"), "resistant")

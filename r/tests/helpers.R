@@ -3,6 +3,8 @@
 # TESSALOOM_DEMO (examples/demo); the parts that need them are skipped
 # without.
 suppressPackageStartupMessages(library(tessaloom))
+# At most two threads in every call, as on a machine that R CMD check shares.
+options(tessaloom.threads = 2)
 
 check <- function(ok, what) {
   if (!isTRUE(ok)) stop("FAILED: ", what, call. = FALSE)

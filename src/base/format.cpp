@@ -1,3 +1,4 @@
+#include "base/exact_arithmetic.h"
 #include "base/format.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+#include "base/exact_arithmetic.h"
 #include "base/real48.h"
 
 #include <bit>

@@ -1,3 +1,4 @@
+#include "base/exact_arithmetic.h"
 #include "base/vector_unit.h"
 
 namespace tl {

@@ -1,3 +1,4 @@
+#include "base/exact_arithmetic.h"
 #include "fitting/residual_report.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+#include "base/exact_arithmetic.h"
 #include "fitting/robust_fit.h"
 
 #include <algorithm>

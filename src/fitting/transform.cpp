@@ -1,3 +1,4 @@
+#include "base/exact_arithmetic.h"
 #include "fitting/transform.h"
 
 #include <algorithm>

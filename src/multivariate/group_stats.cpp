@@ -1,3 +1,4 @@
+#include "base/exact_arithmetic.h"
 #include "multivariate/group_stats.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+#include "base/exact_arithmetic.h"
 #include "shapes/list_file_format.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+#include "base/exact_arithmetic.h"
 #include "shapes/shape_codec.h"
 
 #include <algorithm>

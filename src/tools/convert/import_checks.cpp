@@ -1,3 +1,4 @@
+#include "base/exact_arithmetic.h"
 #include "import_checks.h"
 
 #include <cmath>

@@ -1,3 +1,4 @@
+#include "base/exact_arithmetic.h"
 #include "imported_shape.h"
 
 namespace tl {

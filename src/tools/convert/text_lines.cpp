@@ -1,3 +1,4 @@
+#include "base/exact_arithmetic.h"
 #include "text_lines.h"
 
 #include <charconv>

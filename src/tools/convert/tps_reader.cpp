@@ -1,3 +1,4 @@
+#include "base/exact_arithmetic.h"
 #include "tps_reader.h"
 
 #include <cctype>
