@@ -24,7 +24,7 @@ all: deps
 	+cmake --build $(BUILD) $(BUILD_JOBS)
 
 DEPS ?= build
-test r r-test bench fuzz fuzz-build: DEPS = test
+test r r-dist r-test r-check bench fuzz fuzz-build: DEPS = test
 deps:
 	@scripts/setup-deps.sh $(DEPS)
 
