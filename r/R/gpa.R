@@ -8,8 +8,20 @@
     stop("max_iter must be one whole number of at least 1", call. = FALSE)
 }
 
-# The core's list as a tl_gpa object, with the names of X.
-.as_tl_gpa <- function(g, X, method) {
+# The names the core gives the results: X's landmark and specimen names.
+.landmark_names <- function(X) dimnames(X)[[1]]
+.specimen_names <- function(X) dimnames(X)[[3]]
+
+# The core's list as a tl_gpa object.
+.as_tl_gpa <- function(g, method) {
+  g$method <- method
+  if (!g$converged)
+    warning(sprintf("the %s superimposition did not settle in %d iterations", method, g$iterations),
+            call. = FALSE)
+  structure(g, class = "tl_gpa")
+}
+
+tl_gpa <- function(g, X, method) {
   dn <- dimnames(X)
   lm <- if (is.null(dn)) NULL else dn[[1]]
   sp <- if (is.null(dn)) NULL else dn[[3]]
@@ -30,8 +42,9 @@ tl_gpa <- function(X, method = c("ls", "resistant"), tol = 1e-8, max_iter = 200L
   X <- .check_array(X, "X")
   .check_tolerance(tol, max_iter)
   threads <- .tl_threads(threads)
-  g <- .in_core(.tl_gpa(X, dim(X)[1], identical(method, "resistant"), tol, as.integer(max_iter), threads))
-  .as_tl_gpa(g, X, method)
+  g <- .in_core(.tl_gpa(X, dim(X)[1], identical(method, "resistant"), tol, as.integer(max_iter), threads,
+                        .landmark_names(X), .specimen_names(X)))
+  .as_tl_gpa(g, method)
 }
 
 print.tl_gpa <- function(x, ...) {

@@ -9,7 +9,7 @@ tl_outliers <- function(X, cutoff = 5, method = c("resistant", "ls"), tol = 1e-8
   .check_tolerance(tol, max_iter)
   threads <- .tl_threads(threads)
   o <- .in_core(.tl_outliers(X, dim(X)[1], identical(method, "resistant"), cutoff, tol,
-                             as.integer(max_iter), threads))
+                             as.integer(max_iter), threads, .landmark_names(X), .specimen_names(X)))
   ids <- dimnames(X)[[3]]
   specimen <- if (is.null(ids)) o$specimen else ids[o$specimen]
   flags <- data.frame(specimen = specimen, landmark = o$landmark, residual = o$residual,
@@ -17,7 +17,7 @@ tl_outliers <- function(X, cutoff = 5, method = c("resistant", "ls"), tol = 1e-8
   first <- !is.na(o$swapped_with) & o$landmark < o$swapped_with
   swaps <- data.frame(specimen = specimen[first], landmark1 = o$landmark[first],
                       landmark2 = o$swapped_with[first], stringsAsFactors = FALSE)
-  structure(list(flags = flags, swaps = swaps, index = o$specimen, gpa = .as_tl_gpa(o$gpa, X, method),
+  structure(list(flags = flags, swaps = swaps, index = o$specimen, gpa = .as_tl_gpa(o$gpa, method),
                  median = o$median, scale = o$scale, cutoff = cutoff, n = dim(X)[3], k = dim(X)[1]),
             class = "tl_outliers")
 }

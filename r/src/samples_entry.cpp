@@ -40,31 +40,50 @@ tl::GpaOptions Options(double tol, int maxIter, int threads) {
 
 Rcpp::NumericVector Vector(const std::vector<double>& v) { return Rcpp::NumericVector(v.begin(), v.end()); }
 
-tl::GpaResult Superimpose(const tl::SampleView& s, bool robust, const tl::GpaOptions& o) {
+// The superimposition's results as R objects: the fits and residuals
+// written by the core straight into R's arrays, with the names of X.
+struct RGpa {
+  tl::GpaResult result;
+  Rcpp::NumericVector rotated;
+  Rcpp::NumericMatrix residuals;
+};
+
+RGpa Superimpose(const tl::SampleView& s, bool robust, tl::GpaOptions o, SEXP landmarks, SEXP specimens) {
+  RGpa g;
+  g.rotated = Rcpp::NumericVector(static_cast<R_xlen_t>(s.n) * 2 * s.k);
+  g.rotated.attr("dim") = Rcpp::IntegerVector::create(s.k, 2, s.n);
+  g.rotated.attr("dimnames") = Rcpp::List::create(landmarks, Rcpp::CharacterVector::create("x", "y"), specimens);
+  g.residuals = Rcpp::NumericMatrix(s.k, s.n);
+  g.residuals.attr("dimnames") = Rcpp::List::create(landmarks, specimens);
+  o.rotatedOut = g.rotated.begin();
+  o.residualsOut = g.residuals.begin();
   try {
-    return tl::SuperimposeSample(s, robust ? tl::GpaMethod::kResistant : tl::GpaMethod::kLeastSquares, o);
+    g.result = tl::SuperimposeSample(s, robust ? tl::GpaMethod::kResistant : tl::GpaMethod::kLeastSquares, o);
   } catch (const std::runtime_error& e) {
     Rcpp::stop("X: %s", e.what());
   }
+  return g;
 }
 
-Rcpp::List GpaList(const tl::GpaResult& r) {
-  Rcpp::NumericVector rotated = Vector(r.rotated);
-  rotated.attr("dim") = Rcpp::IntegerVector::create(r.k, 2, r.n);
+Rcpp::List GpaList(const RGpa& g, SEXP landmarks, SEXP specimens) {
+  const tl::GpaResult& r = g.result;
   Rcpp::NumericMatrix mean(r.k, 2, r.mean.begin());
-  Rcpp::NumericMatrix residuals(r.k, r.n, r.residuals.begin());
-  return Rcpp::List::create(Rcpp::_["rotated"] = rotated, Rcpp::_["mshape"] = mean,
-                            Rcpp::_["rho"] = Vector(r.rho), Rcpp::_["size"] = Vector(r.size),
-                            Rcpp::_["residuals"] = residuals, Rcpp::_["iterations"] = r.iterations,
-                            Rcpp::_["converged"] = r.converged);
+  mean.attr("dimnames") = Rcpp::List::create(landmarks, Rcpp::CharacterVector::create("x", "y"));
+  Rcpp::NumericVector rho = Vector(r.rho), size = Vector(r.size);
+  if (!Rf_isNull(specimens)) rho.attr("names") = specimens, size.attr("names") = specimens;
+  return Rcpp::List::create(Rcpp::_["rotated"] = g.rotated, Rcpp::_["mshape"] = mean, Rcpp::_["rho"] = rho,
+                            Rcpp::_["size"] = size, Rcpp::_["residuals"] = g.residuals,
+                            Rcpp::_["iterations"] = r.iterations, Rcpp::_["converged"] = r.converged);
 }
 
 }  // namespace
 
 // [[Rcpp::export(.tl_gpa)]]
-Rcpp::List SampleGpa(Rcpp::NumericVector X, int k, bool robust, double tol, int max_iter, int threads) {
+Rcpp::List SampleGpa(Rcpp::NumericVector X, int k, bool robust, double tol, int max_iter, int threads,
+                     SEXP landmarks, SEXP specimens) {
   const tl::SampleView s = View(X, k);
-  return GpaList(Superimpose(s, robust, Options(tol, max_iter, threads)));
+  return GpaList(Superimpose(s, robust, Options(tol, max_iter, threads), landmarks, specimens), landmarks,
+                 specimens);
 }
 
 // [[Rcpp::export(.tl_distances)]]
@@ -77,11 +96,12 @@ Rcpp::NumericVector SampleDistances(Rcpp::NumericVector X, int k, int type, int 
 
 // [[Rcpp::export(.tl_outliers)]]
 Rcpp::List SampleOutliers(Rcpp::NumericVector X, int k, bool robust, double cutoff, double tol,
-                          int max_iter, int threads) {
+                          int max_iter, int threads, SEXP landmarks, SEXP specimens) {
   const tl::SampleView s = View(X, k);
-  const tl::GpaResult g = Superimpose(s, robust, Options(tol, max_iter, threads));
-  const tl::OutlierReport r = tl::FindLandmarkOutliers(
-      s, g, robust ? tl::GpaMethod::kResistant : tl::GpaMethod::kLeastSquares, cutoff);
+  const RGpa g = Superimpose(s, robust, Options(tol, max_iter, threads), landmarks, specimens);
+  const tl::OutlierReport r =
+      tl::FindLandmarkOutliers(s, g.result, robust ? tl::GpaMethod::kResistant : tl::GpaMethod::kLeastSquares,
+                               cutoff, g.residuals.begin());
   const size_t f = r.flags.size();
   Rcpp::IntegerVector specimen(f), landmark(f), swapped(f);
   Rcpp::NumericVector residual(f), score(f);
@@ -94,7 +114,7 @@ Rcpp::List SampleOutliers(Rcpp::NumericVector X, int k, bool robust, double cuto
   }
   Rcpp::NumericVector median(r.spread.size()), scale(r.spread.size());
   for (size_t j = 0; j < r.spread.size(); ++j) median[j] = r.spread[j].median, scale[j] = r.spread[j].scale;
-  return Rcpp::List::create(Rcpp::_["gpa"] = GpaList(g), Rcpp::_["specimen"] = specimen,
+  return Rcpp::List::create(Rcpp::_["gpa"] = GpaList(g, landmarks, specimens), Rcpp::_["specimen"] = specimen,
                             Rcpp::_["landmark"] = landmark, Rcpp::_["residual"] = residual,
                             Rcpp::_["score"] = score, Rcpp::_["swapped_with"] = swapped,
                             Rcpp::_["median"] = median, Rcpp::_["scale"] = scale);

@@ -27,6 +27,12 @@ constexpr int kMedianSteps = 1000;
 
 int Blocks(int n) { return (n + kBlock - 1) / kBlock; }
 
+// Where the fits (n x 2k) and the residuals (n x k) are written.
+struct Buffers {
+  double* rotated;
+  double* residuals;
+};
+
 // Calls f(i) for every specimen, over the pieces of blocks.
 template <class F>
 void ForSpecimens(const GpaOptions& o, int n, const F& f) {
@@ -84,7 +90,7 @@ void Scale(std::vector<double>& m, double f) {
 
 // Every specimen fitted onto `target` by the program's fit, into rotated.
 void FitAll(const SampleView& s, const std::vector<double>& target, GpaMethod method,
-            const GpaOptions& o, std::vector<double>& rotated) {
+            const GpaOptions& o, double* rotated) {
   const PointSet xy = ShapeOf(target, s.k);
   const long block = 2L * s.k;
   // A fit refused (not expected of a sample without a SampleProblem, once
@@ -99,7 +105,7 @@ void FitAll(const SampleView& s, const std::vector<double>& target, GpaMethod me
       refused.store(i);
     else
       ApplyTransform(f.transform, uv, s.k, fitted);
-    Store(fitted, s.k, rotated.data() + block * i);
+    Store(fitted, s.k, rotated + block * i);
   });
   if (refused.load() >= 0)
     throw std::runtime_error("the fit of specimen " + std::to_string(refused.load() + 1) + " is refused");
@@ -108,7 +114,7 @@ void FitAll(const SampleView& s, const std::vector<double>& target, GpaMethod me
 // Sums over the specimens, per block then in block order: the mean of the
 // rotated shapes (2k values) and, in `extra`, the sum of g(i) for each of
 // the `extras` functions.
-std::vector<double> MeanOf(const std::vector<double>& rotated, int k, int n, const GpaOptions& o) {
+std::vector<double> MeanOf(const double* rotated, int k, int n, const GpaOptions& o) {
   const int blocks = Blocks(n), w = 2 * k;
   std::vector<double> partial(static_cast<size_t>(blocks) * w, 0.0);
   RunPieces(o.pieces, blocks, [&](int b0, int b1) {
@@ -116,7 +122,7 @@ std::vector<double> MeanOf(const std::vector<double>& rotated, int k, int n, con
       double* sum = partial.data() + static_cast<size_t>(b) * w;
       const int end = std::min(n, (b + 1) * kBlock);
       for (int i = b * kBlock; i < end; ++i) {
-        const double* r = rotated.data() + static_cast<size_t>(i) * w;
+        const double* r = rotated + static_cast<size_t>(i) * w;
         for (int c = 0; c < w; ++c) sum[c] += r[c];
       }
     }
@@ -154,28 +160,27 @@ double MaxChange(const std::vector<double>& a, const std::vector<double>& b) {
 // from its least-squares fit w onto it: atan2(|unit - w|, |w|), accurate for
 // small distances too. Uses `rotated` as scratch.
 void RiemannianDistances(const SampleView& s, const std::vector<double>& unit, const GpaOptions& o,
-                         std::vector<double>& rotated, GpaResult& r) {
+                         double* rotated, GpaResult& r) {
   FitAll(s, unit, GpaMethod::kLeastSquares, o, rotated);
   const int w = 2 * s.k;
   ForSpecimens(o, s.n, [&](int i) {
-    const double* f = rotated.data() + static_cast<size_t>(i) * w;
+    const double* f = rotated + static_cast<size_t>(i) * w;
     double off = 0, len = 0;
     for (int c = 0; c < w; ++c) off += (unit[c] - f[c]) * (unit[c] - f[c]), len += f[c] * f[c];
     r.rho[i] = std::atan2(std::sqrt(off), std::sqrt(len));
   });
 }
 
-void Residuals(const GpaOptions& o, GpaResult& r) {
+void Residuals(const GpaOptions& o, const Buffers& b, GpaResult& r) {
   const int k = r.k;
-  r.residuals.assign(static_cast<size_t>(k) * r.n, 0.0);
   ForSpecimens(o, r.n, [&](int i) {
-    const double* f = r.rotated.data() + static_cast<size_t>(i) * 2 * k;
+    const double* f = b.rotated + static_cast<size_t>(i) * 2 * k;
     for (int j = 0; j < k; ++j)
-      r.residuals[static_cast<size_t>(i) * k + j] = std::hypot(f[j] - r.mean[j], f[k + j] - r.mean[k + j]);
+      b.residuals[static_cast<size_t>(i) * k + j] = std::hypot(f[j] - r.mean[j], f[k + j] - r.mean[k + j]);
   });
 }
 
-GpaResult LeastSquares(const SampleView& s, const GpaOptions& o) {
+GpaResult LeastSquares(const SampleView& s, const GpaOptions& o, const Buffers& b) {
   const int k = s.k, w = 2 * k;
   GpaResult r;
   r.k = k, r.n = s.n;
@@ -189,11 +194,10 @@ GpaResult LeastSquares(const SampleView& s, const GpaOptions& o) {
   std::vector<double> mu(s.data, s.data + w);
   Centre(mu, k);
   Scale(mu, 1 / CentroidSize(mu.data(), mu.data() + k, k));
-  r.rotated.assign(static_cast<size_t>(s.n) * w, 0.0);
   r.converged = false;
   for (r.iterations = 1; r.iterations <= o.maxIter; ++r.iterations) {
-    FitAll(s, mu, GpaMethod::kLeastSquares, o, r.rotated);
-    std::vector<double> next = MeanOf(r.rotated, k, s.n, o);
+    FitAll(s, mu, GpaMethod::kLeastSquares, o, b.rotated);
+    std::vector<double> next = MeanOf(b.rotated, k, s.n, o);
     Centre(next, k);
     Scale(next, 1 / CentroidSize(next.data(), next.data() + k, k));
     const double change = MaxChange(next, mu);
@@ -208,21 +212,21 @@ GpaResult LeastSquares(const SampleView& s, const GpaOptions& o) {
   PrincipalAxesFrame(mu.data(), mu.data() + k, k);
   // The fits onto the unit mean give the distances; one factor then makes
   // the fits' sum of squared sizes the sample's.
-  RiemannianDistances(s, mu, o, r.rotated, r);
+  RiemannianDistances(s, mu, o, b.rotated, r);
   const double total = SumOver(s.n, o, [&](int i) { return r.size[i] * r.size[i]; });
   const double fitted = SumOver(s.n, o, [&](int i) {
-    const double* f = r.rotated.data() + static_cast<size_t>(i) * w;
+    const double* f = b.rotated + static_cast<size_t>(i) * w;
     double ss = 0;
     for (int c = 0; c < w; ++c) ss += f[c] * f[c];
     return ss;
   });
   const double factor = std::sqrt(total / fitted);
   ForSpecimens(o, s.n, [&](int i) {
-    double* f = r.rotated.data() + static_cast<size_t>(i) * w;
+    double* f = b.rotated + static_cast<size_t>(i) * w;
     for (int c = 0; c < w; ++c) f[c] *= factor;
   });
-  r.mean = MeanOf(r.rotated, k, s.n, o);
-  Residuals(o, r);
+  r.mean = MeanOf(b.rotated, k, s.n, o);
+  Residuals(o, b, r);
   return r;
 }
 
@@ -243,23 +247,23 @@ void RotateOnto(std::vector<double>& m, const std::vector<double>& onto, int k) 
   }
 }
 
-GpaResult Resistant(const SampleView& s, const GpaOptions& o) {
+GpaResult Resistant(const SampleView& s, const GpaOptions& o, const Buffers& b) {
   const int k = s.k, w = 2 * k;
-  GpaResult r = LeastSquares(s, o);
+  GpaResult r = LeastSquares(s, o, b);
   const std::vector<double> c0 = r.mean;
   const double s0 = CentroidSize(c0.data(), c0.data() + k, k);
   std::vector<double> consensus = c0;
   r.converged = false;
   int it = 1;
   for (; it <= o.maxIter; ++it) {
-    FitAll(s, consensus, GpaMethod::kResistant, o, r.rotated);
+    FitAll(s, consensus, GpaMethod::kResistant, o, b.rotated);
     std::vector<double> next(w, 0.0);
     RunPieces(o.pieces, k, [&](int j0, int j1) {
       std::vector<double> x(s.n), y(s.n), scratch;
       for (int j = j0; j < j1; ++j) {
         for (int i = 0; i < s.n; ++i) {
-          x[i] = r.rotated[static_cast<size_t>(i) * w + j];
-          y[i] = r.rotated[static_cast<size_t>(i) * w + k + j];
+          x[i] = b.rotated[static_cast<size_t>(i) * w + j];
+          y[i] = b.rotated[static_cast<size_t>(i) * w + k + j];
         }
         const SpatialMedianResult m =
             SpatialMedian(x.data(), y.data(), s.n, kMedianTolerance * s0, kMedianSteps, scratch);
@@ -282,10 +286,10 @@ GpaResult Resistant(const SampleView& s, const GpaOptions& o) {
   r.iterations = std::min(it, o.maxIter);
   std::vector<double> unit = consensus;
   Scale(unit, 1 / s0);
-  RiemannianDistances(s, unit, o, r.rotated, r);
-  FitAll(s, consensus, GpaMethod::kResistant, o, r.rotated);
+  RiemannianDistances(s, unit, o, b.rotated, r);
+  FitAll(s, consensus, GpaMethod::kResistant, o, b.rotated);
   r.mean = consensus;
-  Residuals(o, r);
+  Residuals(o, b, r);
   return r;
 }
 
@@ -355,11 +359,20 @@ GpaResult SuperimposeSample(const SampleView& sample, GpaMethod method, const Gp
   const std::vector<double> scaled = Rescaled(sample, factor);
   SampleView s = sample;
   if (!scaled.empty()) s.data = scaled.data();
-  GpaResult r = method == GpaMethod::kResistant ? Resistant(s, options) : LeastSquares(s, options);
+  // The fits and residuals go where the caller asks, else into the result.
+  std::vector<double> rotated, residuals;
+  Buffers b{options.rotatedOut, options.residualsOut};
+  const size_t cells = static_cast<size_t>(s.n) * s.k;
+  if (!b.rotated) rotated.assign(2 * cells, 0.0), b.rotated = rotated.data();
+  if (!b.residuals) residuals.assign(cells, 0.0), b.residuals = residuals.data();
+  GpaResult r = method == GpaMethod::kResistant ? Resistant(s, options, b) : LeastSquares(s, options, b);
   if (factor != 1) {
-    for (auto* v : {&r.rotated, &r.mean, &r.size, &r.residuals})
+    for (auto* v : {&r.mean, &r.size})
       for (double& e : *v) e *= factor;
+    for (size_t c = 0; c < cells; ++c) b.rotated[2 * c] *= factor, b.rotated[2 * c + 1] *= factor, b.residuals[c] *= factor;
   }
+  r.rotated = std::move(rotated);
+  r.residuals = std::move(residuals);
   return r;
 }
 

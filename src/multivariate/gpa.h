@@ -35,15 +35,20 @@ struct GpaOptions {
   ForPieces pieces;  // default: the calling thread
   // Called after each update of the consensus (may be empty).
   std::function<void(int iteration, double change)> progress;
+  // Where given (k x 2 x n and k x n doubles the caller owns), the fits and
+  // the residuals are written there, and GpaResult's rotated and residuals
+  // stay empty: a large sample's results are not held twice.
+  double* rotatedOut = nullptr;
+  double* residualsOut = nullptr;
 };
 
 struct GpaResult {
   int k = 0, n = 0;
-  std::vector<double> rotated;    // k x 2 x n: the specimens fitted onto the mean
+  std::vector<double> rotated;    // k x 2 x n: the specimens fitted onto the mean (unless rotatedOut)
   std::vector<double> mean;       // k x 2: the mean shape (consensus)
   std::vector<double> rho;        // n: Riemannian distance of each specimen to the mean
   std::vector<double> size;       // n: centroid size of each specimen
-  std::vector<double> residuals;  // k x n: |rotated - mean| per landmark
+  std::vector<double> residuals;  // k x n: |rotated - mean| per landmark (unless residualsOut)
   int iterations = 0;
   bool converged = true;
 };

@@ -42,8 +42,10 @@ std::pair<double, double> RefitResiduals(const PointSet& p, const PointSet& mean
 
 }  // namespace
 
-OutlierReport FindLandmarkOutliers(const SampleView& s, const GpaResult& gpa, GpaMethod method, double cutoff) {
+OutlierReport FindLandmarkOutliers(const SampleView& s, const GpaResult& gpa, GpaMethod method, double cutoff,
+                                   const double* residuals) {
   const int k = s.k, n = s.n;
+  const double* res = residuals ? residuals : gpa.residuals.data();
   OutlierReport report;
   double meanSize = 0;
   {
@@ -57,7 +59,7 @@ OutlierReport FindLandmarkOutliers(const SampleView& s, const GpaResult& gpa, Gp
   std::vector<Limit> limits(k);
   std::vector<double> column(n);
   for (int j = 0; j < k; ++j) {
-    for (int i = 0; i < n; ++i) column[i] = gpa.residuals[static_cast<size_t>(i) * k + j];
+    for (int i = 0; i < n; ++i) column[i] = res[static_cast<size_t>(i) * k + j];
     const double m = MedianOf(column);
     for (double& v : column) v = std::fabs(v - m);
     const double scale = 1.4826 * MedianOf(column);
@@ -70,7 +72,7 @@ OutlierReport FindLandmarkOutliers(const SampleView& s, const GpaResult& gpa, Gp
   for (int i = 0; i < n; ++i) {
     flagged.clear();
     for (int j = 0; j < k; ++j) {
-      const double r = gpa.residuals[static_cast<size_t>(i) * k + j];
+      const double r = res[static_cast<size_t>(i) * k + j];
       if (!limits[j].Beyond(r)) continue;
       flagged.push_back(static_cast<int>(report.flags.size()));
       report.flags.push_back({i, j, r, limits[j].Score(r), -1});

@@ -35,7 +35,9 @@ struct OutlierReport {
 // the cutoff after the specimen is fitted again onto the mean (by the same
 // method) is named a swap; of several such pairs, the one whose larger
 // score after the exchange is the smallest.
+// `residuals` (k x n) are the superimposition's where it wrote them apart
+// (GpaOptions::residualsOut), else gpa.residuals.
 OutlierReport FindLandmarkOutliers(const SampleView& sample, const GpaResult& gpa, GpaMethod method,
-                                   double cutoff);
+                                   double cutoff, const double* residuals = nullptr);
 
 }  // namespace tl
