@@ -26,12 +26,12 @@ best_of <- function(times, f) min(sapply(seq_len(times), function(i) system.time
 
 if (length(args) >= 2 && args[1] == "--case") {
   threads <- as.integer(args[3])
-  X <- sample_of(50000, 15)
+  X <- sample_of(50000, if (args[2] == "resistant16") 16 else 15)
   gc()
   before <- vmhwm()
   f <- switch(args[2],
               ls = function() tl_gpa(X, "ls", threads = threads),
-              resistant = function() tl_gpa(X, "resistant", threads = threads),
+              resistant = , resistant16 = function() tl_gpa(X, "resistant", threads = threads),
               outliers = function() tl_outliers(X, threads = threads))
   t <- system.time(r <- f())[["elapsed"]]
   out <- if (inherits(r, "tl_gpa")) r else r$gpa
@@ -46,10 +46,11 @@ cat(sprintf("Whole samples, %d threads\n", threads))
 cat(sprintf("%-34s %-9s %9s  %s\n", "call", "n x k", "seconds", "notes"))
 rscript <- file.path(R.home("bin"), "Rscript")
 me <- sub("^--file=", "", grep("^--file=", commandArgs(FALSE), value = TRUE))
-for (case in c("ls", "resistant", "outliers")) {
+for (case in c("ls", "resistant", "outliers", "resistant16")) {
   v <- scan(text = system2(rscript, c(me, "--case", case, threads), stdout = TRUE), quiet = TRUE)
-  row(switch(case, ls = "tl_gpa least squares", resistant = "tl_gpa resistant", outliers = "tl_outliers"),
-      "50000x15", v[1], sprintf("%d iterations; input %.1f MiB, output %.1f MiB, peak added %.1f MiB",
+  row(switch(case, ls = "tl_gpa least squares", resistant = , resistant16 = "tl_gpa resistant",
+             outliers = "tl_outliers"),
+      if (case == "resistant16") "50000x16" else "50000x15", v[1], sprintf("%d iterations; input %.1f MiB, output %.1f MiB, peak added %.1f MiB",
                                 as.integer(v[6]), v[2], v[3], v[4]))
 }
 Y <- sample_of(600, 60, 2)

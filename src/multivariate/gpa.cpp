@@ -259,14 +259,10 @@ GpaResult Resistant(const SampleView& s, const GpaOptions& o, const Buffers& b) 
     FitAll(s, consensus, GpaMethod::kResistant, o, b.rotated);
     std::vector<double> next(w, 0.0);
     RunPieces(o.pieces, k, [&](int j0, int j1) {
-      std::vector<double> x(s.n), y(s.n), scratch;
+      std::vector<double> scratch;
       for (int j = j0; j < j1; ++j) {
-        for (int i = 0; i < s.n; ++i) {
-          x[i] = b.rotated[static_cast<size_t>(i) * w + j];
-          y[i] = b.rotated[static_cast<size_t>(i) * w + k + j];
-        }
-        const SpatialMedianResult m =
-            SpatialMedian(x.data(), y.data(), s.n, kMedianTolerance * s0, kMedianSteps, scratch);
+        const SpatialMedianResult m = SpatialMedian(b.rotated + j, b.rotated + k + j, s.n, w,
+                                                    kMedianTolerance * s0, kMedianSteps, scratch);
         next[j] = m.median.x;
         next[k + j] = m.median.y;
       }

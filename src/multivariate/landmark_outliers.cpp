@@ -19,10 +19,13 @@ double MedianOf(std::vector<double>& v) {
   return (*std::max_element(v.begin(), v.begin() + mid) + hi) / 2;
 }
 
-// Where a landmark's residuals end; slack is the margin when the scale is 0.
+// Where a landmark's residuals end. slack (1e-6 of the mean's size) is the
+// margin when the scale is 0, and the least margin always: a landmark whose
+// residuals differ only by rounding has a scale of rounding, and residuals
+// a few roundings apart are not digitizing errors.
 struct Limit {
   double median, scale, slack, cutoff;
-  bool Beyond(double r) const { return scale > 0 ? r > median + cutoff * scale : r - median > slack; }
+  bool Beyond(double r) const { return r - median > slack && (scale == 0 || r - median > cutoff * scale); }
   double Score(double r) const {
     return scale > 0 ? (r - median) / scale : std::numeric_limits<double>::infinity();
   }

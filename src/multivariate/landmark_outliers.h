@@ -28,8 +28,9 @@ struct OutlierReport {
 };
 
 // Landmark j of specimen i is flagged when its residual exceeds
-// median_j + cutoff * scale_j (when scale_j is 0: exceeds median_j by more
-// than 1e-6 of the mean shape's centroid size). `gpa` is the
+// median_j + cutoff * scale_j and, in any case, exceeds median_j by more
+// than 1e-6 of the mean shape's centroid size (all that is asked when
+// scale_j is 0; otherwise it matters only for spreads of rounding). `gpa` is the
 // superimposition of `sample` by `method`. For each specimen, among the
 // pairs of its flagged landmarks, the one whose exchange brings both within
 // the cutoff after the specimen is fitted again onto the mean (by the same

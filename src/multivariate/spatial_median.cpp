@@ -31,12 +31,13 @@ struct CompensatedSum {
 
 }  // namespace
 
-SpatialMedianResult SpatialMedian(const double* x, const double* y, int n, double tolerance,
+SpatialMedianResult SpatialMedian(const double* x, const double* y, int n, long stride, double tolerance,
                                   int maxSteps, std::vector<double>& scratch) {
   SpatialMedianResult r;
-  scratch.assign(x, x + n);
+  scratch.resize(n);
+  for (int i = 0; i < n; ++i) scratch[i] = x[i * stride];
   r.median.x = MedianInPlace(scratch.data(), n);
-  scratch.assign(y, y + n);
+  for (int i = 0; i < n; ++i) scratch[i] = y[i * stride];
   r.median.y = MedianInPlace(scratch.data(), n);
   if (n <= 2) return r;  // the coordinate-wise median is already a minimiser
   r.converged = false;
@@ -47,7 +48,7 @@ SpatialMedianResult SpatialMedian(const double* x, const double* y, int n, doubl
     CompensatedSum rx, ry, w;
     int eta = 0;
     for (int i = 0; i < n; ++i) {
-      const double dx = x[i] - mx, dy = y[i] - my;
+      const double dx = x[i * stride] - mx, dy = y[i * stride] - my;
       const double d = std::sqrt(dx * dx + dy * dy);
       if (d == 0) {
         ++eta;

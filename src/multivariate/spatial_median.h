@@ -18,12 +18,14 @@ struct SpatialMedianResult {
   bool converged = true;  // the last step moved less than the tolerance
 };
 
-// The spatial median of x[0..n-1], y[0..n-1] (n >= 1). Stops when a step
+// The spatial median of the points (x[i * stride], y[i * stride]), i in
+// 0..n-1 (n >= 1): read in place, so that the fits of a whole sample need no
+// copy per landmark. Stops when a step
 // moves less than `tolerance` or after `maxSteps` steps. The sums of a step
 // are formed relative to the iterate and compensated, so that the step of
 // 50,000 points is accurate to its own size rather than to the size of the
 // coordinates. `scratch` is resized and used for the coordinate-wise median.
-SpatialMedianResult SpatialMedian(const double* x, const double* y, int n, double tolerance,
+SpatialMedianResult SpatialMedian(const double* x, const double* y, int n, long stride, double tolerance,
                                   int maxSteps, std::vector<double>& scratch);
 
 }  // namespace tl
