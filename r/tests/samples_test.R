@@ -149,6 +149,24 @@ check(false_flags <= 0.01 * clean_landmarks, sprintf("tl_outliers flags %d clean
 cat(sprintf("tl_outliers: %d of 60 displaced landmarks found, %d of %d clean ones flagged, all 10 swaps named\n",
             found_displaced, false_flags, clean_landmarks))
 
+# The same check from the command line, on the last draw as a TPS file:
+# the same landmarks, named by the file's IDs.
+qc <- file.path(dirname(program), "tessaloom-qc")
+if (nzchar(program) && file.exists(qc)) {
+  tps <- tempfile(fileext = ".tps")
+  writeLines(unlist(lapply(1:59, function(i) c("LM=8", sprintf("%.17g %.17g", Y[, 1, i], Y[, 2, i]),
+                                               paste0("ID=", dimnames(skulls)[[3]][i])))), tps)
+  out <- system2(qc, c(tps, "--threads", "2"), stdout = TRUE)
+  flags <- read.csv(text = out, stringsAsFactors = FALSE)
+  check(identical(paste(flags$specimen, flags$landmark), paste(o$flags$specimen, o$flags$landmark)),
+        "tessaloom-qc flags what tl_outliers flags, by the file's IDs")
+  check(identical(sort(paste(flags$specimen, flags$landmark, flags$swapped_with)[!is.na(flags$swapped_with)]),
+                  sort(paste(o$flags$specimen, o$flags$landmark, o$flags$swapped_with)[!is.na(o$flags$swapped_with)])),
+        "tessaloom-qc names the swaps")
+  cat(sprintf("tessaloom-qc: the same %d flags, swaps in %s\n", nrow(flags),
+              paste(unique(flags$specimen[!is.na(flags$swapped_with)]), collapse = " ")))
+}
+
 # --- print, summary, plot ----------------------------------------------------
 pdf(NULL)
 out <- capture.output(print(clean), print(summary(clean)), plot(clean), print(o), print(summary(o)), plot(o))
