@@ -41,9 +41,9 @@ if (length(args) >= 2 && args[1] == "--case") {
 }
 
 threads <- if (length(args) >= 1) as.integer(args[1]) else parallel::detectCores()
-row <- function(what, size, secs, note = "") cat(sprintf("%-34s %-9s %9.3f  %s\n", what, size, secs, note))
+row <- function(what, size, secs, note = "") cat(sprintf("%-36s %-9s %9.3f  %s\n", what, size, secs, note))
 cat(sprintf("Whole samples, %d threads\n", threads))
-cat(sprintf("%-34s %-9s %9s  %s\n", "call", "n x k", "seconds", "notes"))
+cat(sprintf("%-36s %-9s %9s  %s\n", "call", "n x k", "seconds", "notes"))
 rscript <- file.path(R.home("bin"), "Rscript")
 me <- sub("^--file=", "", grep("^--file=", commandArgs(FALSE), value = TRUE))
 for (case in c("ls", "resistant", "outliers", "resistant16")) {
