@@ -111,9 +111,8 @@ void FitAll(const SampleView& s, const std::vector<double>& target, GpaMethod me
     throw std::runtime_error("the fit of specimen " + std::to_string(refused.load() + 1) + " is refused");
 }
 
-// Sums over the specimens, per block then in block order: the mean of the
-// rotated shapes (2k values) and, in `extra`, the sum of g(i) for each of
-// the `extras` functions.
+// The mean of the rotated shapes (2k values): sums per block, then the
+// blocks added in order.
 std::vector<double> MeanOf(const double* rotated, int k, int n, const GpaOptions& o) {
   const int blocks = Blocks(n), w = 2 * k;
   std::vector<double> partial(static_cast<size_t>(blocks) * w, 0.0);
