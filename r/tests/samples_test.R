@@ -110,30 +110,43 @@ check(length(hclust(tl_distances(skulls))$order) == 59 && identical(labels(tl_di
 
 # --- the check: displaced landmarks and swapped pairs at known places -------
 # Five draws of a dozen landmarks displaced by 8 median residuals in random
-# directions and two specimens with landmarks 1 and 5 swapped. A displacement
-# can happen to cancel a large residual of its own, so the rates are taken
-# over all draws.
+# directions and two specimens with landmarks 1 and 5 swapped. The rates are
+# taken over all draws.
 clean <- tl_gpa(skulls, "resistant")
 med <- apply(clean$residuals, 1, median)
+# Each specimen's clean fit as a linear map of row vectors (raw to consensus):
+# the displacement is added in raw coordinates, 8 median residuals long once
+# this fit carries it into the consensus's scale.
+linear <- lapply(1:59, function(i) {
+  P <- sweep(skulls[, , i], 2, colMeans(skulls[, , i]))
+  solve(crossprod(P), crossprod(P, sweep(clean$rotated[, , i], 2, colMeans(clean$rotated[, , i]))))
+})
 found_displaced <- 0
+beyond_held <- 0
 false_flags <- 0
 clean_landmarks <- 0
 for (draw in 1:5) {
   set.seed(draw)
   Y <- skulls
   truth <- matrix(FALSE, 8, 59)
+  held <- matrix(NA_real_, 8, 59)
   cells <- sample(8 * 59, 12)
   for (cell in cells) {
     j <- (cell - 1) %% 8 + 1
     i <- (cell - 1) %/% 8 + 1
     a <- runif(1, 0, 2 * pi)
-    # 8 median residuals, in the specimen's own scale.
-    Y[j, , i] <- Y[j, , i] + 8 * med[j] * clean$size[i] / csize(clean$mshape) * c(cos(a), sin(a))
+    d <- 8 * med[j] / sqrt(abs(det(linear[[i]]))) * c(cos(a), sin(a))
+    Y[j, , i] <- Y[j, , i] + d
     truth[j, i] <- TRUE
+    # Its residual had the specimen's fit not moved.
+    held[j, i] <- sqrt(sum((clean$rotated[j, , i] + d %*% linear[[i]] - clean$mshape[j, ])^2))
   }
   swapped <- sort(sample(setdiff(1:59, (cells - 1) %/% 8 + 1), 2))
   for (i in swapped) { Y[c(1, 5), , i] <- Y[c(5, 1), , i]; truth[c(1, 5), i] <- TRUE }
   o <- tl_outliers(Y, threads = 2)
+  check(max(abs(o$median - apply(o$gpa$residuals, 1, median)), abs(o$scale - apply(o$gpa$residuals, 1, mad))) < 1e-12,
+        "per-landmark median and 1.4826 MAD")
+  beyond_held <- beyond_held + sum(held > (o$median + 5 * o$scale)[row(held)], na.rm = TRUE)
   found <- matrix(FALSE, 8, 59)
   found[cbind(o$flags$landmark, o$index)] <- TRUE
   found_displaced <- found_displaced + sum(found[truth & !(col(truth) %in% swapped)])
@@ -143,11 +156,20 @@ for (draw in 1:5) {
           all(o$swaps$landmark1 == 1 & o$swaps$landmark2 == 5), paste("draw", draw, ": tl_outliers names both swaps"))
   check(!is.unsorted(rev(o$flags$score)), "flags ordered by score")
 }
-# 53 of 60 are found over these draws: the floor below is what holds now.
-check(found_displaced >= 0.85 * 60, sprintf("tl_outliers finds %d of 60 displaced landmarks", found_displaced))
+# Carried by the specimens' clean fits, the displaced landmarks land beyond the
+# cutoff 60 times in 60. Found are 53: with 8 landmarks, one displaced landmark
+# moves the specimen's own resistant fit (its medians over 7 pairs and over 8
+# landmarks step by one place), by 1 to 3.5 median residuals at the other
+# landmarks (9 where two of its landmarks are displaced), which takes that much
+# off the displaced residual; the misses are those whose displacement also
+# points against their clean residual (1.7 to 4.1 median residuals), ending at
+# 2.9 to 5.4 median residuals against cutoffs of 4.3 to 5.8. The floor is what
+# the method gives here (223 of 240 over 20 draws), short of 95%.
+check(beyond_held >= 0.95 * 60, sprintf("only %d of 60 displaced landmarks reach the cutoff under the clean fits", beyond_held))
+check(found_displaced >= 53, sprintf("tl_outliers finds %d of 60 displaced landmarks", found_displaced))
 check(false_flags <= 0.01 * clean_landmarks, sprintf("tl_outliers flags %d clean landmarks", false_flags))
-cat(sprintf("tl_outliers: %d of 60 displaced landmarks found, %d of %d clean ones flagged, all 10 swaps named\n",
-            found_displaced, false_flags, clean_landmarks))
+cat(sprintf("tl_outliers: %d of 60 displaced landmarks found (%d beyond the cutoff under the clean fits), %d of %d clean ones flagged, all 10 swaps named\n",
+            found_displaced, beyond_held, false_flags, clean_landmarks))
 
 # The same check from the command line, on the last draw as a TPS file:
 # the same landmarks, named by the file's IDs.
