@@ -40,7 +40,8 @@
 .check_values <- function(x, what) {
   if (anyNA(x)) stop(sprintf("%s contains missing values (NA): every landmark needs both coordinates", what),
                      call. = FALSE)
-  if (any(!is.finite(x))) stop(sprintf("%s contains infinite coordinates", what), call. = FALSE)
+  # (min and max: no temporary the size of x)
+  if (length(x) && !(is.finite(min(x)) && is.finite(max(x)))) stop(sprintf("%s contains infinite coordinates", what), call. = FALSE)
 }
 
 .same_landmarks <- function(k1, k2, what1, what2) {

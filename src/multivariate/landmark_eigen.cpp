@@ -1,3 +1,4 @@
+#include "base/exact_arithmetic.h"
 #include "multivariate/landmark_eigen.h"
 
 #include <cmath>
