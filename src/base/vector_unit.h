@@ -1,20 +1,74 @@
-// The processor's 256-bit vector unit. Some hot loops (the fits, the
-// mapping of plotted points) have a second build for it (AVX2), chosen at
-// run time: each lane computes the same expression as the scalar loop (the
-// build contracts no multiply and add), so both give the same bits and the
-// choice changes no result.
+// The processor's vector unit and the one choice of the code the kernels
+// run. Each kernel (the fits, the residuals, the sums of a batch, the
+// mapping of plotted points) has a plain build, one landmark or one
+// comparison at a time, and a wide build, four in the lanes of a vector.
+// Each lane computes the same expression as the plain code, in the same
+// order (no multiply and add is contracted: the build says so, and the x86
+// wide build does not enable the fused instructions at all), and division
+// and square root are correctly rounded either way, so both builds give the
+// same bits and the choice changes no result.
+//
+// The lanes are GCC's vector extensions (`Lanes4`: four doubles), which
+// GCC and clang compile for the unit they target: AVX2 on x86-64 in the
+// functions marked TL_WIDE, NEON on aarch64 (where it is always there).
+// What the extensions cannot spell (the square root) is below, the one
+// place that knows a processor; x86-only kernels written with AVX2's own
+// instructions are behind TL_X86_WIDE.
 #pragma once
+#include <cstdint>
 
 #if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
-#define TL_WIDE_VECTORS 1
+#define TL_X86_WIDE 1
 #define TL_WIDE [[gnu::target("avx2")]]
 // For the small steps of those loops, inlined into them.
 #define TL_WIDE_INLINE [[gnu::target("avx2"), gnu::always_inline]] inline
+#elif defined(__aarch64__) && (defined(__GNUC__) || defined(__clang__))
+#include <arm_neon.h>
+#define TL_WIDE
+#define TL_WIDE_INLINE [[gnu::always_inline]] inline
+#else
+#define TL_WIDE
+#define TL_WIDE_INLINE inline
 #endif
+// A step of a kernel written once for both builds (over double and over
+// Lanes4), inlined into each.
+#define TL_LANE_STEP [[gnu::always_inline]] inline
 
 namespace tl {
 
-// Whether this processor runs the 256-bit builds.
+// Four doubles, and four 64-bit masks (what comparing them gives).
+using Lanes4 = double __attribute__((vector_size(32)));
+using Mask4 = int64_t __attribute__((vector_size(32)));
+// Two doubles.
+using Lanes2 = double __attribute__((vector_size(16)));
+
+// Whether the kernels run their wide build: decided once, from the
+// processor (x86-64: AVX2; aarch64: always) and the environment
+// (TESSALOOM_VECTORS=off forces the plain build everywhere, for tests and
+// comparisons).
 bool HaveWideVectors();
+
+// The square root of each lane, correctly rounded (as std::sqrt).
+TL_WIDE_INLINE Lanes4 SqrtLanes(Lanes4 x) {
+#if defined(TL_X86_WIDE)
+  return __builtin_ia32_sqrtpd256(x);
+#elif defined(__aarch64__) && (defined(__GNUC__) || defined(__clang__))
+  Lanes4 r;
+  const float64x2_t lo = vsqrtq_f64(float64x2_t{x[0], x[1]}), hi = vsqrtq_f64(float64x2_t{x[2], x[3]});
+  r[0] = lo[0], r[1] = lo[1], r[2] = hi[0], r[3] = hi[1];
+  return r;
+#else
+  return Lanes4{__builtin_sqrt(x[0]), __builtin_sqrt(x[1]), __builtin_sqrt(x[2]), __builtin_sqrt(x[3])};
+#endif
+}
+
+// Four doubles from p (any alignment), and back.
+TL_WIDE_INLINE Lanes4 LoadLanes(const double* p) {
+  Lanes4 r;
+  __builtin_memcpy(&r, p, sizeof r);
+  return r;
+}
+TL_WIDE_INLINE void StoreLanes(double* p, Lanes4 v) { __builtin_memcpy(p, &v, sizeof v); }
+TL_WIDE_INLINE Lanes4 Broadcast(double x) { return Lanes4{x, x, x, x}; }
 
 }  // namespace tl

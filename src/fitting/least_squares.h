@@ -40,6 +40,30 @@ OwnSums OwnSumsOf(const PointSet& p, int n);
 FitResult LeastSquaresFit(const PointSet& xy, const OwnSums& xySums, const PointSet& uv,
                           const OwnSums& uvSums, int n);
 
+// The closed form of the fit from its ten sums, in one lane (double) or in
+// four comparisons side by side (Lanes4): every build of the fit solves it
+// by these expressions, in this order. x, y are shape-1's coordinates, u, v
+// shape-2's; n the count.
+template <class L>
+struct FitSums {
+  L Sx, Sy, Su, Sv, Sux, Suy, Svx, Svy, Suu, Svv;
+};
+template <class L>
+struct ClosedForm {
+  L D, a, b, tx, ty;
+};
+template <class L>
+TL_LANE_STEP void SolveClosedForm(const FitSums<L>& S, const L& nn, ClosedForm<L>& r) {
+  r.D = ((S.Suu - S.Su * S.Su / nn) + S.Svv) - S.Sv * S.Sv / nn;
+  r.a = (((S.Sux - S.Su * S.Sx / nn) + S.Svy) - S.Sv * S.Sy / nn) / r.D;
+  r.b = (((S.Suy - S.Su * S.Sy / nn) - S.Svx) + S.Sv * S.Sx / nn) / r.D;
+  r.tx = ((S.Sx - r.a * S.Su) + r.b * S.Sv) / nn;
+  r.ty = ((S.Sy - r.a * S.Sv) - r.b * S.Su) / nn;
+}
+// The fit that one comparison's closed form gives, refusals decided:
+// `spread` says some shape-2 landmark lies apart from the first.
+FitResult FitFromClosedForm(const ClosedForm<double>& c, bool spread);
+
 // One sentence for the console; empty for kNone.
 const char* FitProblemMessage(FitProblem problem);
 

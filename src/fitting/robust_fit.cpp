@@ -126,7 +126,7 @@ struct PairTablesMade {
   bool ratioGaps = false, angleGaps = false;
 };
 
-#ifdef TL_WIDE_VECTORS
+#ifdef TL_X86_WIDE
 
 // The quotients of both kinds of the pairs (i, j..j+3), four lanes, by the
 // operations of PairTableBody in the same order, so each lane has the bits
@@ -236,7 +236,7 @@ TL_WIDE PairTablesMade PairTablesWide(const double* X, const double* Y,
 // Both tables: ratios and angles.
 PairTablesMade PairTables(const double* X, const double* Y, const double* F, const double* G,
                           int n, double (*ratios)[kStride], double (*angles)[kStride]) {
-#ifdef TL_WIDE_VECTORS
+#ifdef TL_X86_WIDE
   if (HaveWideVectors()) return PairTablesWide(X, Y, F, G, n, ratios, angles);
 #endif
   return {PairTableBody<PairKind::kRatio>(X, Y, F, G, n, ratios),

@@ -8,7 +8,7 @@
 
 #include "base/vector_unit.h"
 
-#ifdef TL_WIDE_VECTORS
+#ifdef TL_X86_WIDE
 #include <immintrin.h>
 #endif
 
@@ -115,7 +115,7 @@ inline Bracketed Decide(const Tally& t, int n, int k, const double* between,
   return b;
 }
 
-#ifdef TL_WIDE_VECTORS
+#ifdef TL_X86_WIDE
 
 // The wide selection sorts the values (padded with +infinity to 16, 32 or
 // 64) in 4, 8 or 16 four-lane registers with comparator networks alone, so
@@ -310,7 +310,7 @@ TL_WIDE Bracketed WideBracketed(const double* in, int n, int k, double lo,
   return Decide(t, n, k, between, WideSelect);
 }
 
-#endif  // TL_WIDE_VECTORS
+#endif  // TL_X86_WIDE
 
 }  // namespace
 
@@ -352,7 +352,7 @@ double SelectKthScalar(const double* in, int n, int k) {
   return QuickSelect(part, m, inLow ? k : k - nl - nb, below, above);
 }
 
-#ifdef TL_WIDE_VECTORS
+#ifdef TL_X86_WIDE
 double SelectKthWide(const double* in, int n, int k) {
   return HaveWideVectors() ? WideSelect(in, n, k) : SelectKthScalar(in, n, k);
 }
@@ -370,7 +370,7 @@ Bracketed SelectKthBracketedScalar(const double* in, int n, int k, double lo, do
 }
 
 Bracketed SelectKthBracketed(const double* in, int n, int k, double lo, double hi) {
-#ifdef TL_WIDE_VECTORS
+#ifdef TL_X86_WIDE
   if (HaveWideVectors()) return WideBracketed(in, n, k, lo, hi);
 #endif
   return SelectKthBracketedScalar(in, n, k, lo, hi);

@@ -4,7 +4,7 @@
 #pragma once
 #include "base/vector_unit.h"
 
-#ifdef TL_WIDE_VECTORS
+#ifdef TL_X86_WIDE
 #include <immintrin.h>
 
 namespace tl {
