@@ -78,23 +78,6 @@ FitResult LeastSquaresFit(const PointSet& xy, const OwnSums& xySums, const Point
       uvSums.spread, n);
 }
 
-FitResult FitFromClosedForm(const ClosedForm<double>& c, bool spread) {
-  FitResult r;
-  // Coincident points can leave D a rounding error away from 0: test them
-  // directly as well.
-  if (!spread || c.D == 0) {
-    r.problem = FitProblem::kShape2OnOnePoint;
-    return r;
-  }
-  r.transform = Transform{c.tx, c.ty, c.a, c.b};
-  if (!std::isfinite(c.D) || !std::isfinite(c.a) || !std::isfinite(c.b) || !std::isfinite(c.tx) ||
-      !std::isfinite(c.ty)) {
-    r.problem = FitProblem::kNotFinite;
-    r.transform = Transform{};
-  }
-  return r;
-}
-
 const char* FitProblemMessage(FitProblem problem) {
   switch (problem) {
     case FitProblem::kNone:

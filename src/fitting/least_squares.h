@@ -2,6 +2,8 @@
 // closed form. Always computed from the raw shape-2: a previous transform
 // plays no part.
 #pragma once
+#include <cmath>
+
 #include "fitting/transform.h"
 
 namespace tl {
@@ -62,7 +64,22 @@ TL_LANE_STEP void SolveClosedForm(const FitSums<L>& S, const L& nn, ClosedForm<L
 }
 // The fit that one comparison's closed form gives, refusals decided:
 // `spread` says some shape-2 landmark lies apart from the first.
-FitResult FitFromClosedForm(const ClosedForm<double>& c, bool spread);
+inline FitResult FitFromClosedForm(const ClosedForm<double>& c, bool spread) {
+  FitResult r;
+  // Coincident points can leave D a rounding error away from 0: test them
+  // directly as well.
+  if (!spread || c.D == 0) {
+    r.problem = FitProblem::kShape2OnOnePoint;
+    return r;
+  }
+  r.transform = Transform{c.tx, c.ty, c.a, c.b};
+  if (!std::isfinite(c.D) || !std::isfinite(c.a) || !std::isfinite(c.b) || !std::isfinite(c.tx) ||
+      !std::isfinite(c.ty)) {
+    r.problem = FitProblem::kNotFinite;
+    r.transform = Transform{};
+  }
+  return r;
+}
 
 // One sentence for the console; empty for kNone.
 const char* FitProblemMessage(FitProblem problem);
