@@ -4,15 +4,20 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <map>
 #include <mutex>
 #include <string_view>
 #include <vector>
 
+#include "platform/module_identity.h"
 #include "platform/window_display.h"
 
+#ifndef TESSALOOM_BUILD_ID
+#error "the build gives the build identity (cmake/tessaloom_core.cmake)"
+#endif
 #ifndef TESSALOOM_MODULE_DIR_FROM_BIN
 #define TESSALOOM_MODULE_DIR_FROM_BIN "../lib/tessaloom"
 #endif
@@ -44,6 +49,26 @@ std::string LoadError() {
 std::vector<std::string> ModulePaths(std::string_view programPath, const char* file) {
   const std::filesystem::path dir = std::filesystem::path(programPath).parent_path();
   return {(dir / file).string(), (dir / TESSALOOM_MODULE_DIR_FROM_BIN / file).lexically_normal().string()};
+}
+
+// Whether the file at `path` carries this program's build identity: its
+// marker found, and every copy of it followed by this build's hash. Read as
+// bytes, before anything of the file is mapped or run.
+bool CarriesBuildIdentity(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return false;
+  const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  if (in.bad()) return false;
+  constexpr std::string_view marker = TL_MODULE_IDENTITY_MARKER;
+  constexpr std::string_view ours = TESSALOOM_BUILD_ID;
+  bool found = false;
+  for (size_t at = bytes.find(marker); at != std::string::npos; at = bytes.find(marker, at + 1)) {
+    const size_t id = at + marker.size();
+    const size_t end = bytes.find('\0', id);
+    if (end == std::string::npos || std::string_view(bytes).substr(id, end - id) != ours) return false;
+    found = true;
+  }
+  return found;
 }
 
 struct Loaded {
@@ -78,21 +103,22 @@ void* ModuleSymbol(const ModuleKind& module, const char* symbol, std::string* wh
     if (path.empty())
       return fail(std::string(module.name) + " is not installed: neither " + paths.front() + " nor " + paths.back() +
                   " exists");
+    if (!CarriesBuildIdentity(path))
+      return fail(path + " is not " + module.name + " of this build of the program (version " TESSALOOM_VERSION
+                  ", build " + std::string(std::string_view(TESSALOOM_BUILD_ID).substr(0, 12)) + ")");
     // Every symbol is bound now, so that a module that does not fit the
     // program fails here, not in the middle of a run.
     void* handle = ::dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
     if (!handle) return fail(std::string(module.name) + " cannot be loaded: " + LoadError());
     it = loaded.emplace(module.file, Loaded{handle, path}).first;
   }
-  const auto* version = static_cast<const char*>(::dlsym(it->second.handle, module.versionSymbol));
   void* found = ::dlsym(it->second.handle, symbol);
-  if (!version || std::strcmp(version, TESSALOOM_VERSION) != 0 || !found)
-    return fail(it->second.path + " is not " + module.name + " of this program (version " TESSALOOM_VERSION ")");
+  if (!found) return fail(it->second.path + " is not " + module.name + " of this program: it lacks " + symbol);
   return found;
 }
 
 std::unique_ptr<Display> LoadWindowDisplay(const DisplayOptions& options, std::string* error) {
-  static constexpr ModuleKind kWindowModule{"tessaloom-window.so", "the window module", kWindowModuleVersionSymbol};
+  static constexpr ModuleKind kWindowModule{"tessaloom-window.so", "the window module"};
   std::string why;
   auto open = reinterpret_cast<OpenWindowFunction>(ModuleSymbol(kWindowModule, kOpenWindowSymbol, &why));
   if (!open) {

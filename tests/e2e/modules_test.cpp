@@ -69,9 +69,10 @@ TEST(WindowModule, LookedForOnlyBesideTheProgramsOwnFile) {
   const Attempt attempts[] = {
       {"a copy of the program alone", Put::kNowhere, "the window module is not installed"},
       {"a copy, the module in the install's folder", Put::kInInstallFolder, nullptr},
-      {"a copy, a file that is no library beside it", Put::kNoLibraryBeside, "the window module cannot be loaded: "},
-      {"a copy, the module of another version beside it", Put::kOtherVersionBeside,
-       "is not the window module of this program"},
+      {"a copy, a file that is no library beside it", Put::kNoLibraryBeside,
+       "is not the window module of this build of the program (version "},
+      {"a copy, a module of another build beside it", Put::kOtherVersionBeside,
+       "is not the window module of this build of the program (version "},
       {"a link to the program, a file that is no library beside the link", Put::kNoLibraryBesideALink, nullptr},
   };
   WithoutWindowSystem none;
@@ -90,6 +91,8 @@ TEST(WindowModule, LookedForOnlyBesideTheProgramsOwnFile) {
     else  // the module loaded and said why it opened no window
       EXPECT_EQ(r.err.find("module"), std::string::npos) << r.err;
     EXPECT_EQ(r.out, "");
+    // A module of another build is refused before any of its code runs.
+    EXPECT_FALSE(fs::exists(box.Dir() / "module-code-ran"));
   }
 }
 
@@ -113,9 +116,10 @@ TEST(PdfModule, LookedForOnlyBesideTheProgramsOwnFileAndMissedOnlyByThePdf) {
   const Attempt attempts[] = {
       {"a copy of the program alone", Put::kNowhere, "the PDF module is not installed: neither "},
       {"a copy, the module in the install's folder", Put::kInInstallFolder, nullptr},
-      {"a copy, a file that is no library beside it", Put::kNoLibraryBeside, "the PDF module cannot be loaded: "},
-      {"a copy, the module of another version beside it", Put::kOtherVersionBeside,
-       "is not the PDF module of this program (version "},
+      {"a copy, a file that is no library beside it", Put::kNoLibraryBeside,
+       "is not the PDF module of this build of the program (version "},
+      {"a copy, a module of another build beside it", Put::kOtherVersionBeside,
+       "is not the PDF module of this build of the program (version "},
       {"a link to the program, a file that is no library beside the link", Put::kNoLibraryBesideALink, nullptr},
   };
   for (const Attempt& a : attempts) {
@@ -140,11 +144,11 @@ TEST(PdfModule, LookedForOnlyBesideTheProgramsOwnFileAndMissedOnlyByThePdf) {
     }
     for (const auto& e : fs::directory_iterator(box.Dir() / "shots"))
       EXPECT_EQ(e.path().string().find(".tmp"), std::string::npos) << e.path();
+    EXPECT_FALSE(fs::exists(box.Dir() / "module-code-ran"));
   }
 }
 
-std::string Libraries(const std::string& program) {
-  const std::string command = "ldd '" + program + "' 2>&1";
+std::string Output(const std::string& command) {
   FILE* p = popen(command.c_str(), "r");
   if (!p) return {};
   std::string libraries;
@@ -152,6 +156,23 @@ std::string Libraries(const std::string& program) {
   for (size_t n; (n = std::fread(buf, 1, sizeof buf, p)) > 0;) libraries.append(buf, n);
   EXPECT_EQ(pclose(p), 0) << libraries;
   return libraries;
+}
+
+std::string Libraries(const std::string& program) { return Output("ldd '" + program + "' 2>&1"); }
+
+// The modules run no initialisers of their own (no static object with a
+// constructor, no constructor function): loading one runs none of its
+// code until the program calls it. The marker module shows what the check
+// would find.
+TEST(Modules, RunNoInitialisersOfTheirOwn) {
+  auto initialisers = [](const std::string& module) {
+    return Output("nm '" + module + "' 2>&1 | grep -c -E '_GLOBAL__sub_I|LeaveMark' || true");
+  };
+  EXPECT_EQ(initialisers(TESSALOOM_PDF_MODULE), "0\n");
+#ifdef TESSALOOM_WINDOW_MODULE
+  EXPECT_EQ(initialisers(TESSALOOM_WINDOW_MODULE), "0\n");
+#endif
+  EXPECT_NE(initialisers(TESSALOOM_OTHER_VERSION_MODULE), "0\n");
 }
 
 // Neither the program nor its tools map SDL2 when they start, nor cairo
