@@ -15,7 +15,9 @@ FUZZ_SECONDS ?= 60
 FUZZ_RUNS    ?= 2000
 PREFIX ?= /usr/local
 
-.PHONY: all deps run demo test bench install clean fuzz fuzz-build r r-test
+CROSS ?= build-aarch64
+
+.PHONY: all deps run demo test bench install clean fuzz fuzz-build r r-test cross-test
 
 all: deps
 	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release >/dev/null
@@ -43,6 +45,15 @@ test: all
 	@$(MAKE) --no-print-directory fuzz-build
 	@echo "Fuzz targets, briefly over their kept corpus (fuzz/corpus/):"
 	cd $(FUZZ) && ctest --output-on-failure -j$(JOBS)
+	@$(MAKE) --no-print-directory cross-test
+
+# The arithmetic layers and their unit tests cross-compiled for aarch64
+# (cmake/aarch64.cmake, tests/cross/) and run under qemu-aarch64, with the
+# vector kernels' NEON build and their plain build.
+cross-test: deps
+	cmake -S tests/cross -B $(CROSS) -DCMAKE_TOOLCHAIN_FILE=$(CURDIR)/cmake/aarch64.cmake >/dev/null
+	+cmake --build $(CROSS) $(BUILD_JOBS)
+	cd $(CROSS) && ctest --output-on-failure -j$(JOBS)
 
 # The R package (r/), compiled over the build's arithmetic library
 # (tessaloom_arith) and installed into $(BUILD)/r-lib; built from a copy in
@@ -89,4 +100,4 @@ install: all
 	cmake --install $(BUILD) --prefix $(PREFIX)
 
 clean:
-	rm -rf $(BUILD) $(ASAN) $(FUZZ)
+	rm -rf $(BUILD) $(ASAN) $(FUZZ) $(CROSS)
