@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "base/vector_unit.h"
+#include "fitting/transpose4.h"
 
 namespace tl {
 
@@ -24,17 +25,8 @@ TL_WIDE_INLINE Lanes4 Gather(const Shapes& p, bool y, int i) {
 
 // Coordinates i..i+3 of the four shapes: r[j] holds coordinate i+j.
 TL_WIDE_INLINE void GatherBlock(const Shapes& p, bool y, int i, Lanes4* r) {
-  Lanes4 q[4];
-  for (int k = 0; k < 4; ++k) q[k] = LoadLanes(y ? &p[k]->Y[i] : &p[k]->X[i]);
-  // The 4 x 4 transpose: pairs of lanes interleaved, then halves swapped.
-  const Lanes4 t0 = __builtin_shuffle(q[0], q[1], Mask4{0, 4, 2, 6});
-  const Lanes4 t1 = __builtin_shuffle(q[0], q[1], Mask4{1, 5, 3, 7});
-  const Lanes4 t2 = __builtin_shuffle(q[2], q[3], Mask4{0, 4, 2, 6});
-  const Lanes4 t3 = __builtin_shuffle(q[2], q[3], Mask4{1, 5, 3, 7});
-  r[0] = __builtin_shuffle(t0, t2, Mask4{0, 1, 4, 5});
-  r[1] = __builtin_shuffle(t1, t3, Mask4{0, 1, 4, 5});
-  r[2] = __builtin_shuffle(t0, t2, Mask4{2, 3, 6, 7});
-  r[3] = __builtin_shuffle(t1, t3, Mask4{2, 3, 6, 7});
+  for (int k = 0; k < 4; ++k) r[k] = LoadLanes(y ? &p[k]->Y[i] : &p[k]->X[i]);
+  Transpose4(r);
 }
 
 // The own sums of the four shapes, one field in the four lanes.
