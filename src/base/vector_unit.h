@@ -38,7 +38,7 @@ namespace tl {
 
 // Four doubles, and four 64-bit masks (what comparing them gives).
 using Lanes4 = double __attribute__((vector_size(32)));
-using Mask4 = int64_t __attribute__((vector_size(32)));
+using Mask4 = long long __attribute__((vector_size(32)));
 // Two doubles.
 using Lanes2 = double __attribute__((vector_size(16)));
 
@@ -60,6 +60,29 @@ TL_WIDE_INLINE Lanes4 SqrtLanes(Lanes4 x) {
 #else
   return Lanes4{__builtin_sqrt(x[0]), __builtin_sqrt(x[1]), __builtin_sqrt(x[2]), __builtin_sqrt(x[3])};
 #endif
+}
+
+// Lane l of b where bit l of kMask is set, else of a.
+template <int kMask>
+TL_WIDE_INLINE Lanes4 BlendLanes(Lanes4 a, Lanes4 b) {
+#if defined(TL_X86_WIDE)
+  return __builtin_ia32_blendpd256(a, b, kMask);
+#else
+  return __builtin_shuffle(a, b, Mask4{kMask & 1 ? 4 : 0, kMask & 2 ? 5 : 1, kMask & 4 ? 6 : 2, kMask & 8 ? 7 : 3});
+#endif
+}
+
+// Lanes 0..count-1 (count 0..3) from p, `fill` in the others; nothing past
+// them is read.
+TL_WIDE_INLINE Lanes4 LoadPartLanes(const double* p, int count, double fill) {
+  const Mask4 in = Mask4{0, 1, 2, 3} < count;
+#if defined(TL_X86_WIDE)
+  const Lanes4 part = __builtin_ia32_maskloadpd256(reinterpret_cast<const Lanes4*>(p), in);
+#else
+  Lanes4 part = {0, 0, 0, 0};
+  for (int l = 0; l < count; ++l) part[l] = p[l];
+#endif
+  return in ? part : Lanes4{fill, fill, fill, fill};
 }
 
 // Four doubles from p (any alignment), and back.
