@@ -85,6 +85,57 @@ TL_WIDE_INLINE Lanes4 LoadPartLanes(const double* p, int count, double fill) {
   return in ? part : Lanes4{fill, fill, fill, fill};
 }
 
+// Bit l set where lane l of m is.
+TL_WIDE_INLINE int MaskBits(Mask4 m) {
+#if defined(TL_X86_WIDE)
+  return __builtin_ia32_movmskpd256(reinterpret_cast<Lanes4>(m));
+#else
+  return static_cast<int>((m[0] & 1) | (m[1] & 2) | (m[2] & 4) | (m[3] & 8));
+#endif
+}
+
+// The lanes of x whose bit is set in `bits` (0..15) moved to the front, in
+// order; the lanes after them are unspecified.
+#if defined(TL_X86_WIDE)
+namespace vector_unit_detail {
+using Index8 = int __attribute__((vector_size(32)));
+using Floats8 = float __attribute__((vector_size(32)));
+struct CompressTable {
+  alignas(32) int index[16][8];
+};
+constexpr CompressTable MakeCompressTable() {
+  CompressTable t{};
+  for (int bits = 0; bits < 16; ++bits) {
+    int o = 0;
+    for (int d = 0; d < 4; ++d)
+      if ((bits >> d) & 1) {
+        t.index[bits][2 * o] = 2 * d;
+        t.index[bits][2 * o + 1] = 2 * d + 1;
+        ++o;
+      }
+  }
+  return t;
+}
+inline constexpr CompressTable kCompress = MakeCompressTable();
+}  // namespace vector_unit_detail
+#endif
+TL_WIDE_INLINE Lanes4 CompressLanes(Lanes4 x, int bits) {
+#if defined(TL_X86_WIDE)
+  using namespace vector_unit_detail;
+  Index8 index;
+  __builtin_memcpy(&index, kCompress.index[bits], sizeof index);
+  return reinterpret_cast<Lanes4>(__builtin_ia32_permvarsf256(reinterpret_cast<Floats8>(x), index));
+#else
+  Lanes4 r = x;
+  int o = 0;
+  for (int l = 0; l < 4; ++l) {
+    r[o] = x[l];
+    o += (bits >> l) & 1;
+  }
+  return r;
+#endif
+}
+
 // Four doubles from p (any alignment), and back.
 TL_WIDE_INLINE Lanes4 LoadLanes(const double* p) {
   Lanes4 r;

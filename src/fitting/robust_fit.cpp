@@ -211,9 +211,11 @@ TL_WIDE PairTablesMade PairTablesWide(const double* X, const double* Y, const do
       }
       for (int t = 0; t < 2; ++t) {
         if (J == I) {
+          alignas(32) double q[4][4];
+          for (int r = 0; r < 4; ++r) StoreLanes(q[r], p[r].q[t]);
           for (int r = 0; r < 4; ++r)
             for (int c = 0; c < 4; ++c)
-              if (c != r) table[t][I + r][I + c - (c > r)] = p[r].q[t][c];
+              if (c != r) table[t][I + r][I + c - (c > r)] = q[r][c];
           continue;
         }
         Lanes4 v[4];

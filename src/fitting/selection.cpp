@@ -243,7 +243,8 @@ TL_WIDE double WideSelect(const double* in, int n, int k) {
 
 // The bracketing pass four values at a time: first the counts alone (most
 // rows end there), then, when the k-th lies between the bounds, the values
-// between gathered in order. The last n % 4 values are loaded with NaN in
+// between gathered in order, four lanes moved to the front at a time
+// (writing up to 3 values past them). The last n % 4 values are loaded with NaN in
 // the lanes past the end: NaN is neither below, above nor between.
 TL_WIDE Bracketed WideBracketed(const double* in, int n, int k, double lo, double hi) {
   const Lanes4 low = Broadcast(lo), high = Broadcast(hi);
@@ -262,11 +263,9 @@ TL_WIDE Bracketed WideBracketed(const double* in, int n, int k, double lo, doubl
   if (k >= t.below && k < n - t.above) {
     for (int i = 0; i < n; i += 4) {
       const Lanes4 x = i < whole ? LoadLanes(in + i) : last;
-      const Mask4 isBetween = (x >= low) & (x <= high);
-      for (int l = 0; l < 4; ++l) {
-        between[t.between] = x[l];
-        t.between += static_cast<int>(isBetween[l] & 1);
-      }
+      const int isBetween = MaskBits((x >= low) & (x <= high));
+      StoreLanes(between + t.between, CompressLanes(x, isBetween));
+      t.between += __builtin_popcount(isBetween);
     }
   }
   return Decide(t, n, k, between, WideSelect);
