@@ -11,9 +11,11 @@
 // The lanes are GCC's vector extensions (`Lanes4`: four doubles), which
 // GCC and clang compile for the unit they target: AVX2 on x86-64 in the
 // functions marked TL_WIDE, NEON on aarch64 (where it is always there).
-// What the extensions cannot spell (the square root) is below, the one
-// place that knows a processor; x86-only kernels written with AVX2's own
-// instructions are behind TL_X86_WIDE.
+// What the extensions cannot spell, or spell differently in the two
+// compilers (shuffles, square roots, blends, partial loads, moving chosen
+// lanes to the front), is below, the one place that knows a processor or
+// a compiler; the one kernel still written with AVX2's own instructions
+// (graphics/mapping.cpp) is behind TL_X86_WIDE.
 #pragma once
 #include <cstdint>
 
@@ -62,13 +64,28 @@ TL_WIDE_INLINE Lanes4 SqrtLanes(Lanes4 x) {
 #endif
 }
 
+// Lanes i0..i3 of a followed by b (0..3 a's, 4..7 b's).
+template <int i0, int i1, int i2, int i3>
+TL_WIDE_INLINE Lanes4 ShuffleLanes(Lanes4 a, Lanes4 b) {
+#if defined(__clang__)
+  return __builtin_shufflevector(a, b, i0, i1, i2, i3);
+#else
+  return __builtin_shuffle(a, b, Mask4{i0, i1, i2, i3});
+#endif
+}
+// Lanes i0..i3 of a.
+template <int i0, int i1, int i2, int i3>
+TL_WIDE_INLINE Lanes4 ShuffleLanes(Lanes4 a) {
+  return ShuffleLanes<i0, i1, i2, i3>(a, a);
+}
+
 // Lane l of b where bit l of kMask is set, else of a.
 template <int kMask>
 TL_WIDE_INLINE Lanes4 BlendLanes(Lanes4 a, Lanes4 b) {
 #if defined(TL_X86_WIDE)
   return __builtin_ia32_blendpd256(a, b, kMask);
 #else
-  return __builtin_shuffle(a, b, Mask4{kMask & 1 ? 4 : 0, kMask & 2 ? 5 : 1, kMask & 4 ? 6 : 2, kMask & 8 ? 7 : 3});
+  return ShuffleLanes<kMask & 1 ? 4 : 0, kMask & 2 ? 5 : 1, kMask & 4 ? 6 : 2, kMask & 8 ? 7 : 3>(a, b);
 #endif
 }
 

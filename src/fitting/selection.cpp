@@ -146,7 +146,7 @@ TL_WIDE_INLINE void LaneNetwork(Lanes4* r) {
   }
 }
 
-TL_WIDE_INLINE Lanes4 Reversed(Lanes4 x) { return __builtin_shuffle(x, Mask4{3, 2, 1, 0}); }
+TL_WIDE_INLINE Lanes4 Reversed(Lanes4 x) { return ShuffleLanes<3, 2, 1, 0>(x); }
 
 // Merges the ascending runs a[0..R-1] and b[0..R-1] (4R values each) into
 // the ascending out[0..2R-1]: a followed by b reversed rises and then falls,
@@ -163,9 +163,9 @@ TL_WIDE_INLINE void MergeRuns(const Lanes4* a, const Lanes4* b, Lanes4* out) {
       if ((i & d) == 0) CompareExchange(out[i], out[i + d]);
   TL_UNROLL for (int i = 0; i < 2 * R; ++i) {  // within each vector
     Lanes4 x = out[i];
-    Lanes4 y = __builtin_shuffle(x, Mask4{2, 3, 0, 1});  // distance 2: halves swapped
+    Lanes4 y = ShuffleLanes<2, 3, 0, 1>(x);  // distance 2: halves swapped
     x = BlendLanes<0b1100>(Min(x, y), Max(x, y));
-    y = __builtin_shuffle(x, Mask4{1, 0, 3, 2});  // distance 1: neighbours swapped
+    y = ShuffleLanes<1, 0, 3, 2>(x);  // distance 1: neighbours swapped
     out[i] = BlendLanes<0b1010>(Min(x, y), Max(x, y));
   }
 }
@@ -210,8 +210,8 @@ TL_WIDE_INLINE double KthOfTwo(const Lanes4* p, const Lanes4* q, int k) {
   Lanes4 best = inf;
   TL_UNROLL for (int i = 0; i <= kHalf; i += 4)
     best = Min(best, Max(LoadLanes(pv + i), LoadLanes(qr + 2 * kHalf - 1 - k + i)));
-  const Lanes4 halves = Min(best, __builtin_shuffle(best, Mask4{2, 3, 0, 1}));
-  return Min(halves, __builtin_shuffle(halves, Mask4{1, 0, 3, 2}))[0];
+  const Lanes4 halves = Min(best, ShuffleLanes<2, 3, 0, 1>(best));
+  return Min(halves, ShuffleLanes<1, 0, 3, 2>(halves))[0];
 }
 
 template <int R>

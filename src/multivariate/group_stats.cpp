@@ -13,7 +13,7 @@ namespace {
 // lane adds the same terms to the same landmark's sums as one landmark
 // alone, so the same bits.
 template <class L>
-TL_LANE_STEP void AddResidual(L fx, L fy, L x, L y, L& sumDx, L& sumDy, L& sumDx2, L& sumDy2, L& sumDxDy) {
+TL_LANE_STEP void AddResidual(const L& fx, const L& fy, const L& x, const L& y, L& sumDx, L& sumDy, L& sumDx2, L& sumDy2, L& sumDxDy) {
   const L dx = fx - x, dy = fy - y;
   sumDx += dx;
   sumDy += dy;
