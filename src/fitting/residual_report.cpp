@@ -149,10 +149,10 @@ void MeasureResiduals(const PointSet& xy, const PointSet& fitUV, int n, const Tr
     const double l = out.length[i];
     sums += Lanes2{l, l * l};
   }
-  double av, meanSquare, scaleSquare;
-  MetricsBeforeRoots(sums[0], sums[1], t.a, t.b, static_cast<double>(n), av, meanSquare, scaleSquare);
   out.hasLengths = sums[1] > 0;
   out.metrics = ResidualMetrics{};
+  double av, meanSquare, scaleSquare;
+  MetricsBeforeRoots(sums[0], sums[1], t.a, t.b, static_cast<double>(n), av, meanSquare, scaleSquare);
   if (out.hasLengths) {
     out.metrics.avRelLength = av;
     out.metrics.rmsRelLength = std::sqrt(meanSquare);
