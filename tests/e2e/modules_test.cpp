@@ -8,11 +8,14 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
 #include "e2e/harness.h"
 #include "e2e/plot_scene.h"
+#include "platform/module_identity.h"
 #include "support/vector_check.h"
 
 namespace tl::e2e {
@@ -32,7 +35,17 @@ void WriteNoLibrary(const fs::path& file) {
 }
 
 // Where a module is put for the program that is run.
-enum class Put { kNowhere, kInInstallFolder, kNoLibraryBeside, kOtherVersionBeside, kNoLibraryBesideALink };
+enum class Put { kNowhere, kInInstallFolder, kNoLibraryBeside, kCutShortBeside, kOtherVersionBeside, kNoLibraryBesideALink };
+
+// The module's file cut short just after its build identity, as an install
+// broken off might leave it.
+void WriteCutShort(const fs::path& module, const fs::path& file) {
+  std::ifstream in(module, std::ios::binary);
+  const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  const size_t at = bytes.find(TL_MODULE_IDENTITY_MARKER);
+  ASSERT_NE(at, std::string::npos);
+  std::ofstream(file, std::ios::binary) << bytes.substr(0, bytes.find('\0', at) + 1);
+}
 
 struct Attempt {
   const char* name;
@@ -58,6 +71,7 @@ fs::path MakeProgram(Put put, const fs::path& root, const char* file, const fs::
       fs::copy_file(module, root / "lib/tessaloom" / file);
       break;
     case Put::kNoLibraryBeside: WriteNoLibrary(root / "bin" / file); break;
+    case Put::kCutShortBeside: WriteCutShort(module, root / "bin" / file); break;
     case Put::kOtherVersionBeside: fs::copy_file(TESSALOOM_OTHER_VERSION_MODULE, root / "bin" / file); break;
     default: break;
   }
@@ -71,6 +85,7 @@ TEST(WindowModule, LookedForOnlyBesideTheProgramsOwnFile) {
       {"a copy, the module in the install's folder", Put::kInInstallFolder, nullptr},
       {"a copy, a file that is no library beside it", Put::kNoLibraryBeside,
        "is not the window module of this build of the program (version "},
+      {"a copy, the module cut short beside it", Put::kCutShortBeside, "the window module cannot be loaded: "},
       {"a copy, a module of another build beside it", Put::kOtherVersionBeside,
        "is not the window module of this build of the program (version "},
       {"a link to the program, a file that is no library beside the link", Put::kNoLibraryBesideALink, nullptr},
@@ -118,6 +133,7 @@ TEST(PdfModule, LookedForOnlyBesideTheProgramsOwnFileAndMissedOnlyByThePdf) {
       {"a copy, the module in the install's folder", Put::kInInstallFolder, nullptr},
       {"a copy, a file that is no library beside it", Put::kNoLibraryBeside,
        "is not the PDF module of this build of the program (version "},
+      {"a copy, the module cut short beside it", Put::kCutShortBeside, "the PDF module cannot be loaded: "},
       {"a copy, a module of another build beside it", Put::kOtherVersionBeside,
        "is not the PDF module of this build of the program (version "},
       {"a link to the program, a file that is no library beside the link", Put::kNoLibraryBesideALink, nullptr},
