@@ -17,14 +17,16 @@ FUZZ_SECONDS ?= 60
 FUZZ_RUNS    ?= 2000
 PREFIX ?= /usr/local
 
-.PHONY: all deps run demo test layers bench install clean fuzz fuzz-build r r-test r-dist r-check
+CROSS ?= build-aarch64
+
+.PHONY: all deps run demo test layers bench install clean fuzz fuzz-build r r-test r-dist r-check cross-test
 
 all: deps
 	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release >/dev/null
 	+cmake --build $(BUILD) $(BUILD_JOBS)
 
 DEPS ?= build
-test r r-dist r-test r-check bench fuzz fuzz-build: DEPS = test
+test r r-dist r-test r-check bench fuzz fuzz-build cross-test: DEPS = test
 deps:
 	@scripts/setup-deps.sh $(DEPS)
 
@@ -47,11 +49,20 @@ test: all
 	@$(MAKE) --no-print-directory fuzz-build
 	@echo "Fuzz targets, briefly over their kept corpus (fuzz/corpus/):"
 	cd $(FUZZ) && ctest --output-on-failure --no-tests=error -j$(JOBS)
+	@$(MAKE) --no-print-directory cross-test
 
 # The one-way layers (docs/ARCHITECTURE.md): no include and no symbol of a
 # layer's objects from a layer above it. `make test` runs it as the test Layers.
 layers: all
 	sh tests/layers/check_layers.sh . $(BUILD)
+
+# The arithmetic layers and their unit tests cross-compiled for aarch64
+# (cmake/aarch64.cmake, tests/cross/) and run under qemu-aarch64, with the
+# vector kernels' NEON build and their plain build.
+cross-test: deps
+	cmake -S tests/cross -B $(CROSS) -DCMAKE_TOOLCHAIN_FILE=$(CURDIR)/cmake/aarch64.cmake >/dev/null
+	+cmake --build $(CROSS) $(BUILD_JOBS)
+	cd $(CROSS) && ctest --output-on-failure --no-tests=error -j$(JOBS)
 
 # The R package (r/), compiled over the build's arithmetic library
 # (tessaloom_arith) and installed into $(BUILD)/r-lib; built from a copy in
@@ -117,4 +128,4 @@ install: all
 	cmake --install $(BUILD) --prefix $(PREFIX)
 
 clean:
-	rm -rf $(BUILD) $(ASAN) $(FUZZ)
+	rm -rf $(BUILD) $(ASAN) $(FUZZ) $(CROSS)

@@ -21,6 +21,24 @@ set(TESSALOOM_WINDOW_SOURCES ${TESSALOOM_ROOT}/src/platform/window_display.cpp
 set(TESSALOOM_PDF_SOURCES ${TESSALOOM_ROOT}/src/platform/pdf_picture.cpp)
 list(REMOVE_ITEM TESSALOOM_CORE_SOURCES ${TESSALOOM_WINDOW_SOURCES} ${TESSALOOM_PDF_SOURCES})
 
+# The build identity of the program and its modules (platform/module_identity.h):
+# a hash of the interface a module is built against (the headers of base/ and
+# platform/, which are all a module includes of the program), the version
+# and the compiler. A changed header makes CMake compute it again.
+file(GLOB_RECURSE TESSALOOM_INTERFACE_HEADERS CONFIGURE_DEPENDS
+     ${TESSALOOM_ROOT}/src/base/*.h ${TESSALOOM_ROOT}/src/platform/*.h)
+list(SORT TESSALOOM_INTERFACE_HEADERS)
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${TESSALOOM_INTERFACE_HEADERS})
+set(TESSALOOM_IDENTITY_TEXT "${PROJECT_VERSION} ${CMAKE_CXX_COMPILER_ID} ${CMAKE_CXX_COMPILER_VERSION}")
+foreach(header ${TESSALOOM_INTERFACE_HEADERS})
+  file(SHA256 ${header} header_hash)
+  file(RELATIVE_PATH header_name ${TESSALOOM_ROOT} ${header})
+  string(APPEND TESSALOOM_IDENTITY_TEXT "\n${header_name} ${header_hash}")
+endforeach()
+string(SHA256 TESSALOOM_BUILD_ID "${TESSALOOM_IDENTITY_TEXT}")
+set_source_files_properties(${TESSALOOM_ROOT}/src/platform/modules.cpp PROPERTIES
+  COMPILE_DEFINITIONS TESSALOOM_BUILD_ID="${TESSALOOM_BUILD_ID}")
+
 # The PC fonts, converted at build time from Debian's console fonts.
 set(TESSALOOM_CONSOLE_FONTS /usr/share/consolefonts CACHE PATH "Folder of the PSF console fonts")
 add_executable(font_gen ${TESSALOOM_ROOT}/scripts/font_gen.cpp ${TESSALOOM_ROOT}/src/base/cp437.cpp)

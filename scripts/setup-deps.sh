@@ -17,7 +17,8 @@ test=(libgtest-dev libbenchmark-dev
       clang-16 libclang-rt-16-dev
       xvfb xdotool x11-utils imagemagick tmux poppler-utils librsvg2-bin
       time python3-numpy
-      r-base-dev r-cran-rcpp r-cran-shapes r-cran-parallelly)
+      r-base-dev r-cran-rcpp r-cran-shapes r-cran-parallelly
+      g++-aarch64-linux-gnu qemu-user googletest)
 
 packages=()
 for group in "${@:-build}"; do

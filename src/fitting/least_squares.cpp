@@ -8,41 +8,14 @@ namespace tl {
 
 namespace {
 
-// The ten sums of the closed form, each added in index order from 0 (as
-// SumOf and DotProduct add them), and whether some shape-2 landmark lies
-// apart from the first.
-struct FitSums {
-  double Sx = 0, Sy = 0, Su = 0, Sv = 0;
-  double Sux = 0, Suy = 0, Svx = 0, Svy = 0, Suu = 0, Svv = 0;
-  bool spread = false;
-};
-
 using Pair = double __attribute__((vector_size(16)));
 
-// The transform from the sums, in the order of the closed form.
-FitResult FitFromSums(const FitSums& S, int n) {
-  FitResult r;
-  const double Sx = S.Sx, Sy = S.Sy, Su = S.Su, Sv = S.Sv;
-  const double Sux = S.Sux, Suy = S.Suy, Svx = S.Svx, Svy = S.Svy, Suu = S.Suu, Svv = S.Svv;
-  const double nn = n;
-  const double D = ((Suu - Su * Su / nn) + Svv) - Sv * Sv / nn;
-  // Coincident points can leave D a rounding error away from 0: test them
-  // directly as well.
-  if (!S.spread || D == 0) {
-    r.problem = FitProblem::kShape2OnOnePoint;
-    return r;
-  }
-  Transform& t = r.transform;
-  t.a = (((Sux - Su * Sx / nn) + Svy) - Sv * Sy / nn) / D;
-  t.b = (((Suy - Su * Sy / nn) - Svx) + Sv * Sx / nn) / D;
-  t.tx = ((Sx - t.a * Su) + t.b * Sv) / nn;
-  t.ty = ((Sy - t.a * Sv) - t.b * Su) / nn;
-  if (!std::isfinite(D) || !std::isfinite(t.a) || !std::isfinite(t.b) ||
-      !std::isfinite(t.tx) || !std::isfinite(t.ty)) {
-    r.problem = FitProblem::kNotFinite;
-    r.transform = Transform{};
-  }
-  return r;
+// The transform from the ten sums, each added in index order from 0 (as
+// SumOf and DotProduct add them).
+FitResult FitFromSums(const FitSums<double>& S, bool spread, int n) {
+  ClosedForm<double> c;
+  SolveClosedForm(S, static_cast<double>(n), c);
+  return FitFromClosedForm(c, spread);
 }
 
 FitResult TooFew() {
@@ -72,9 +45,8 @@ FitResult LeastSquaresFit(const PointSet& xy, const PointSet& uv, int n) {
     suuvv += uvi * uvi;
     differs = (uvi != first) ? Pair{1, 1} : differs;
   }
-  return FitFromSums({sxy[0], sxy[1], suv[0], suv[1], suxy[0], suxy[1], svxy[0], svxy[1], suuvv[0],
-                      suuvv[1], differs[0] != 0 || differs[1] != 0},
-                     n);
+  return FitFromSums({sxy[0], sxy[1], suv[0], suv[1], suxy[0], suxy[1], svxy[0], svxy[1], suuvv[0], suuvv[1]},
+                     differs[0] != 0 || differs[1] != 0, n);
 }
 
 OwnSums OwnSumsOf(const PointSet& p, int n) {
@@ -102,9 +74,9 @@ FitResult LeastSquaresFit(const PointSet& xy, const OwnSums& xySums, const Point
     suxy += uv.X[i] * xyi;
     svxy += uv.Y[i] * xyi;
   }
-  return FitFromSums({xySums.Sx, xySums.Sy, uvSums.Sx, uvSums.Sy, suxy[0], suxy[1], svxy[0], svxy[1],
-                      uvSums.Sxx, uvSums.Syy, uvSums.spread},
-                     n);
+  return FitFromSums(
+      {xySums.Sx, xySums.Sy, uvSums.Sx, uvSums.Sy, suxy[0], suxy[1], svxy[0], svxy[1], uvSums.Sxx, uvSums.Syy},
+      uvSums.spread, n);
 }
 
 const char* FitProblemMessage(FitProblem problem) {

@@ -2,6 +2,8 @@
 // closed form. Always computed from the raw shape-2: a previous transform
 // plays no part.
 #pragma once
+#include <cmath>
+
 #include "fitting/transform.h"
 
 namespace tl {
@@ -39,6 +41,45 @@ OwnSums OwnSumsOf(const PointSet& p, int n);
 // same result to the bit (sums of another count are not used).
 FitResult LeastSquaresFit(const PointSet& xy, const OwnSums& xySums, const PointSet& uv,
                           const OwnSums& uvSums, int n);
+
+// The closed form of the fit from its ten sums, in one lane (double) or in
+// four comparisons side by side (Lanes4): every build of the fit solves it
+// by these expressions, in this order. x, y are shape-1's coordinates, u, v
+// shape-2's; n the count.
+template <class L>
+struct FitSums {
+  L Sx, Sy, Su, Sv, Sux, Suy, Svx, Svy, Suu, Svv;
+};
+template <class L>
+struct ClosedForm {
+  L D, a, b, tx, ty;
+};
+template <class L>
+TL_LANE_STEP void SolveClosedForm(const FitSums<L>& S, const L& nn, ClosedForm<L>& r) {
+  r.D = ((S.Suu - S.Su * S.Su / nn) + S.Svv) - S.Sv * S.Sv / nn;
+  r.a = (((S.Sux - S.Su * S.Sx / nn) + S.Svy) - S.Sv * S.Sy / nn) / r.D;
+  r.b = (((S.Suy - S.Su * S.Sy / nn) - S.Svx) + S.Sv * S.Sx / nn) / r.D;
+  r.tx = ((S.Sx - r.a * S.Su) + r.b * S.Sv) / nn;
+  r.ty = ((S.Sy - r.a * S.Sv) - r.b * S.Su) / nn;
+}
+// The fit that one comparison's closed form gives, refusals decided:
+// `spread` says some shape-2 landmark lies apart from the first.
+inline FitResult FitFromClosedForm(const ClosedForm<double>& c, bool spread) {
+  FitResult r;
+  // Coincident points can leave D a rounding error away from 0: test them
+  // directly as well.
+  if (!spread || c.D == 0) {
+    r.problem = FitProblem::kShape2OnOnePoint;
+    return r;
+  }
+  r.transform = Transform{c.tx, c.ty, c.a, c.b};
+  if (!std::isfinite(c.D) || !std::isfinite(c.a) || !std::isfinite(c.b) || !std::isfinite(c.tx) ||
+      !std::isfinite(c.ty)) {
+    r.problem = FitProblem::kNotFinite;
+    r.transform = Transform{};
+  }
+  return r;
+}
 
 // One sentence for the console; empty for kNone.
 const char* FitProblemMessage(FitProblem problem);

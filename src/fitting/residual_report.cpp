@@ -5,8 +5,6 @@
 #include <cmath>
 #include <cstring>
 
-#include <immintrin.h>  // SSE2, which every x86-64 processor has; AVX2 where it is found
-
 #include "base/format.h"
 #include "base/vector_unit.h"
 
@@ -118,37 +116,19 @@ void AppendFullListing(std::string_view name1, std::string_view name2, const Poi
 
 namespace {
 
-// The residual vectors and lengths of landmarks i.. two at a time, in the
-// lanes of a vector: each lane computes the same expression as one landmark
-// alone, and the square root is correctly rounded either way, so the values
-// are the same to the last bit. Returns the first landmark left.
-int MeasurePairs(const PointSet& xy, const PointSet& fitUV, int i, int n, ResidualMeasurement& out) {
-  for (; i + 1 <= n; i += 2) {
-    const __m128d dx = _mm_sub_pd(_mm_loadu_pd(&fitUV.X[i]), _mm_loadu_pd(&xy.X[i]));
-    const __m128d dy = _mm_sub_pd(_mm_loadu_pd(&fitUV.Y[i]), _mm_loadu_pd(&xy.Y[i]));
-    const __m128d l = _mm_sqrt_pd(_mm_add_pd(_mm_mul_pd(dx, dx), _mm_mul_pd(dy, dy)));
-    _mm_storeu_pd(&out.dx[i], dx);
-    _mm_storeu_pd(&out.dy[i], dy);
-    _mm_storeu_pd(&out.length[i], l);
-  }
-  return i;
-}
-
-#ifdef TL_WIDE_VECTORS
-// Four at a time, where the vector unit has room: the square roots go
-// twice as fast.
+// Four landmarks at a time. Returns the first landmark left.
 TL_WIDE int MeasureFours(const PointSet& xy, const PointSet& fitUV, int i, int n, ResidualMeasurement& out) {
   for (; i + 3 <= n; i += 4) {
-    const __m256d dx = _mm256_sub_pd(_mm256_loadu_pd(&fitUV.X[i]), _mm256_loadu_pd(&xy.X[i]));
-    const __m256d dy = _mm256_sub_pd(_mm256_loadu_pd(&fitUV.Y[i]), _mm256_loadu_pd(&xy.Y[i]));
-    const __m256d l = _mm256_sqrt_pd(_mm256_add_pd(_mm256_mul_pd(dx, dx), _mm256_mul_pd(dy, dy)));
-    _mm256_storeu_pd(&out.dx[i], dx);
-    _mm256_storeu_pd(&out.dy[i], dy);
-    _mm256_storeu_pd(&out.length[i], l);
+    Lanes4 dx, dy, squared;
+    const Lanes4 fx = LoadLanes(&fitUV.X[i]), fy = LoadLanes(&fitUV.Y[i]);
+    const Lanes4 x = LoadLanes(&xy.X[i]), y = LoadLanes(&xy.Y[i]);
+    Residual(fx, fy, x, y, dx, dy, squared);
+    StoreLanes(&out.dx[i], dx);
+    StoreLanes(&out.dy[i], dy);
+    StoreLanes(&out.length[i], SqrtLanes(squared));
   }
   return i;
 }
-#endif
 
 }  // namespace
 
@@ -157,32 +137,28 @@ void MeasureResiduals(const PointSet& xy, const PointSet& fitUV, int n, const Tr
   n = std::clamp(n, 0, kMaxPoints);
   out.count = n;
   int i = 1;
-#ifdef TL_WIDE_VECTORS
   if (HaveWideVectors()) i = MeasureFours(xy, fitUV, i, n, out);
-#endif
-  i = MeasurePairs(xy, fitUV, i, n, out);
   for (; i <= n; ++i) {
-    const double dx = fitUV.X[i] - xy.X[i];
-    const double dy = fitUV.Y[i] - xy.Y[i];
-    out.dx[i] = dx;
-    out.dy[i] = dy;
-    out.length[i] = std::sqrt(dx * dx + dy * dy);
+    double squared;
+    Residual(fitUV.X[i], fitUV.Y[i], xy.X[i], xy.Y[i], out.dx[i], out.dy[i], squared);
+    out.length[i] = std::sqrt(squared);
   }
   // The sum of the lengths and of their squares in index order, side by
   // side in the two lanes of one vector: one chain of additions, not two.
-  __m128d sums = _mm_setzero_pd();
+  Lanes2 sums = {0, 0};
   for (i = 1; i <= n; ++i) {
-    const __m128d l = _mm_set_sd(out.length[i]);
-    sums = _mm_add_pd(sums, _mm_unpacklo_pd(l, _mm_mul_sd(l, l)));
+    const double l = out.length[i];
+    sums += Lanes2{l, l * l};
   }
-  const double sum = _mm_cvtsd_f64(sums), sumOfSquares = _mm_cvtsd_f64(_mm_unpackhi_pd(sums, sums));
-  out.hasLengths = sumOfSquares > 0;
+  out.hasLengths = sums[1] > 0;
   out.metrics = ResidualMetrics{};
+  double av, meanSquare, scaleSquare;
+  MetricsBeforeRoots(sums[0], sums[1], t.a, t.b, static_cast<double>(n), av, meanSquare, scaleSquare);
   if (out.hasLengths) {
-    out.metrics.avRelLength = sum / n;
-    out.metrics.rmsRelLength = std::sqrt(sumOfSquares / n);
+    out.metrics.avRelLength = av;
+    out.metrics.rmsRelLength = std::sqrt(meanSquare);
   }
-  out.metrics.rho = std::sqrt(t.b * t.b + t.a * t.a);
+  out.metrics.rho = std::sqrt(scaleSquare);
 }
 
 bool CountsAsFit(const Transform& t) { return (t.tx + t.ty) + t.b != 0; }

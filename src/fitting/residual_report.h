@@ -15,6 +15,34 @@ struct ResidualMetrics {
   double avRelLength = 0, rmsRelLength = 0, rho = 0;
 };
 
+// Landmark i's residual vector and the square of its length, from its
+// fitted place (fx, fy) and its place in shape-1 (x, y), in one lane or in
+// four; the length is the correctly rounded square root of `squared`.
+template <class L>
+TL_LANE_STEP void Residual(const L& fx, const L& fy, const L& x, const L& y, L& dx, L& dy, L& squared) {
+  dx = fx - x;
+  dy = fy - y;
+  squared = dx * dx + dy * dy;
+}
+
+// A residual length added to the sums of the lengths and their squares.
+template <class L>
+TL_LANE_STEP void AddLength(const L& length, L& sum, L& squares) {
+  sum += length;
+  squares += length * length;
+}
+
+// The metrics of n landmarks from those sums and the transform's a and b,
+// but for the square roots: the mean length, the mean square length (the
+// rms length is its root) and the square of the scale (rho its root).
+template <class L>
+TL_LANE_STEP void MetricsBeforeRoots(const L& sum, const L& squares, const L& a, const L& b, const L& n, L& av,
+                                     L& meanSquare, L& scaleSquare) {
+  av = sum / n;
+  meanSquare = squares / n;
+  scaleSquare = b * b + a * a;
+}
+
 // The residuals of landmarks 1..count and what they add up to.
 struct ResidualMeasurement {
   int count = 0;

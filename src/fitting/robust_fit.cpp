@@ -82,6 +82,17 @@ double ArcTangent(double x) { return std::atan(x); }
 // change sign), so each unordered pair is computed once, in a loop free of
 // branches. Returns whether some pair gave no value.
 enum class PairKind { kRatio, kAngle };
+
+// The quotients of a pair from its differences in shape-1 (dX, dY) and in
+// the fitted shape-2 (dU, dV), in one lane or in four.
+template <class L>
+TL_LANE_STEP void RatioQuotient(const L& dX, const L& dY, const L& dU, const L& dV, L& q) {
+  q = (dX * dX + dY * dY) / (dU * dU + dV * dV);
+}
+template <class L>
+TL_LANE_STEP void AngleQuotient(const L& dX, const L& dY, const L& dU, const L& dV, L& q) {
+  q = (dU * dY - dV * dX) / (dU * dX + dV * dY);
+}
 constexpr int kStride = kMaxPoints;
 
 template <PairKind kind>
@@ -103,13 +114,13 @@ template <PairKind kind>
       double q;
       if constexpr (kind == PairKind::kRatio) {
         // An underflow of dU^2 + dV^2 gives no finite ratio: left out.
-        q = (dX * dX + dY * dY) / (dU * dU + dV * dV);
+        RatioQuotient(dX, dY, dU, dV, q);
         valid = offAxis & (std::fabs(q) <= kLargest);
       } else {
         // A perpendicular pair has the arc tangent of an infinite quotient,
         // +-pi/2 by the sign of the numerator (the denominator is +0 then);
         // 0/0, where shape-1's points coincide, has no angle.
-        q = (dU * dY - dV * dX) / (dU * dX + dV * dY);
+        AngleQuotient(dX, dY, dU, dV, q);
         valid = offAxis & (q == q);
       }
       row[j - 1] = valid ? q : kNaN;
@@ -127,38 +138,30 @@ struct PairTablesMade {
   bool ratioGaps = false, angleGaps = false;
 };
 
-#ifdef TL_WIDE_VECTORS
-
 // The quotients of both kinds of the pairs (i, j..j+3), four lanes, by the
-// operations of PairTableBody in the same order, so each lane has the bits
-// of the scalar loop; NaN in the lanes that give no value, and `valid`
-// the lanes that give one.
+// steps of PairTableBody, so each lane has the bits of the scalar loop; NaN
+// in the lanes that give no value, and `valid` the lanes that give one.
 struct FourPairs {
-  __m256d q[2], valid[2];  // by PairKind
+  Lanes4 q[2];
+  Mask4 valid[2];  // by PairKind
 };
 TL_WIDE_INLINE FourPairs FourQuotients(const double* X, const double* Y, const double* F, const double* G,
-                                int i, int j) {
-  const __m256d zero = _mm256_setzero_pd();
-  const __m256d nan = _mm256_set1_pd(std::numeric_limits<double>::quiet_NaN());
-  const __m256d dX = _mm256_sub_pd(_mm256_loadu_pd(X + j), _mm256_set1_pd(X[i]));
-  const __m256d dY = _mm256_sub_pd(_mm256_loadu_pd(Y + j), _mm256_set1_pd(Y[i]));
-  const __m256d dU = _mm256_sub_pd(_mm256_loadu_pd(F + j), _mm256_set1_pd(F[i]));
-  const __m256d dV = _mm256_sub_pd(_mm256_loadu_pd(G + j), _mm256_set1_pd(G[i]));
-  const __m256d offAxis =
-      _mm256_and_pd(_mm256_cmp_pd(dU, zero, _CMP_NEQ_UQ), _mm256_cmp_pd(dV, zero, _CMP_NEQ_UQ));
+                                       int i, int j) {
+  const Lanes4 zero = Broadcast(0);
+  const Lanes4 nan = Broadcast(std::numeric_limits<double>::quiet_NaN());
+  const Lanes4 dX = LoadLanes(X + j) - Broadcast(X[i]), dY = LoadLanes(Y + j) - Broadcast(Y[i]);
+  const Lanes4 dU = LoadLanes(F + j) - Broadcast(F[i]), dV = LoadLanes(G + j) - Broadcast(G[i]);
+  const Mask4 offAxis = (dU != zero) & (dV != zero);
   FourPairs p;
-  const __m256d ratio = _mm256_div_pd(_mm256_add_pd(_mm256_mul_pd(dX, dX), _mm256_mul_pd(dY, dY)),
-                                      _mm256_add_pd(_mm256_mul_pd(dU, dU), _mm256_mul_pd(dV, dV)));
+  Lanes4 ratio, angle;
+  RatioQuotient(dX, dY, dU, dV, ratio);
+  AngleQuotient(dX, dY, dU, dV, angle);
   // A quotient of sums of squares is +0 or more (or NaN): its magnitude is
   // itself.
-  p.valid[0] = _mm256_and_pd(
-      offAxis,
-      _mm256_cmp_pd(ratio, _mm256_set1_pd(std::numeric_limits<double>::max()), _CMP_LE_OQ));
-  const __m256d angle = _mm256_div_pd(_mm256_sub_pd(_mm256_mul_pd(dU, dY), _mm256_mul_pd(dV, dX)),
-                                      _mm256_add_pd(_mm256_mul_pd(dU, dX), _mm256_mul_pd(dV, dY)));
-  p.valid[1] = _mm256_and_pd(offAxis, _mm256_cmp_pd(angle, angle, _CMP_EQ_OQ));
-  p.q[0] = _mm256_blendv_pd(nan, ratio, p.valid[0]);
-  p.q[1] = _mm256_blendv_pd(nan, angle, p.valid[1]);
+  p.valid[0] = offAxis & (ratio <= Broadcast(std::numeric_limits<double>::max()));
+  p.valid[1] = offAxis & (angle == angle);
+  p.q[0] = p.valid[0] ? ratio : nan;
+  p.q[1] = p.valid[1] ? angle : nan;
   return p;
 }
 
@@ -173,10 +176,8 @@ TL_WIDE_INLINE FourPairs FourQuotients(const double* X, const double* Y, const d
 // four; the pairs with padding fall at positions and rows beyond the
 // table's n - 1 and n, which nothing reads, and are not counted among
 // those that give no value.
-TL_WIDE PairTablesMade PairTablesWide(const double* X, const double* Y,
-                                                      const double* F, const double* G, int n,
-                                                      double (*ratios)[kStride],
-                                                      double (*angles)[kStride]) {
+TL_WIDE PairTablesMade PairTablesWide(const double* X, const double* Y, const double* F, const double* G, int n,
+                                      double (*ratios)[kStride], double (*angles)[kStride]) {
   static_assert(kMaxPoints % 4 == 0, "the padded rows must fit the table");
   const int n4 = (n + 3) & ~3;
   alignas(32) double x[kMaxPoints], y[kMaxPoints], f[kMaxPoints], g[kMaxPoints];
@@ -188,58 +189,54 @@ TL_WIDE PairTablesMade PairTablesWide(const double* X, const double* Y,
     g[i] = real ? G[i] : 0;
   }
   double (*const table[2])[kStride] = {ratios, angles};
-  const __m256d lane = _mm256_setr_pd(0, 1, 2, 3), count = _mm256_set1_pd(n);
-  const __m256d all = _mm256_castsi256_pd(_mm256_set1_epi64x(-1));
-  __m256d allValid[2] = {all, all};
+  const Lanes4 lane = {0, 1, 2, 3}, count = Broadcast(n);
+  const Mask4 all = {-1, -1, -1, -1};
+  Mask4 allValid[2] = {all, all};
   for (int I = 0; I < n4; I += 4) {
     for (int J = I; J < n4; J += 4) {
       FourPairs p[4];
       if (J > I && J + 4 <= n) {  // every pair of the block real and above the diagonal
         for (int r = 0; r < 4; ++r) {
           p[r] = FourQuotients(x, y, f, g, I + r, J);
-          for (int t = 0; t < 2; ++t) allValid[t] = _mm256_and_pd(allValid[t], p[r].valid[t]);
+          for (int t = 0; t < 2; ++t) allValid[t] &= p[r].valid[t];
         }
       } else {  // only the real pairs j < n above the diagonal, j > i, count
-        const __m256d j = _mm256_add_pd(_mm256_set1_pd(J), lane);
-        const __m256d real = _mm256_cmp_pd(j, count, _CMP_LT_OQ);
+        const Lanes4 j = Broadcast(J) + lane;
+        const Mask4 real = j < count;
         for (int r = 0; r < 4; ++r) {
           p[r] = FourQuotients(x, y, f, g, I + r, J);
-          const __m256d above = _mm256_cmp_pd(j, _mm256_set1_pd(I + r), _CMP_GT_OQ);
-          const __m256d counted = I + r < n ? _mm256_and_pd(real, above) : _mm256_setzero_pd();
-          for (int t = 0; t < 2; ++t)
-            allValid[t] = _mm256_and_pd(
-                allValid[t], _mm256_or_pd(p[r].valid[t], _mm256_andnot_pd(counted, all)));
+          const Mask4 above = j > Broadcast(I + r);
+          const Mask4 counted = I + r < n ? (real & above) : Mask4{0, 0, 0, 0};
+          for (int t = 0; t < 2; ++t) allValid[t] &= p[r].valid[t] | ~counted;
         }
       }
       for (int t = 0; t < 2; ++t) {
         if (J == I) {
           alignas(32) double q[4][4];
-          for (int r = 0; r < 4; ++r) _mm256_store_pd(q[r], p[r].q[t]);
+          for (int r = 0; r < 4; ++r) StoreLanes(q[r], p[r].q[t]);
           for (int r = 0; r < 4; ++r)
             for (int c = 0; c < 4; ++c)
               if (c != r) table[t][I + r][I + c - (c > r)] = q[r][c];
           continue;
         }
-        __m256d v[4];
+        Lanes4 v[4];
         for (int r = 0; r < 4; ++r) {
           v[r] = p[r].q[t];
-          _mm256_storeu_pd(&table[t][I + r][J - 1], v[r]);
+          StoreLanes(&table[t][I + r][J - 1], v[r]);
         }
         Transpose4(v);
-        for (int c = 0; c < 4; ++c) _mm256_storeu_pd(&table[t][J + c][I], v[c]);
+        for (int c = 0; c < 4; ++c) StoreLanes(&table[t][J + c][I], v[c]);
       }
     }
   }
-  return {_mm256_movemask_pd(allValid[0]) != 0xF, _mm256_movemask_pd(allValid[1]) != 0xF};
+  auto some = [](const Mask4& m) { return (m[0] & m[1] & m[2] & m[3]) != -1; };
+  return {some(allValid[0]), some(allValid[1])};
 }
-#endif
 
 // Both tables: ratios and angles.
 PairTablesMade PairTables(const double* X, const double* Y, const double* F, const double* G,
                           int n, double (*ratios)[kStride], double (*angles)[kStride]) {
-#ifdef TL_WIDE_VECTORS
   if (HaveWideVectors()) return PairTablesWide(X, Y, F, G, n, ratios, angles);
-#endif
   return {PairTableBody<PairKind::kRatio>(X, Y, F, G, n, ratios),
           PairTableBody<PairKind::kAngle>(X, Y, F, G, n, angles)};
 }

@@ -5,13 +5,8 @@
 #include <iterator>
 #include <limits>
 
-#include "fitting/transpose4.h"
-
 #include "base/vector_unit.h"
-
-#ifdef TL_WIDE_VECTORS
-#include <immintrin.h>
-#endif
+#include "fitting/transpose4.h"
 
 namespace tl {
 
@@ -116,17 +111,15 @@ inline Bracketed Decide(const Tally& t, int n, int k, const double* between,
   return b;
 }
 
-#ifdef TL_WIDE_VECTORS
-
 // The wide selection sorts the values (padded with +infinity to 16, 32 or
-// 64) in 4, 8 or 16 four-lane registers with comparator networks alone, so
-// it takes the same steps whatever the data. A network of min/max
+// 64) in 4, 8 or 16 vectors of four lanes with comparator networks alone,
+// so it takes the same steps whatever the data. A network of min/max
 // compare-exchanges that sorts every input is used for each step: the
 // 4-, 8- and 16-input networks sort the lanes, and the bitonic merger sorts
 // every sequence that rises and then falls; the k-th of the last two sorted
 // lists is taken by the split rule of KthOfTwo. So the value returned is
 // the k-th smallest exactly, as any selection by comparisons finds it.
-// The loops over registers unrolled, so the registers stay registers.
+// The loops over vectors unrolled, so the vectors stay registers.
 #define TL_UNROLL _Pragma("GCC unroll 64")
 
 constexpr int kNetwork4[5][2] = {{0, 1}, {2, 3}, {0, 2}, {1, 3}, {1, 2}};
@@ -134,40 +127,47 @@ constexpr int kNetwork8[19][2] = {{0, 2}, {1, 3}, {4, 6}, {5, 7}, {0, 4}, {1, 5}
                                   {3, 7}, {0, 1}, {2, 3}, {4, 5}, {6, 7}, {2, 4}, {3, 5},
                                   {1, 4}, {3, 6}, {1, 2}, {3, 4}, {5, 6}};
 
-TL_WIDE_INLINE void CompareExchange(__m256d& a, __m256d& b) {
-  const __m256d lo = _mm256_min_pd(a, b);
-  b = _mm256_max_pd(a, b);
+// The smaller and the larger in each lane, b where they compare equal or
+// one is NaN (as the vector units' own min and max).
+TL_WIDE_INLINE Lanes4 Min(Lanes4 a, Lanes4 b) { return a < b ? a : b; }
+TL_WIDE_INLINE Lanes4 Max(Lanes4 a, Lanes4 b) { return a > b ? a : b; }
+
+TL_WIDE_INLINE void CompareExchange(Lanes4& a, Lanes4& b) {
+  const Lanes4 lo = Min(a, b);
+  b = Max(a, b);
   a = lo;
 }
 
 // A network on each lane: lane l of r[0..] becomes sorted.
 template <const auto& kNet, size_t I = 0>
-TL_WIDE_INLINE void LaneNetwork(__m256d* r) {
+TL_WIDE_INLINE void LaneNetwork(Lanes4* r) {
   if constexpr (I < std::size(kNet)) {
     CompareExchange(r[kNet[I][0]], r[kNet[I][1]]);
     LaneNetwork<kNet, I + 1>(r);
   }
 }
 
+TL_WIDE_INLINE Lanes4 Reversed(Lanes4 x) { return ShuffleLanes<3, 2, 1, 0>(x); }
+
 // Merges the ascending runs a[0..R-1] and b[0..R-1] (4R values each) into
 // the ascending out[0..2R-1]: a followed by b reversed rises and then falls,
 // and the bitonic merger sorts it (compare-exchanges at distances 4R, ...,
 // 2, 1, the smaller value to the lower position).
 template <int R>
-TL_WIDE_INLINE void MergeRuns(const __m256d* a, const __m256d* b, __m256d* out) {
+TL_WIDE_INLINE void MergeRuns(const Lanes4* a, const Lanes4* b, Lanes4* out) {
   TL_UNROLL for (int i = 0; i < R; ++i) {
     out[i] = a[i];
-    out[2 * R - 1 - i] = _mm256_permute4x64_pd(b[i], 0x1B);  // lanes reversed
+    out[2 * R - 1 - i] = Reversed(b[i]);
   }
-  TL_UNROLL for (int d = R; d >= 1; d /= 2)  // whole registers apart
+  TL_UNROLL for (int d = R; d >= 1; d /= 2)  // whole vectors apart
     TL_UNROLL for (int i = 0; i < 2 * R; ++i)
       if ((i & d) == 0) CompareExchange(out[i], out[i + d]);
-  TL_UNROLL for (int i = 0; i < 2 * R; ++i) {  // within each register
-    __m256d x = out[i];
-    __m256d y = _mm256_permute2f128_pd(x, x, 1);  // distance 2: halves swapped
-    x = _mm256_blend_pd(_mm256_min_pd(x, y), _mm256_max_pd(x, y), 0b1100);
-    y = _mm256_permute_pd(x, 0b0101);  // distance 1: neighbours swapped
-    out[i] = _mm256_blend_pd(_mm256_min_pd(x, y), _mm256_max_pd(x, y), 0b1010);
+  TL_UNROLL for (int i = 0; i < 2 * R; ++i) {  // within each vector
+    Lanes4 x = out[i];
+    Lanes4 y = ShuffleLanes<2, 3, 0, 1>(x);  // distance 2: halves swapped
+    x = BlendLanes<0b1100>(Min(x, y), Max(x, y));
+    y = ShuffleLanes<1, 0, 3, 2>(x);  // distance 1: neighbours swapped
+    out[i] = BlendLanes<0b1010>(Min(x, y), Max(x, y));
   }
 }
 
@@ -176,12 +176,12 @@ TL_WIDE_INLINE void MergeRuns(const __m256d* a, const __m256d* b, __m256d* out) 
 // r[4 + l], ...; then the runs are merged pairwise into p and q, the
 // ascending first and second halves' values.
 template <int R>
-TL_WIDE_INLINE void SortHalves(__m256d* r, __m256d* p, __m256d* q) {
+TL_WIDE_INLINE void SortHalves(Lanes4* r, Lanes4* p, Lanes4* q) {
   if constexpr (R == 4) LaneNetwork<kNetwork4>(r);
   if constexpr (R == 8) LaneNetwork<kNetwork8>(r);
   if constexpr (R == 16) LaneNetwork<kNetwork>(r);
   TL_UNROLL for (int b = 0; b < R; b += 4) Transpose4(r + b);
-  __m256d run[4][R / 4];
+  Lanes4 run[4][R / 4];
   TL_UNROLL for (int l = 0; l < 4; ++l)
     TL_UNROLL for (int j = 0; j < R / 4; ++j) run[l][j] = r[4 * j + l];
   MergeRuns<R / 4>(run[0], run[1], p);
@@ -194,43 +194,39 @@ TL_WIDE_INLINE void SortHalves(__m256d* r, __m256d* p, __m256d* q) {
 // takes the k + 1 smallest; so it is the least such largest over all
 // splits. With P'[i] = P[i - 1] (-infinity for i = 0) and Q'[i] = Q[k - i]
 // (-infinity for k - i = -1), splits that are not possible +infinity, that
-// is the minimum over i of max(P'[i], Q'[i]), four splits to a register.
+// is the minimum over i of max(P'[i], Q'[i]), four splits to a vector.
 template <int R>
-TL_WIDE_INLINE double KthOfTwo(const __m256d* p, const __m256d* q, int k) {
+TL_WIDE_INLINE double KthOfTwo(const Lanes4* p, const Lanes4* q, int k) {
   constexpr int kHalf = 2 * R;  // values in each list
-  const __m256d inf = _mm256_set1_pd(kInfinity);
+  const Lanes4 inf = Broadcast(kInfinity);
   // pv[i] = P'[i]; qr[2 kHalf - 1 - k + i] = Q'[i].
   alignas(32) double pv[kHalf + 8], qr[3 * kHalf + 4];
   pv[0] = -kInfinity;
-  TL_UNROLL for (int i = 0; i < R / 2; ++i) _mm256_storeu_pd(pv + 1 + 4 * i, p[i]);
-  _mm256_storeu_pd(pv + kHalf + 1, inf);
-  TL_UNROLL for (int i = 0; i < kHalf / 4; ++i) _mm256_store_pd(qr + 4 * i, inf);
-  TL_UNROLL for (int i = 0; i < R / 2; ++i)
-    _mm256_store_pd(qr + kHalf + 4 * i, _mm256_permute4x64_pd(q[R / 2 - 1 - i], 0x1B));
-  TL_UNROLL for (int i = 2 * kHalf; i < 3 * kHalf + 4; i += 4) _mm256_store_pd(qr + i, inf);
+  TL_UNROLL for (int i = 0; i < R / 2; ++i) StoreLanes(pv + 1 + 4 * i, p[i]);
+  StoreLanes(pv + kHalf + 1, inf);
+  TL_UNROLL for (int i = 0; i < kHalf / 4; ++i) StoreLanes(qr + 4 * i, inf);
+  TL_UNROLL for (int i = 0; i < R / 2; ++i) StoreLanes(qr + kHalf + 4 * i, Reversed(q[R / 2 - 1 - i]));
+  TL_UNROLL for (int i = 2 * kHalf; i < 3 * kHalf + 4; i += 4) StoreLanes(qr + i, inf);
   qr[2 * kHalf] = -kInfinity;
-  __m256d best = inf;
+  Lanes4 best = inf;
   TL_UNROLL for (int i = 0; i <= kHalf; i += 4)
-    best = _mm256_min_pd(best, _mm256_max_pd(_mm256_load_pd(pv + i),
-                                             _mm256_loadu_pd(qr + 2 * kHalf - 1 - k + i)));
-  const __m128d half = _mm_min_pd(_mm256_castpd256_pd128(best), _mm256_extractf128_pd(best, 1));
-  return _mm_cvtsd_f64(_mm_min_sd(half, _mm_unpackhi_pd(half, half)));
+    best = Min(best, Max(LoadLanes(pv + i), LoadLanes(qr + 2 * kHalf - 1 - k + i)));
+  const Lanes4 halves = Min(best, ShuffleLanes<2, 3, 0, 1>(best));
+  return Min(halves, ShuffleLanes<1, 0, 3, 2>(halves))[0];
 }
 
 template <int R>
 TL_WIDE_INLINE double SortedPick(const double* in, int n, int k) {
-  // Whole registers loaded as they are, the one holding the last n % 4
-  // values under a mask (nothing past the end is read), +infinity beyond.
-  const __m256d inf = _mm256_set1_pd(kInfinity);
+  // Whole vectors loaded as they are, the one holding the last n % 4
+  // values in part, +infinity beyond.
+  const Lanes4 inf = Broadcast(kInfinity);
   const int whole = n / 4;
-  const __m256i tail =
-      _mm256_cmpgt_epi64(_mm256_set1_epi64x(n % 4), _mm256_setr_epi64x(0, 1, 2, 3));
-  __m256d r[R], p[R / 2], q[R / 2];
+  Lanes4 r[R], p[R / 2], q[R / 2];
   TL_UNROLL for (int i = 0; i < R; ++i) {
     if (i < whole)
-      r[i] = _mm256_loadu_pd(in + 4 * i);
+      r[i] = LoadLanes(in + 4 * i);
     else if (i == whole)
-      r[i] = _mm256_blendv_pd(inf, _mm256_maskload_pd(in + 4 * i, tail), _mm256_castsi256_pd(tail));
+      r[i] = LoadPartLanes(in + 4 * i, n % 4, kInfinity);
     else
       r[i] = inf;
   }
@@ -244,74 +240,38 @@ TL_WIDE double WideSelect(const double* in, int n, int k) {
   return SortedPick<16>(in, n, k);
 }
 
-// For each 4-bit mask, the 32-bit lane indices that move the doubles whose
-// bits are set to the front, in order.
-struct CompressTable {
-  alignas(32) int index[16][8];
-};
-constexpr CompressTable MakeCompressTable() {
-  CompressTable t{};
-  for (int mask = 0; mask < 16; ++mask) {
-    int o = 0;
-    for (int d = 0; d < 4; ++d) {
-      if ((mask >> d) & 1) {
-        t.index[mask][2 * o] = 2 * d;
-        t.index[mask][2 * o + 1] = 2 * d + 1;
-        ++o;
-      }
-    }
-  }
-  return t;
-}
-constexpr CompressTable kCompress = MakeCompressTable();
-
 #undef TL_UNROLL
 
 // The bracketing pass four values at a time: first the counts alone (most
 // rows end there), then, when the k-th lies between the bounds, the values
-// between are gathered by a permutation from kCompress (writing up to 3
-// values past them). The last n % 4 values are loaded under a mask with
-// NaN in the lanes past the end: NaN is neither below, above nor between.
-TL_WIDE Bracketed WideBracketed(const double* in, int n, int k, double lo,
-                                                double hi) {
-  const __m256d low = _mm256_set1_pd(lo), high = _mm256_set1_pd(hi);
+// between gathered in order, four lanes moved to the front at a time
+// (writing up to 3 values past them). The last n % 4 values are loaded with NaN in
+// the lanes past the end: NaN is neither below, above nor between.
+TL_WIDE Bracketed WideBracketed(const double* in, int n, int k, double lo, double hi) {
+  const Lanes4 low = Broadcast(lo), high = Broadcast(hi);
   const int whole = n & ~3;
-  const __m256i tail =
-      _mm256_cmpgt_epi64(_mm256_set1_epi64x(n - whole), _mm256_setr_epi64x(0, 1, 2, 3));
-  const __m256d last = _mm256_blendv_pd(_mm256_set1_pd(std::numeric_limits<double>::quiet_NaN()),
-                                        _mm256_maskload_pd(in + whole, tail),
-                                        _mm256_castsi256_pd(tail));
-  __m256i below4 = _mm256_setzero_si256(), above4 = _mm256_setzero_si256();
+  const Lanes4 last = LoadPartLanes(in + whole, n - whole, std::numeric_limits<double>::quiet_NaN());
+  Mask4 below4 = {0, 0, 0, 0}, above4 = {0, 0, 0, 0};
   for (int i = 0; i < n; i += 4) {  // a true comparison is -1 in its lane
-    const __m256d x = i < whole ? _mm256_loadu_pd(in + i) : last;
-    below4 = _mm256_sub_epi64(below4, _mm256_castpd_si256(_mm256_cmp_pd(x, low, _CMP_LT_OQ)));
-    above4 = _mm256_sub_epi64(above4, _mm256_castpd_si256(_mm256_cmp_pd(x, high, _CMP_GT_OQ)));
+    const Lanes4 x = i < whole ? LoadLanes(in + i) : last;
+    below4 -= x < low;
+    above4 -= x > high;
   }
-  // Lane sums: below in the low half, above in the high half.
-  const __m256i pairs = _mm256_add_epi64(_mm256_unpacklo_epi64(below4, above4),
-                                         _mm256_unpackhi_epi64(below4, above4));
-  const __m128i sums =
-      _mm_add_epi64(_mm256_castsi256_si128(pairs), _mm256_extracti128_si256(pairs, 1));
   Tally t;
-  t.below = static_cast<int>(_mm_cvtsi128_si64(sums));
-  t.above = static_cast<int>(_mm_extract_epi64(sums, 1));
+  t.below = static_cast<int>((below4[0] + below4[1]) + (below4[2] + below4[3]));
+  t.above = static_cast<int>((above4[0] + above4[1]) + (above4[2] + above4[3]));
   double between[kMaxSelect + 4];
   if (k >= t.below && k < n - t.above) {
     for (int i = 0; i < n; i += 4) {
-      const __m256d x = i < whole ? _mm256_loadu_pd(in + i) : last;
-      const int isBetween = _mm256_movemask_pd(
-          _mm256_and_pd(_mm256_cmp_pd(x, low, _CMP_GE_OQ), _mm256_cmp_pd(x, high, _CMP_LE_OQ)));
-      const __m256i index =
-          _mm256_load_si256(reinterpret_cast<const __m256i*>(kCompress.index[isBetween]));
-      _mm256_storeu_pd(between + t.between,
-                       _mm256_castps_pd(_mm256_permutevar8x32_ps(_mm256_castpd_ps(x), index)));
+      const Lanes4 x = i < whole ? LoadLanes(in + i) : last;
+      const int isBetween = MaskBits((x >= low) & (x <= high));
+      StoreLanes(between + t.between, CompressLanes(x, isBetween));
       t.between += __builtin_popcount(isBetween);
     }
   }
   return Decide(t, n, k, between, WideSelect);
 }
 
-#endif  // TL_WIDE_VECTORS
 
 }  // namespace
 
@@ -353,13 +313,9 @@ double SelectKthScalar(const double* in, int n, int k) {
   return QuickSelect(part, m, inLow ? k : k - nl - nb, below, above);
 }
 
-#ifdef TL_WIDE_VECTORS
 double SelectKthWide(const double* in, int n, int k) {
   return HaveWideVectors() ? WideSelect(in, n, k) : SelectKthScalar(in, n, k);
 }
-#else
-double SelectKthWide(const double* in, int n, int k) { return SelectKthScalar(in, n, k); }
-#endif
 
 double SelectKth(const double* in, int n, int k) { return SelectKthWide(in, n, k); }
 
@@ -371,9 +327,7 @@ Bracketed SelectKthBracketedScalar(const double* in, int n, int k, double lo, do
 }
 
 Bracketed SelectKthBracketed(const double* in, int n, int k, double lo, double hi) {
-#ifdef TL_WIDE_VECTORS
   if (HaveWideVectors()) return WideBracketed(in, n, k, lo, hi);
-#endif
   return SelectKthBracketedScalar(in, n, k, lo, hi);
 }
 

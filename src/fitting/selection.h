@@ -15,8 +15,8 @@ constexpr int kMaxSelect = 64;
 double SelectKth(const double* in, int n, int k);
 double SelectKthScalar(const double* in, int n, int k);
 
-// The 256-bit build where the processor runs it (HaveWideVectors), else
-// SelectKthScalar.
+// The wide build where it is chosen (HaveWideVectors, base/vector_unit.h),
+// else SelectKthScalar.
 double SelectKthWide(const double* in, int n, int k);
 
 // Where the k-th smallest of in[0..n-1] lies against the bounds lo <= hi:

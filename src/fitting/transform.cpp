@@ -3,56 +3,33 @@
 
 #include <algorithm>
 
-#include <immintrin.h>  // SSE2, which every x86-64 processor has; AVX2 where it is found
-
 #include "base/vector_unit.h"
 
 namespace tl {
 
 namespace {
 
-// Two landmarks at a time in the lanes of a vector, each lane the same
-// expression (no fused multiply-add) as one landmark alone: the same
-// values to the last bit. Returns the first landmark left.
-int ApplyTransformPairs(const Transform& t, const PointSet& in, int i, int count, PointSet& out) {
-  const __m128d a = _mm_set1_pd(t.a), b = _mm_set1_pd(t.b);
-  const __m128d tx = _mm_set1_pd(t.tx), ty = _mm_set1_pd(t.ty);
-  for (; i + 1 <= count; i += 2) {
-    const __m128d u = _mm_loadu_pd(&in.X[i]), v = _mm_loadu_pd(&in.Y[i]);
-    _mm_storeu_pd(&out.X[i], _mm_add_pd(_mm_sub_pd(_mm_mul_pd(a, u), _mm_mul_pd(b, v)), tx));
-    _mm_storeu_pd(&out.Y[i], _mm_add_pd(_mm_add_pd(_mm_mul_pd(b, u), _mm_mul_pd(a, v)), ty));
-  }
-  return i;
-}
-
-#ifdef TL_WIDE_VECTORS
-// Four at a time, the same expression in each lane.
+// Four landmarks at a time, the same expression in each lane as one
+// landmark alone. Returns the first landmark left.
 TL_WIDE int ApplyTransformFours(const Transform& t, const PointSet& in, int i, int count, PointSet& out) {
-  const __m256d a = _mm256_set1_pd(t.a), b = _mm256_set1_pd(t.b);
-  const __m256d tx = _mm256_set1_pd(t.tx), ty = _mm256_set1_pd(t.ty);
+  const Lanes4 a = Broadcast(t.a), b = Broadcast(t.b), tx = Broadcast(t.tx), ty = Broadcast(t.ty);
   for (; i + 3 <= count; i += 4) {
-    const __m256d u = _mm256_loadu_pd(&in.X[i]), v = _mm256_loadu_pd(&in.Y[i]);
-    _mm256_storeu_pd(&out.X[i], _mm256_add_pd(_mm256_sub_pd(_mm256_mul_pd(a, u), _mm256_mul_pd(b, v)), tx));
-    _mm256_storeu_pd(&out.Y[i], _mm256_add_pd(_mm256_add_pd(_mm256_mul_pd(b, u), _mm256_mul_pd(a, v)), ty));
+    Lanes4 x, y;
+    const Lanes4 u = LoadLanes(&in.X[i]), v = LoadLanes(&in.Y[i]);
+    Carry(a, b, tx, ty, u, v, x, y);
+    StoreLanes(&out.X[i], x);
+    StoreLanes(&out.Y[i], y);
   }
   return i;
 }
-#endif
 
 }  // namespace
 
 void ApplyTransform(const Transform& t, const PointSet& in, int count, PointSet& out) {
   count = std::clamp(count, 0, kMaxPoints);
   int i = 1;
-#ifdef TL_WIDE_VECTORS
   if (HaveWideVectors()) i = ApplyTransformFours(t, in, i, count, out);
-#endif
-  i = ApplyTransformPairs(t, in, i, count, out);
-  for (; i <= count; ++i) {
-    const double u = in.X[i], v = in.Y[i];
-    out.X[i] = (t.a * u - t.b * v) + t.tx;
-    out.Y[i] = (t.b * u + t.a * v) + t.ty;
-  }
+  for (; i <= count; ++i) Carry(t.a, t.b, t.tx, t.ty, in.X[i], in.Y[i], out.X[i], out.Y[i]);
 }
 
 Transform ComposeTransform(const Transform& t, double c, double s, double mx, double my) {

@@ -5,6 +5,7 @@
 #pragma once
 #include <array>
 
+#include "base/vector_unit.h"
 #include "shapes/point_set.h"
 
 namespace tl {
@@ -12,6 +13,15 @@ namespace tl {
 struct Transform {
   double tx = 0, ty = 0, a = 1, b = 0;
 };
+
+// Point (u, v) carried by a transform (a, b, tx, ty) to (x, y), in one lane
+// (double) or in four (Lanes4): every build of every fit carries points by
+// this expression.
+template <class L>
+TL_LANE_STEP void Carry(const L& a, const L& b, const L& tx, const L& ty, const L& u, const L& v, L& x, L& y) {
+  x = (a * u - b * v) + tx;
+  y = (b * u + a * v) + ty;
+}
 
 // out = t applied to in, over points 1..count (count clipped to 0..60);
 // entries beyond count are not written.

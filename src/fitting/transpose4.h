@@ -1,24 +1,21 @@
-// The 4 x 4 transpose of four 256-bit registers of doubles, for the code
-// compiled for AVX2 (the selection's sorting and the robust fit's pair
-// tables).
+// The 4 x 4 transpose of four vectors of four doubles, for the wide builds
+// (the selection's sorting and the robust fit's pair tables).
 #pragma once
 #include "base/vector_unit.h"
 
-#ifdef TL_WIDE_VECTORS
-#include <immintrin.h>
-
 namespace tl {
 
-// Afterwards r[l] holds lane l of the four registers before, in register
-// order.
-TL_WIDE_INLINE void Transpose4(__m256d* r) {
-  const __m256d t0 = _mm256_unpacklo_pd(r[0], r[1]), t1 = _mm256_unpackhi_pd(r[0], r[1]);
-  const __m256d t2 = _mm256_unpacklo_pd(r[2], r[3]), t3 = _mm256_unpackhi_pd(r[2], r[3]);
-  r[0] = _mm256_permute2f128_pd(t0, t2, 0x20);
-  r[1] = _mm256_permute2f128_pd(t1, t3, 0x20);
-  r[2] = _mm256_permute2f128_pd(t0, t2, 0x31);
-  r[3] = _mm256_permute2f128_pd(t1, t3, 0x31);
+// Afterwards r[l] holds lane l of the four vectors before, in vector order:
+// pairs of lanes interleaved, then halves swapped.
+TL_WIDE_INLINE void Transpose4(Lanes4* r) {
+  const Lanes4 t0 = ShuffleLanes<0, 4, 2, 6>(r[0], r[1]);
+  const Lanes4 t1 = ShuffleLanes<1, 5, 3, 7>(r[0], r[1]);
+  const Lanes4 t2 = ShuffleLanes<0, 4, 2, 6>(r[2], r[3]);
+  const Lanes4 t3 = ShuffleLanes<1, 5, 3, 7>(r[2], r[3]);
+  r[0] = ShuffleLanes<0, 1, 4, 5>(t0, t2);
+  r[1] = ShuffleLanes<0, 1, 4, 5>(t1, t3);
+  r[2] = ShuffleLanes<2, 3, 6, 7>(t0, t2);
+  r[3] = ShuffleLanes<2, 3, 6, 7>(t1, t3);
 }
 
 }  // namespace tl
-#endif

@@ -2,18 +2,20 @@
 
 #include <cmath>
 
-#include <immintrin.h>
-
 #include "base/vector_unit.h"
 #include "platform/graph.h"
 #include "workspace/view_state.h"
 #include "workspace/workspace.h"
 
+#ifdef TL_X86_WIDE
+#include <immintrin.h>
+#endif
+
 namespace tl {
 
 namespace {
 
-#ifdef TL_WIDE_VECTORS
+#ifdef TL_X86_WIDE
 // RoundToInt16 in each lane: the whole part towards zero, one more or one
 // less when the rest is a half or more, clamped into 16 bits; NaN and the
 // infinities give 0. All of it is exact in doubles, as the integer steps
@@ -66,7 +68,7 @@ void MapTo(Workspace& ws, double cx, double cy, Draw draw) {
 void MapPoints(const ViewState& v, const double* xs, const double* ys, int n, double cx, double cy,
                ScreenPoint* out) {
   int k = 0;
-#ifdef TL_WIDE_VECTORS
+#ifdef TL_X86_WIDE
   if (HaveWideVectors()) k = MapFours(v, xs, ys, n, cx, cy, out);
 #endif
   for (; k < n; ++k) out[k] = MapPoint(v, xs[k], ys[k], cx, cy);

@@ -6,35 +6,38 @@
 
 #include "base/vector_unit.h"
 
-#ifdef TL_WIDE_VECTORS
-#include <immintrin.h>
-#endif
-
 namespace tl {
 
 namespace {
 
-#ifdef TL_WIDE_VECTORS
-// The residual sums of landmarks i.. four at a time: each lane adds the
-// same terms to the same landmark's sums as one landmark alone, so the
-// same bits. Returns the first landmark left.
-TL_WIDE_INLINE void AddFour(std::array<double, 61>& sum, int i, __m256d term) {
-  _mm256_storeu_pd(&sum[i], _mm256_add_pd(_mm256_loadu_pd(&sum[i]), term));
+// Landmark i's residual added to its sums, in one lane or in four: each
+// lane adds the same terms to the same landmark's sums as one landmark
+// alone, so the same bits.
+template <class L>
+TL_LANE_STEP void AddResidual(const L& fx, const L& fy, const L& x, const L& y, L& sumDx, L& sumDy, L& sumDx2, L& sumDy2, L& sumDxDy) {
+  const L dx = fx - x, dy = fy - y;
+  sumDx += dx;
+  sumDy += dy;
+  sumDx2 += dx * dx;
+  sumDy2 += dy * dy;
+  sumDxDy += dx * dy;
 }
 
+// Four landmarks at a time. Returns the first landmark left.
 TL_WIDE int AccumulateFours(BatchSums& s, const PointSet& fitted, int i, int count, const PointSet& shape1) {
   for (; i + 3 <= count; i += 4) {
-    const __m256d dx = _mm256_sub_pd(_mm256_loadu_pd(&fitted.X[i]), _mm256_loadu_pd(&shape1.X[i]));
-    const __m256d dy = _mm256_sub_pd(_mm256_loadu_pd(&fitted.Y[i]), _mm256_loadu_pd(&shape1.Y[i]));
-    AddFour(s.sumDx, i, dx);
-    AddFour(s.sumDy, i, dy);
-    AddFour(s.sumDx2, i, _mm256_mul_pd(dx, dx));
-    AddFour(s.sumDy2, i, _mm256_mul_pd(dy, dy));
-    AddFour(s.sumDxDy, i, _mm256_mul_pd(dx, dy));
+    Lanes4 sums[5] = {LoadLanes(&s.sumDx[i]), LoadLanes(&s.sumDy[i]), LoadLanes(&s.sumDx2[i]),
+                      LoadLanes(&s.sumDy2[i]), LoadLanes(&s.sumDxDy[i])};
+    AddResidual(LoadLanes(&fitted.X[i]), LoadLanes(&fitted.Y[i]), LoadLanes(&shape1.X[i]), LoadLanes(&shape1.Y[i]),
+                sums[0], sums[1], sums[2], sums[3], sums[4]);
+    StoreLanes(&s.sumDx[i], sums[0]);
+    StoreLanes(&s.sumDy[i], sums[1]);
+    StoreLanes(&s.sumDx2[i], sums[2]);
+    StoreLanes(&s.sumDy2[i], sums[3]);
+    StoreLanes(&s.sumDxDy[i], sums[4]);
   }
   return i;
 }
-#endif
 
 }  // namespace
 
@@ -49,18 +52,10 @@ void AccumulateShape(BatchSums& s, const PointSet& fitted, int count, const Poin
   s.sumRho += rho;
   s.sumRho2 += rho * rho;
   int first = 1;
-#ifdef TL_WIDE_VECTORS
   if (HaveWideVectors()) first = AccumulateFours(s, fitted, first, count, shape1);
-#endif
-  for (int i = first; i <= count; ++i) {
-    double dx = fitted.X[i] - shape1.X[i];
-    double dy = fitted.Y[i] - shape1.Y[i];
-    s.sumDx[i] += dx;
-    s.sumDy[i] += dy;
-    s.sumDx2[i] += dx * dx;
-    s.sumDy2[i] += dy * dy;
-    s.sumDxDy[i] += dx * dy;
-  }
+  for (int i = first; i <= count; ++i)
+    AddResidual(fitted.X[i], fitted.Y[i], shape1.X[i], shape1.Y[i], s.sumDx[i], s.sumDy[i], s.sumDx2[i], s.sumDy2[i],
+                s.sumDxDy[i]);
 }
 
 BatchStatistics FinishStatistics(const BatchSums& s, int count, const PointSet& shape1) {

@@ -26,16 +26,18 @@ namespace tl {
 
 // What the program knows of one module.
 struct ModuleKind {
-  const char* file;           // its file name: "tessaloom-window.so"
-  const char* name;           // for messages: "the window module"
-  const char* versionSymbol;  // a string that must be the program's version
+  const char* file;  // its file name: "tessaloom-window.so"
+  const char* name;  // for messages: "the window module"
 };
 
 // The address of `symbol` in the module, loaded (once, then kept) from the
 // first of those places that holds it; nullptr with *why set (one line)
-// when the module is not there, cannot be loaded (a library under it
-// missing, say), is of another version or lacks `symbol`. Safe to call
-// from several threads.
+// when the module is not there, is of another build (its file does not
+// carry the program's build identity, module_identity.h: then nothing of
+// it is loaded or run), cannot be loaded (a library under it missing, say)
+// or lacks `symbol`. A module runs no initialisers of its own, so loading
+// one runs nothing of it before the program calls it. Safe to call from
+// several threads.
 void* ModuleSymbol(const ModuleKind& module, const char* symbol, std::string* why);
 
 // Loads the window module and opens the window; nullptr with *error set

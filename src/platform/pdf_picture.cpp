@@ -13,6 +13,7 @@
 #include <cstring>
 
 #include "platform/file_writer.h"
+#include "platform/module_identity.h"
 #include "platform/vector_picture.h"
 
 namespace tl {
@@ -104,7 +105,7 @@ bool WritePdf(const Framebuffer& fb, const std::string& path, bool paper, std::s
 
 extern "C" {
 
-const char tessaloom_pdf_version[] = TESSALOOM_VERSION;
+TL_MODULE_IDENTITY(TESSALOOM_BUILD_ID);
 
 bool tessaloom_write_pdf_picture(const tl::Framebuffer* fb, const std::string* path, bool paper, std::string* error) {
   return tl::WritePdf(*fb, *path, paper, error);

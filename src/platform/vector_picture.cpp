@@ -225,7 +225,7 @@ std::vector<VectorItem> VectorItems(const Framebuffer& fb, const PictureColours&
 }
 
 bool WritePdfPicture(const Framebuffer& fb, const std::string& path, bool paper, std::string* error) {
-  static constexpr ModuleKind kPdfModule{"tessaloom-pdf.so", "the PDF module", kPdfModuleVersionSymbol};
+  static constexpr ModuleKind kPdfModule{"tessaloom-pdf.so", "the PDF module"};
   std::string why;
   auto write = reinterpret_cast<WritePdfFunction>(ModuleSymbol(kPdfModule, kWritePdfSymbol, &why));
   if (write) return write(&fb, &path, paper, error);

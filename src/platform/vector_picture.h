@@ -65,19 +65,17 @@ constexpr double kTextBaseline = 0.875;
 std::string SvgPicture(const Framebuffer& fb, bool paper);
 // Writes the picture as a PDF of one page, by way of the PDF module; false
 // with *error set (the path and why) when it cannot be written, the module
-// missing, unloadable or of another version included.
+// missing, unloadable or of another build included.
 bool WritePdfPicture(const Framebuffer& fb, const std::string& path, bool paper, std::string* error);
 
-// What the program looks up in the PDF module: the version it was built as,
-// to be the program's own (the module uses the program's classes as they
-// are), and its writer, which works as WritePdfPicture.
-constexpr char kPdfModuleVersionSymbol[] = "tessaloom_pdf_version";
+// What the program looks up in the PDF module (once its build identity is
+// found to be the program's: module_identity.h): its writer, which works as
+// WritePdfPicture.
 constexpr char kWritePdfSymbol[] = "tessaloom_write_pdf_picture";
 using WritePdfFunction = bool (*)(const Framebuffer* fb, const std::string* path, bool paper, std::string* error);
 
 }  // namespace tl
 
 extern "C" {
-extern const char tessaloom_pdf_version[];
 bool tessaloom_write_pdf_picture(const tl::Framebuffer* fb, const std::string* path, bool paper, std::string* error);
 }

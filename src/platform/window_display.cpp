@@ -19,6 +19,7 @@
 #include "platform/break_signal.h"
 #include "platform/display_base.h"
 #include "platform/framebuffer.h"
+#include "platform/module_identity.h"
 #include "platform/monitor_view.h"
 #include "platform/pc_text_output.h"
 #include "platform/picture_files.h"
@@ -466,7 +467,7 @@ void WindowDisplay::StandardOutput(std::string_view pcText) {
 
 extern "C" {
 
-const char tessaloom_window_version[] = TESSALOOM_VERSION;
+TL_MODULE_IDENTITY(TESSALOOM_BUILD_ID);
 
 tl::Display* tessaloom_open_window(const tl::DisplayOptions* options, std::string* error) {
   auto display = std::make_unique<tl::WindowDisplay>();

@@ -22,17 +22,15 @@
 
 namespace tl {
 
-// What the program looks up in the module: the version it was built as, to
-// be the program's own (the module uses the program's classes as they are),
-// and the function that opens the window: a new display, or nullptr with
-// *error set when no window can be opened.
-constexpr char kWindowModuleVersionSymbol[] = "tessaloom_window_version";
+// What the program looks up in the module (once its build identity is found
+// to be the program's: module_identity.h): the function that opens the
+// window: a new display, or nullptr with *error set when no window can be
+// opened.
 constexpr char kOpenWindowSymbol[] = "tessaloom_open_window";
 using OpenWindowFunction = Display* (*)(const DisplayOptions* options, std::string* error);
 
 }  // namespace tl
 
 extern "C" {
-extern const char tessaloom_window_version[];
 tl::Display* tessaloom_open_window(const tl::DisplayOptions* options, std::string* error);
 }

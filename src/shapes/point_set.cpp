@@ -5,45 +5,41 @@
 
 #include "base/vector_unit.h"
 
-#ifdef TL_WIDE_VECTORS
-#include <immintrin.h>
-#endif
-
 namespace tl {
 
 static_assert(sizeof(PointSet) % 16 == 0, "a point set is whole 16-byte pieces");
 
 namespace {
 
-#ifdef TL_WIDE_VECTORS
-// The differences of all the bytes gathered in one register: no early exit,
-// so no branch on the data.
+// The differences of all the bytes gathered in the lanes of a vector: no
+// early exit, so no branch on the data.
+using Bits4 = uint64_t __attribute__((vector_size(32)));
+
 TL_WIDE bool SameBitsWide(const PointSet& a, const PointSet& b) {
   const char* p = reinterpret_cast<const char*>(&a);
   const char* q = reinterpret_cast<const char*>(&b);
-  __m256i differ = _mm256_setzero_si256();
+  Bits4 differ = {0, 0, 0, 0};
   size_t i = 0;
-  for (; i + 32 <= sizeof(PointSet); i += 32) {
-    const __m256i x = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + i));
-    const __m256i y = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(q + i));
-    differ = _mm256_or_si256(differ, _mm256_xor_si256(x, y));
+  for (; i + sizeof(Bits4) <= sizeof(PointSet); i += sizeof(Bits4)) {
+    Bits4 x, y;
+    std::memcpy(&x, p + i, sizeof x);
+    std::memcpy(&y, q + i, sizeof y);
+    differ |= x ^ y;
   }
-  __m128i rest = _mm_or_si128(_mm256_castsi256_si128(differ), _mm256_extracti128_si256(differ, 1));
-  for (; i < sizeof(PointSet); i += 16) {
-    const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
-    const __m128i y = _mm_loadu_si128(reinterpret_cast<const __m128i*>(q + i));
-    rest = _mm_or_si128(rest, _mm_xor_si128(x, y));
+  uint64_t rest = (differ[0] | differ[1]) | (differ[2] | differ[3]);
+  for (; i < sizeof(PointSet); i += sizeof(uint64_t)) {
+    uint64_t x, y;
+    std::memcpy(&x, p + i, sizeof x);
+    std::memcpy(&y, q + i, sizeof y);
+    rest |= x ^ y;
   }
-  return _mm_testz_si128(rest, rest);
+  return rest == 0;
 }
-#endif
 
 }  // namespace
 
 bool SameBits(const PointSet& a, const PointSet& b) {
-#ifdef TL_WIDE_VECTORS
   if (HaveWideVectors()) return SameBitsWide(a, b);
-#endif
   return std::memcmp(&a, &b, sizeof(PointSet)) == 0;
 }
 

@@ -8,11 +8,14 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
 #include "e2e/harness.h"
 #include "e2e/plot_scene.h"
+#include "platform/module_identity.h"
 #include "support/vector_check.h"
 
 namespace tl::e2e {
@@ -32,7 +35,17 @@ void WriteNoLibrary(const fs::path& file) {
 }
 
 // Where a module is put for the program that is run.
-enum class Put { kNowhere, kInInstallFolder, kNoLibraryBeside, kOtherVersionBeside, kNoLibraryBesideALink };
+enum class Put { kNowhere, kInInstallFolder, kNoLibraryBeside, kCutShortBeside, kOtherVersionBeside, kNoLibraryBesideALink };
+
+// The module's file cut short just after its build identity, as an install
+// broken off might leave it.
+void WriteCutShort(const fs::path& module, const fs::path& file) {
+  std::ifstream in(module, std::ios::binary);
+  const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  const size_t at = bytes.find(TL_MODULE_IDENTITY_MARKER);
+  ASSERT_NE(at, std::string::npos);
+  std::ofstream(file, std::ios::binary) << bytes.substr(0, bytes.find('\0', at) + 1);
+}
 
 struct Attempt {
   const char* name;
@@ -58,6 +71,7 @@ fs::path MakeProgram(Put put, const fs::path& root, const char* file, const fs::
       fs::copy_file(module, root / "lib/tessaloom" / file);
       break;
     case Put::kNoLibraryBeside: WriteNoLibrary(root / "bin" / file); break;
+    case Put::kCutShortBeside: WriteCutShort(module, root / "bin" / file); break;
     case Put::kOtherVersionBeside: fs::copy_file(TESSALOOM_OTHER_VERSION_MODULE, root / "bin" / file); break;
     default: break;
   }
@@ -69,9 +83,11 @@ TEST(WindowModule, LookedForOnlyBesideTheProgramsOwnFile) {
   const Attempt attempts[] = {
       {"a copy of the program alone", Put::kNowhere, "the window module is not installed"},
       {"a copy, the module in the install's folder", Put::kInInstallFolder, nullptr},
-      {"a copy, a file that is no library beside it", Put::kNoLibraryBeside, "the window module cannot be loaded: "},
-      {"a copy, the module of another version beside it", Put::kOtherVersionBeside,
-       "is not the window module of this program"},
+      {"a copy, a file that is no library beside it", Put::kNoLibraryBeside,
+       "is not the window module of this build of the program (version "},
+      {"a copy, the module cut short beside it", Put::kCutShortBeside, "the window module cannot be loaded: "},
+      {"a copy, a module of another build beside it", Put::kOtherVersionBeside,
+       "is not the window module of this build of the program (version "},
       {"a link to the program, a file that is no library beside the link", Put::kNoLibraryBesideALink, nullptr},
   };
   WithoutWindowSystem none;
@@ -90,6 +106,8 @@ TEST(WindowModule, LookedForOnlyBesideTheProgramsOwnFile) {
     else  // the module loaded and said why it opened no window
       EXPECT_EQ(r.err.find("module"), std::string::npos) << r.err;
     EXPECT_EQ(r.out, "");
+    // A module of another build is refused before any of its code runs.
+    EXPECT_FALSE(fs::exists(box.Dir() / "module-code-ran"));
   }
 }
 
@@ -113,9 +131,11 @@ TEST(PdfModule, LookedForOnlyBesideTheProgramsOwnFileAndMissedOnlyByThePdf) {
   const Attempt attempts[] = {
       {"a copy of the program alone", Put::kNowhere, "the PDF module is not installed: neither "},
       {"a copy, the module in the install's folder", Put::kInInstallFolder, nullptr},
-      {"a copy, a file that is no library beside it", Put::kNoLibraryBeside, "the PDF module cannot be loaded: "},
-      {"a copy, the module of another version beside it", Put::kOtherVersionBeside,
-       "is not the PDF module of this program (version "},
+      {"a copy, a file that is no library beside it", Put::kNoLibraryBeside,
+       "is not the PDF module of this build of the program (version "},
+      {"a copy, the module cut short beside it", Put::kCutShortBeside, "the PDF module cannot be loaded: "},
+      {"a copy, a module of another build beside it", Put::kOtherVersionBeside,
+       "is not the PDF module of this build of the program (version "},
       {"a link to the program, a file that is no library beside the link", Put::kNoLibraryBesideALink, nullptr},
   };
   for (const Attempt& a : attempts) {
@@ -140,11 +160,11 @@ TEST(PdfModule, LookedForOnlyBesideTheProgramsOwnFileAndMissedOnlyByThePdf) {
     }
     for (const auto& e : fs::directory_iterator(box.Dir() / "shots"))
       EXPECT_NE(e.path().filename().string().rfind(".tl", 0), 0u) << e.path();
+    EXPECT_FALSE(fs::exists(box.Dir() / "module-code-ran"));
   }
 }
 
-std::string Libraries(const std::string& program) {
-  const std::string command = "ldd '" + program + "' 2>&1";
+std::string Output(const std::string& command) {
   FILE* p = popen(command.c_str(), "r");
   if (!p) return {};
   std::string libraries;
@@ -152,6 +172,23 @@ std::string Libraries(const std::string& program) {
   for (size_t n; (n = std::fread(buf, 1, sizeof buf, p)) > 0;) libraries.append(buf, n);
   EXPECT_EQ(pclose(p), 0) << libraries;
   return libraries;
+}
+
+std::string Libraries(const std::string& program) { return Output("ldd '" + program + "' 2>&1"); }
+
+// The modules run no initialisers of their own (no static object with a
+// constructor, no constructor function): loading one runs none of its
+// code until the program calls it. The marker module shows what the check
+// would find.
+TEST(Modules, RunNoInitialisersOfTheirOwn) {
+  auto initialisers = [](const std::string& module) {
+    return Output("nm '" + module + "' 2>&1 | grep -c -E '_GLOBAL__sub_I|LeaveMark' || true");
+  };
+  EXPECT_EQ(initialisers(TESSALOOM_PDF_MODULE), "0\n");
+#ifdef TESSALOOM_WINDOW_MODULE
+  EXPECT_EQ(initialisers(TESSALOOM_WINDOW_MODULE), "0\n");
+#endif
+  EXPECT_NE(initialisers(TESSALOOM_OTHER_VERSION_MODULE), "0\n");
 }
 
 // Neither the program nor its tools map SDL2 when they start, nor cairo

@@ -24,7 +24,7 @@ PointSet RandomShape(std::mt19937& rng, int n, double spread) {
 }
 
 TEST(CompareByLeastSquaresInFours, EachLaneIsTheComparisonAlone) {
-  if (!HaveWideVectors()) GTEST_SKIP() << "no 256-bit vector unit";
+  if (!HaveWideVectors()) GTEST_SKIP() << "the plain build is chosen: no vector unit, or TESSALOOM_VECTORS=off";
   std::mt19937 rng(11);
   // Counts with and without a remainder of four; one, two and three fours
   // (the first, those between and the last go through different steps);

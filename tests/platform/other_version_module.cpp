@@ -1,8 +1,13 @@
-// A module of another version of the program, for the loader's check: the
-// program must refuse it before calling anything in it. One file stands
-// for either module (copied under the window's or the PDF module's name).
+// A module of the program's version but of another build, for the loader's
+// check: the program must refuse it before anything of it runs. One file
+// stands for either module (copied under the window's or the PDF module's
+// name). Were it loaded, its initialiser would leave the file
+// "module-code-ran" in the working directory.
+#include <cstdio>
 #include <cstdlib>
 #include <string>
+
+#include "platform/module_identity.h"
 
 namespace tl {
 class Display;
@@ -10,9 +15,15 @@ struct DisplayOptions;
 struct Framebuffer;
 }  // namespace tl
 
+TL_MODULE_IDENTITY("0000000000000000000000000000000000000000000000000000000000000000 " TESSALOOM_VERSION);
+
+namespace {
+[[gnu::constructor]] void LeaveMark() {
+  if (FILE* f = std::fopen("module-code-ran", "w")) std::fclose(f);
+}
+}  // namespace
+
 extern "C" {
-const char tessaloom_window_version[] = "0.0-other";
 tl::Display* tessaloom_open_window(const tl::DisplayOptions*, std::string*) { std::abort(); }
-const char tessaloom_pdf_version[] = "0.0-other";
 bool tessaloom_write_pdf_picture(const tl::Framebuffer*, const std::string*, bool, std::string*) { std::abort(); }
 }
