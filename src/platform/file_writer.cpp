@@ -84,6 +84,25 @@ void FreeSlot(int slot) {
   if (slot >= 0) slotUsed[slot].store(false);
 }
 
+// Holds back the signals that end a tool while a temporary is made and
+// taken into a slot, so that none can end the run between the two and
+// leave the temporary unknown to the handler.
+class SignalsHeld {
+ public:
+  SignalsHeld() {
+    sigset_t set;
+    sigemptyset(&set);
+    for (int sig : {SIGTERM, SIGHUP, SIGINT}) sigaddset(&set, sig);
+    pthread_sigmask(SIG_BLOCK, &set, &old_);
+  }
+  ~SignalsHeld() { pthread_sigmask(SIG_SETMASK, &old_, nullptr); }
+  SignalsHeld(const SignalsHeld&) = delete;
+  SignalsHeld& operator=(const SignalsHeld&) = delete;
+
+ private:
+  sigset_t old_;
+};
+
 // ---- the folder's lock and its tidying -----------------------------------------
 
 // An advisory lock on a folder, held while files written together take
@@ -360,14 +379,17 @@ bool FileWriter::Open(const std::string& path, WriteProblem* problem, Mode mode)
   const std::string dir = DirectoryOf(target_);
   TidyOnce(dir);
   std::string name = Join(dir, ".tl" + std::to_string(::getpid()) + "-XXXXXX");
-  int fd = ::mkostemp(name.data(), O_CLOEXEC);
-  if (fd < 0) {
-    SetErrno(problem, errno);
-    return false;
+  {
+    SignalsHeld held;
+    int fd = ::mkostemp(name.data(), O_CLOEXEC);
+    if (fd < 0) {
+      SetErrno(problem, errno);
+      return false;
+    }
+    fd_ = fd;
+    temp_ = name;
+    slot_ = TakeSlot(temp_);
   }
-  fd_ = fd;
-  temp_ = name;
-  slot_ = TakeSlot(temp_);
   ::flock(fd_, LOCK_EX | LOCK_NB);  // alive: a later run leaves it alone
   if (::stat(target_.c_str(), &st) == 0) {
     ::fchmod(fd_, st.st_mode & 07777);
