@@ -35,21 +35,24 @@
 # asked for progress).
 .run_blocks <- function(todo, launch, done, name) {
   progress <- progressr::progressor(steps = length(todo))
+  fail <- function(b, e) stop(sprintf("%s failed: %s", name(b), conditionMessage(e)), call. = FALSE)
   workers <- max(1, min(future::nbrOfWorkers(), length(todo)))
   running <- list()
   while (length(todo) || length(running)) {
     while (length(todo) && length(running) < workers) {
-      running[[length(running) + 1L]] <- list(block = todo[[1L]], future = launch(todo[[1L]]))
+      b <- todo[[1L]]
+      f <- tryCatch(launch(b), error = function(e) fail(b, e))
+      running[[length(running) + 1L]] <- list(block = b, future = f)
       todo <- todo[-1L]
     }
-    ready <- which(vapply(running, function(r) future::resolved(r$future), logical(1)))
+    ready <- which(vapply(running, function(r)
+      tryCatch(future::resolved(r$future), error = function(e) fail(r$block, e)), logical(1)))
     if (!length(ready)) {
       Sys.sleep(0.005)
       next
     }
     for (r in running[ready]) {
-      value <- tryCatch(future::value(r$future), error = function(e)
-        stop(sprintf("%s failed: %s", name(r$block), conditionMessage(e)), call. = FALSE))
+      value <- tryCatch(future::value(r$future), error = function(e) fail(r$block, e))
       done(r$block, value)
       progress()
     }

@@ -38,12 +38,13 @@ PointSet ShapeAt(const double* a, int k, R_xlen_t j) {
   return s;
 }
 
-// A shape centred on its centroid, as a vector of complex landmarks, and
-// its squared norm: the full Procrustes distance of two shapes is
-// sqrt(1 - |<z, w>|^2 / (|z|^2 |w|^2)).
+// A shape centred on its centroid and scaled to unit size, as complex
+// landmarks z. The full Procrustes distance of two such shapes is the
+// length of what is left of w when its projection c z on z is taken away,
+// c = <z, w>: sqrt(1 - |c|^2), formed from the residuals so that shapes
+// close to each other keep their digits.
 struct Centred {
   std::vector<double> x, y;
-  double norm2 = 0;
 };
 
 Centred Centre(const PointSet& s, int k) {
@@ -54,22 +55,31 @@ Centred Centre(const PointSet& s, int k) {
   for (int i = 1; i <= k; ++i) mx += s.X[i], my += s.Y[i];
   mx /= k;
   my /= k;
+  double norm2 = 0;
   for (int i = 0; i < k; ++i) {
     c.x[i] = s.X[i + 1] - mx;
     c.y[i] = s.Y[i + 1] - my;
-    c.norm2 += c.x[i] * c.x[i] + c.y[i] * c.y[i];
+    norm2 += c.x[i] * c.x[i] + c.y[i] * c.y[i];
   }
+  const double size = std::sqrt(norm2);
+  for (int i = 0; i < k; ++i) c.x[i] /= size, c.y[i] /= size;
   return c;
 }
 
 double FullDistance(const Centred& z, const Centred& w) {
+  const size_t k = z.x.size();
   double re = 0, im = 0;
-  for (size_t i = 0; i < z.x.size(); ++i) {
+  for (size_t i = 0; i < k; ++i) {
     re += z.x[i] * w.x[i] + z.y[i] * w.y[i];
     im += z.x[i] * w.y[i] - z.y[i] * w.x[i];
   }
-  const double c2 = (re * re + im * im) / (z.norm2 * w.norm2);
-  return c2 >= 1 ? 0 : std::sqrt(1 - c2);
+  double left = 0;
+  for (size_t i = 0; i < k; ++i) {
+    const double rx = w.x[i] - (re * z.x[i] - im * z.y[i]);
+    const double ry = w.y[i] - (re * z.y[i] + im * z.x[i]);
+    left += rx * rx + ry * ry;
+  }
+  return std::sqrt(left);
 }
 
 // The residual metric of B fitted onto A, as tl_batch gives it; NaN when
