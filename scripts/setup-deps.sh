@@ -5,7 +5,7 @@ set -eu
 packages=(g++ cmake make pkg-config libgtest-dev libbenchmark-dev
           libsdl2-dev libpng-dev console-data libcairo2-dev fonts-dejavu-core
           clang-16 libclang-rt-16-dev xvfb xdotool x11-utils imagemagick tmux poppler-utils librsvg2-bin time python3-numpy
-          r-base-dev r-cran-rcpp r-cran-shapes)
+          r-base-dev r-cran-rcpp r-cran-shapes r-cran-future r-cran-progressr r-cran-parallelly r-cran-future.batchtools)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
