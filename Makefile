@@ -118,11 +118,13 @@ fuzz: fuzz-build
 # commands over 600 files of 60 landmarks, on one processor and on all,
 # with peak memory and numpy's time for the same arithmetic. All of the
 # micro-benchmarks: build/tessaloom_bench. Then the R package's tl_batch
-# beside an R loop of procOPA (bench/r_batch.R).
+# beside an R loop of procOPA (bench/r_batch.R), and tl_nearest under three
+# future plans (bench/r_blocks.R).
 bench: all
 	BUILD=$(BUILD) bench/batch_run.sh 600 60
 	@$(MAKE) --no-print-directory r > $(BUILD)/r-install.log
 	R_LIBS=$(RLIB) Rscript --vanilla bench/r_batch.R $(BUILD)/bench-batch/600x60
+	R_LIBS=$(RLIB) Rscript --vanilla bench/r_blocks.R
 
 install: all
 	cmake --install $(BUILD) --prefix $(PREFIX)

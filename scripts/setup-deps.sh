@@ -18,6 +18,7 @@ test=(libgtest-dev libbenchmark-dev
       xvfb xdotool x11-utils imagemagick tmux poppler-utils librsvg2-bin
       time python3-numpy
       r-base-dev r-cran-rcpp r-cran-shapes r-cran-parallelly
+      r-cran-future r-cran-progressr r-cran-future.batchtools
       g++-aarch64-linux-gnu qemu-user googletest)
 
 packages=()

@@ -117,9 +117,13 @@ tl_write_shape <- function(x, path, accents = NULL) {
     stop("path must be one file name", call. = FALSE)
   if (is.null(accents)) accents <- attr(x, "accents")
   bytes <- .tl_encode_shape(.points_to_write(x, "x"), .points_to_write(accents, "accents"))
-  # Whole or not at all, by the program's own writer: what the program
-  # refuses to replace (a folder, device, FIFO, socket or read-only file)
-  # is refused here too; a link is followed and stays a link.
+  .write_bytes(bytes, path)
+}
+
+# Whole or not at all, by the program's own writer: what the program
+# refuses to replace (a folder, device, FIFO, socket or read-only file) is
+# refused here too; a link is followed and stays a link.
+.write_bytes <- function(bytes, path) {
   why <- .tl_write_file(path.expand(path), bytes)
   if (nzchar(why)) stop(sprintf("%s: cannot be written (%s)", path, why), call. = FALSE)
   invisible(path)

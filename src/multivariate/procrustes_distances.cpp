@@ -6,11 +6,8 @@
 
 namespace tl {
 
-std::vector<double> ProcrustesDistances(const SampleView& s, DistanceType type, const ForPieces& pieces) {
+std::vector<double> Preshapes(const SampleView& s, const ForPieces& pieces) {
   const int k = s.k, n = s.n;
-  // Preshapes, x then y per specimen. Coordinates are first divided by a
-  // power of two near the largest, so that squares neither overflow nor
-  // underflow (exact, and the preshape does not depend on it).
   std::vector<double> z(static_cast<size_t>(n) * 2 * k);
   RunPieces(pieces, n, [&](int i0, int i1) {
     for (int i = i0; i < i1; ++i) {
@@ -35,6 +32,28 @@ std::vector<double> ProcrustesDistances(const SampleView& s, DistanceType type, 
       for (int j = 0; j < 2 * k; ++j) p[j] *= inv;
     }
   });
+  return z;
+}
+
+double PreshapeDistance(const double* a, const double* b, int k, DistanceType type) {
+  double re = 0, im = 0;
+  for (int l = 0; l < k; ++l) {
+    re += a[l] * b[l] + a[k + l] * b[k + l];
+    im += a[l] * b[k + l] - a[k + l] * b[l];
+  }
+  // cos rho = |<a, b>|, sin^2 rho = 1 - cos^2 rho (both at most 1).
+  const double c = std::min(1.0, std::hypot(re, im));
+  const double s2 = std::max(0.0, (1 - c) * (1 + c));
+  switch (type) {
+    case DistanceType::kFull: return std::sqrt(s2);
+    case DistanceType::kPartial: return std::sqrt(2 * s2 / (1 + c));
+    default: return std::atan2(std::sqrt(s2), c);
+  }
+}
+
+std::vector<double> ProcrustesDistances(const SampleView& s, DistanceType type, const ForPieces& pieces) {
+  const int k = s.k, n = s.n;
+  const std::vector<double> z = Preshapes(s, pieces);
   std::vector<double> d(static_cast<size_t>(n) * (n - 1) / 2);
   // Column j holds the pairs (j+1..n-1, j); its start in d.
   auto start = [n](long j) { return static_cast<size_t>(j * n - j * (j + 1) / 2); };
@@ -42,24 +61,8 @@ std::vector<double> ProcrustesDistances(const SampleView& s, DistanceType type, 
     for (int j = j0; j < j1; ++j) {
       const double* a = z.data() + static_cast<size_t>(j) * 2 * k;
       double* out = d.data() + start(j);
-      for (int i = j + 1; i < n; ++i) {
-        const double* b = z.data() + static_cast<size_t>(i) * 2 * k;
-        double re = 0, im = 0;
-        for (int l = 0; l < k; ++l) {
-          re += a[l] * b[l] + a[k + l] * b[k + l];
-          im += a[l] * b[k + l] - a[k + l] * b[l];
-        }
-        // cos rho = |<a, b>|, sin^2 rho = 1 - cos^2 rho (both at most 1).
-        const double c = std::min(1.0, std::hypot(re, im));
-        const double s2 = std::max(0.0, (1 - c) * (1 + c));
-        double v;
-        switch (type) {
-          case DistanceType::kFull: v = std::sqrt(s2); break;
-          case DistanceType::kPartial: v = std::sqrt(2 * s2 / (1 + c)); break;
-          default: v = std::atan2(std::sqrt(s2), c); break;
-        }
-        out[i - j - 1] = v;
-      }
+      for (int i = j + 1; i < n; ++i)
+        out[i - j - 1] = PreshapeDistance(a, z.data() + static_cast<size_t>(i) * 2 * k, k, type);
     }
   });
   return d;
