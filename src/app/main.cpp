@@ -75,8 +75,15 @@ int Run(const tl::Options& options, tl::DisplayKind& kind, std::string* failure)
   Clock clock = options.clock ? Clock(*options.clock) : Clock();
   Machine machine{console, graph, printer, clock};
   auto ws = std::make_unique<Workspace>(machine);
-  // Nothing printed waits in memory while the program waits for the user.
-  console.SetWaitAction([&printer] { printer.WriteOut(); });
+  // Nothing printed waits in memory while the program waits for the user;
+  // on a screen a notice says where a key's printing went (a script has
+  // the printer file for that, and its standard error stays for faults).
+  console.SetWaitAction([&printer, &console, tell = kind != DisplayKind::kScript, seen = uint64_t{0}]() mutable {
+    printer.WriteOut();
+    if (!tell || printer.Writes() == seen) return;
+    seen = printer.Writes();
+    console.Notice("printed to " + printer.Path());
+  });
   InstallBreakSignalHandler();  // SIGINT, SIGTERM and SIGHUP are Ctrl-Break
 
   int status = 0;

@@ -77,7 +77,16 @@ std::vector<fs::path> WritePictureFiles(const Framebuffer& fb, const fs::path& p
 std::string NamesOfFiles(const std::vector<fs::path>& paths) {
   std::string out;
   for (size_t i = 0; i < paths.size(); ++i) {
-    if (i > 0) out += i + 1 == paths.size() ? " and " : ", ";
+    fs::path stem = paths[i];
+    stem.replace_extension();
+    fs::path before = i > 0 ? paths[i - 1] : fs::path();
+    before.replace_extension();
+    if (i > 0 && stem == before && paths[i].has_extension()) {
+      out += ' ';
+      out += paths[i].extension().string();  // beside the one before: its ending alone
+      continue;
+    }
+    if (i > 0) out += ", ";
     out += paths[i].string();
   }
   return out;

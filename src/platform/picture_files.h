@@ -17,7 +17,8 @@ namespace tl {
 // one beside it is taken, nothing is written and *taken is set.
 std::vector<std::filesystem::path> WritePictureFiles(const Framebuffer& fb, const std::filesystem::path& png,
                                                      bool paper, std::string* error, bool* taken = nullptr);
-// "a.png, a.svg and a.pdf".
+// Files of one name beside one another named once: "figures/0003.png .svg
+// .pdf"; others after a comma.
 std::string NamesOfFiles(const std::vector<std::filesystem::path>& paths);
 
 }  // namespace tl

@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include "base/cp437.h"
+#include "base/fit_line.h"
 #include "platform/break_signal.h"
 #include "platform/keys.h"
 #include "platform/text_screen.h"
@@ -307,9 +308,7 @@ void TerminalDisplay::ComposeStatus() {
     if (static_cast<unsigned char>(c) < 32) continue;
     s.push_back(c);
   }
-  std::string pc = Utf8ToCp437(s);
-  if (pc.size() > 80) pc.resize(80);
-  status_ = Cp437ToUtf8(pc);
+  status_ = Cp437ToUtf8(Utf8ToCp437(FitLine(s, 80)));
   statusDirty_ = true;
   Changed();
 }

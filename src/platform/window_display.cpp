@@ -16,6 +16,7 @@
 #include <string_view>
 #include <vector>
 
+#include "base/fit_line.h"
 #include "platform/break_signal.h"
 #include "platform/display_base.h"
 #include "platform/framebuffer.h"
@@ -431,7 +432,8 @@ void WindowDisplay::Status(std::string_view text) {
   std::string clean;
   for (char c : text)
     if (static_cast<unsigned char>(c) >= 32) clean.push_back(c);
-  if (!clean.empty()) title += kTitleSeparator + clean;
+  // The title is one line of at most 80 characters, like the terminal's.
+  if (!clean.empty()) title = FitLine(title + kTitleSeparator + clean, 80);
   if (title == status_) return;
   status_ = title;
   // X turns the UTF-8 title into the window's name properties by way of the

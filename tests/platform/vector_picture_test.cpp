@@ -159,7 +159,7 @@ TEST(VectorPictures, SvgDrawsTheScreensPictureAndPdfHoldsItsText) {
     std::string error;
     const auto written = WritePictureFiles(g.framebuffer(), "scene.png", false, &error);
     EXPECT_EQ(error, "");
-    EXPECT_EQ(NamesOfFiles(written), "scene.png, scene.svg and scene.pdf");
+    EXPECT_EQ(NamesOfFiles(written), "scene.png .svg .pdf");
     std::vector<std::string> texts;
     for (const test::SvgText& t : test::ExpectVectorPicturesOf("scene.png")) texts.push_back(t.text);
     EXPECT_EQ(texts, (std::vector<std::string>{"in the viewport", "Least Sq & <fit>: 1.57", "Big", "upwards"}));
@@ -241,7 +241,7 @@ TEST(VectorPictures, TextModeHasOnlyThePngAndAFailedWriteLeavesNothing) {
   g.SetGraphMode(g.GetGraphMode());
   fs::create_directory("taken.svg");  // the SVG's name is a folder
   const auto written = WritePictureFiles(g.framebuffer(), "taken.png", false, &error);
-  EXPECT_EQ(NamesOfFiles(written), "taken.png and taken.pdf");
+  EXPECT_EQ(NamesOfFiles(written), "taken.png .pdf");
   EXPECT_NE(error.find("taken.svg"), std::string::npos) << error;
   for (const auto& e : fs::directory_iterator("."))
     EXPECT_EQ(e.path().string().find(".tmp"), std::string::npos) << e.path();
