@@ -4,7 +4,7 @@
 set -eu
 packages=(g++ cmake make pkg-config libgtest-dev libbenchmark-dev
           libsdl2-dev libpng-dev console-data libcairo2-dev fonts-dejavu-core
-          clang-16 libclang-rt-16-dev xvfb xdotool x11-utils imagemagick tmux poppler-utils librsvg2-bin time python3-numpy
+          clang-16 libclang-rt-16-dev xvfb xdotool x11-utils imagemagick tmux poppler-utils librsvg2-bin time python3-numpy man-db
           r-base-dev r-cran-rcpp r-cran-shapes)
 missing=()
 for p in "${packages[@]}"; do
