@@ -15,6 +15,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace tl {
@@ -26,7 +27,7 @@ struct DrawBox {
 };
 
 struct DrawOp {
-  enum class Kind : uint8_t { kLine, kFill, kText };
+  enum class Kind : uint8_t { kLine, kFill, kText, kCurve };
   Kind kind = Kind::kLine;
   uint8_t colour = 0;         // colour number (0..15)
   uint8_t thickness = 1;      // line: 1 or 3 pixels
@@ -41,6 +42,11 @@ struct DrawOp {
   DrawBox clip;      // the pixels the operation may touch
   DrawBox mark;      // the pixels it can have touched (inside clip)
   std::string text;  // text: the characters drawn, PC bytes
+  // Curve: the positions it passes through, as the lines' end points before
+  // rounding (absolute); `closed` when it ends where it began. The screen
+  // shows it as lines of `thickness` and `pattern` between those rounded.
+  std::vector<std::pair<double, double>> points;
+  bool closed = false;
 };
 
 class DrawRecord {

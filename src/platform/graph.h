@@ -130,6 +130,12 @@ class Graph {
   int GetPixel(int x, int y) const;
   // style kUserBitLn draws `pattern` (bit 15 first); thickness 1 or 3.
   void SetLineStyle(int style, unsigned pattern, int thickness);
+  // The lines drawn from BeginCurve to EndCurve trace one curve: the screen
+  // gets their pixels as ever, the record of drawing the curve through
+  // `points` (viewport positions, unrounded), which the vector pictures
+  // draw smooth. `closed`: the curve ends where it began.
+  void BeginCurve();
+  void EndCurve(std::span<const std::pair<double, double>> points, bool closed);
 
   // --- text (code page 437 bytes) ---------------------------------------
   void SetTextStyle(int font, int direction, int charSize);
@@ -207,6 +213,10 @@ class Graph {
   int hJustify_ = kLeftText;
   int vJustify_ = kTopText;
   bool dirty_ = false;
+  // Between BeginCurve and EndCurve: what the lines touched, in what ink.
+  bool curve_ = false;
+  Rect curveMark_{};
+  DrawOp curveLine_;
   struct LastLabel {
     bool set = false;
     ViewPortType box;

@@ -29,8 +29,14 @@ void Draw(cairo_t* cr, const VectorItem& item, double advance) {
       cairo_fill(cr);
       break;
     case VectorItem::Kind::kStroke:
-      for (size_t i = 0; i < item.points.size(); ++i)
-        (i == 0 ? cairo_move_to : cairo_line_to)(cr, item.points[i].first, item.points[i].second);
+      cairo_move_to(cr, item.points[0].first, item.points[0].second);
+      for (size_t i = 1; i < item.points.size(); i += item.cubic ? 3 : 1) {
+        if (!item.cubic) cairo_line_to(cr, item.points[i].first, item.points[i].second);
+        else if (i + 2 < item.points.size())
+          cairo_curve_to(cr, item.points[i].first, item.points[i].second, item.points[i + 1].first,
+                         item.points[i + 1].second, item.points[i + 2].first, item.points[i + 2].second);
+      }
+      if (item.closed) cairo_close_path(cr);
       cairo_set_line_width(cr, item.width);
       cairo_set_dash(cr, item.dashes.data(), static_cast<int>(item.dashes.size()), item.dashOffset);
       cairo_stroke(cr);

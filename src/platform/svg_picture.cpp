@@ -73,7 +73,9 @@ std::string SvgPicture(const Framebuffer& fb, bool paper) {
       case VectorItem::Kind::kStroke: {
         out += "<path d=\"";
         for (size_t i = 0; i < item.points.size(); ++i)
-          out += (i == 0 ? "M" : " L") + Num(item.points[i].first) + " " + Num(item.points[i].second);
+          out += (i == 0 ? "M" : !item.cubic ? " L" : i % 3 == 1 ? " C" : " ") + Num(item.points[i].first) + " " +
+                 Num(item.points[i].second);
+        if (item.closed) out += " Z";
         out += "\" stroke=\"" + Colour(item.rgb) + "\"";
         if (item.width != 1) out += " stroke-width=\"" + Num(item.width) + "\"";
         if (!item.dashes.empty()) {

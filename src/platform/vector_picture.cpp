@@ -140,6 +140,52 @@ struct Builder {
     items.push_back(std::move(t));
   }
 
+  // A curve through its points as cubic pieces whose tangents at each point
+  // run parallel to the chord of its neighbours (a Catmull-Rom spline).
+  void Curve(const DrawOp& op) {
+    Close();
+    std::vector<Point> p;
+    for (const auto& [x, y] : op.points) {
+      const Point at{x + 0.5, y + 0.5};  // the centres of the pixels of its lines
+      if (p.empty() || std::hypot(at.first - p.back().first, at.second - p.back().second) > 1e-3) p.push_back(at);
+    }
+    if (p.size() < 2) return;
+    const size_t n = p.size();
+    const double spread = op.thickness > 1 ? 1 : 0;
+    VectorItem s;
+    s.kind = VectorItem::Kind::kStroke;
+    s.cubic = true;
+    s.closed = op.closed;
+    s.rgb = colours.pens[op.colour & 15];
+    s.width = 1 + 2 * spread;
+    s.clip = op.clip;
+    double x1 = p[0].first, y1 = p[0].second, x2 = x1, y2 = y1;
+    for (const Point& q : p) {
+      x1 = std::min(x1, q.first), y1 = std::min(y1, q.second);
+      x2 = std::max(x2, q.first), y2 = std::max(y2, q.second);
+    }
+    s.clipped = !Within(op.clip, x1 - 0.5 - spread, y1 - 0.5 - spread, x2 + 0.5 + spread, y2 + 0.5 + spread);
+    auto at = [&](ptrdiff_t i) -> Point {
+      if (op.closed) return p[static_cast<size_t>((i % static_cast<ptrdiff_t>(n) + static_cast<ptrdiff_t>(n)) % static_cast<ptrdiff_t>(n))];
+      return p[static_cast<size_t>(std::clamp<ptrdiff_t>(i, 0, static_cast<ptrdiff_t>(n) - 1))];
+    };
+    s.points.push_back(p[0]);
+    const size_t pieces = op.closed ? n : n - 1;
+    for (size_t k = 0; k < pieces; ++k) {
+      const auto i = static_cast<ptrdiff_t>(k);
+      const Point a = at(i - 1), b = at(i), c = at(i + 1), d = at(i + 2);
+      s.points.push_back({b.first + (c.first - a.first) / 6, b.second + (c.second - a.second) / 6});
+      s.points.push_back({c.first - (d.first - b.first) / 6, c.second - (d.second - b.second) / 6});
+      s.points.push_back(c);
+    }
+    if (op.pattern != 0xFFFF) {
+      int lead = 0;
+      s.dashes = PatternRuns(op.pattern, &lead);
+      s.dashOffset = 16 - lead;
+    }
+    items.push_back(std::move(s));
+  }
+
   void Line(const DrawOp& op) {
     const double dx = static_cast<double>(op.x2 - op.x1), dy = static_cast<double>(op.y2 - op.y1);
     const double n = std::max(std::abs(dx), std::abs(dy));
@@ -218,6 +264,7 @@ std::vector<VectorItem> VectorItems(const Framebuffer& fb, const PictureColours&
                static_cast<double>(op.y2 - op.y1 + 1));
         break;
       case DrawOp::Kind::kText: b.Text(op); break;
+      case DrawOp::Kind::kCurve: b.Curve(op); break;
     }
   }
   b.Close();

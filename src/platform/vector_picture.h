@@ -48,6 +48,10 @@ struct VectorItem {
   double width = 1;
   std::vector<double> dashes;
   double dashOffset = 0;
+  // A smooth stroke: `points` are p0, then for each piece its two control
+  // points and its end (cubic Bezier curves); `closed` ends at p0.
+  bool cubic = false;
+  bool closed = false;
   // Rect: x, y, w, h. Text: the box's top left corner (x, y), the cell
   // size `cell`, the run's length along its direction `length`.
   double x = 0, y = 0, w = 0, h = 0;

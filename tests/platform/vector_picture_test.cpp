@@ -173,6 +173,43 @@ TEST(VectorPictures, SvgDrawsTheScreensPictureAndPdfHoldsItsText) {
   }
 }
 
+// A curve traced by lines between BeginCurve and EndCurve: the screen gets
+// the very pixels of the lines, the record one curve, and the pictures one
+// smooth closed path that still covers the screen's pixels.
+TEST(VectorPictures, ACurveIsOneSmoothPathOverTheSamePixels) {
+  test::TempDir tmp;
+  std::vector<std::pair<double, double>> circle;
+  for (int k = 0; k < 90; ++k) circle.emplace_back(320 + 150 * std::cos(k * M_PI / 45), 240 + 100 * std::sin(k * M_PI / 45));
+  auto trace = [&](Graph& g) {
+    g.SetColor(14);
+    g.MoveTo(std::lround(circle[0].first), std::lround(circle[0].second));
+    for (size_t k = 1; k <= circle.size(); ++k)
+      g.LineTo(std::lround(circle[k % circle.size()].first), std::lround(circle[k % circle.size()].second));
+  };
+  Graph plain = Opened(AdapterKind::kVga), curved = Opened(AdapterKind::kVga);
+  trace(plain);
+  curved.BeginCurve();
+  trace(curved);
+  curved.EndCurve(circle, true);
+  EXPECT_EQ(curved.framebuffer().pixels, plain.framebuffer().pixels);
+  const std::vector<DrawOp> ops = curved.framebuffer().record.Ops();
+  ASSERT_EQ(ops.size(), 1u);
+  EXPECT_EQ(ops[0].kind, DrawOp::Kind::kCurve);
+  EXPECT_EQ(ops[0].mark.x1, 170);
+  EXPECT_EQ(ops[0].mark.y2, 340);
+
+  std::string error;
+  WritePictureFiles(curved.framebuffer(), "curve.png", false, &error);
+  EXPECT_EQ(error, "");
+  test::ExpectVectorPicturesOf("curve.png");
+  const std::string svg = test::ReadAll("curve.svg");
+  size_t paths = 0;
+  for (size_t at = 0; (at = svg.find("<path", at)) != std::string::npos; ++at) ++paths;
+  EXPECT_EQ(paths, 1u);
+  EXPECT_NE(svg.find(" C"), std::string::npos);
+  EXPECT_NE(svg.find(" Z\""), std::string::npos);
+}
+
 TEST(VectorPictures, TheComparisonSeesAPictureThatDiffers) {
   test::TempDir tmp;
   Graph g = Opened(AdapterKind::kVga);
