@@ -55,7 +55,7 @@ int Run(const tl::Options& options, tl::DisplayKind& kind, std::string* failure)
   }
   std::string error;
   std::unique_ptr<Display> display =
-      OpenDisplay(options.display, DisplayOptions{options.snapshots, options.paper}, &kind, &error);
+      OpenDisplay(options.display, DisplayOptions{options.snapshots, PictureStyle(options.paper, options.paperWidthPt)}, &kind, &error);
   if (!display) {
     std::cerr << "tessaloom: " << error << "\n";
     return 1;

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "platform/display.h"
+#include "platform/picture_style.h"
 
 namespace tl {
 
@@ -12,7 +13,7 @@ enum class DisplayKind { kWindow, kTerminal, kScript };
 
 struct DisplayOptions {
   std::string snapshotsDir;  // --snapshots: pictures of the graphics screen at each wait
-  bool paper = false;        // --paper: the SVG and PDF pictures on white
+  PictureStyle paper;        // --paper[=WIDTH]: the SVG and PDF pictures for print
 };
 
 // "auto" picks window when built with the window module (SDL2), a display

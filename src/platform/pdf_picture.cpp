@@ -59,14 +59,15 @@ void Draw(cairo_t* cr, const VectorItem& item, double advance) {
 
 // Named apart from WritePdfPicture, the program's own function that loads
 // this module: the program's exported symbols come first.
-bool WritePdf(const Framebuffer& fb, const std::string& path, bool paper, std::string* error) {
-  const PictureColours colours = ColoursOf(fb, paper);
+bool WritePdf(const Framebuffer& fb, const std::string& path, const PictureStyle& style, std::string* error) {
+  const PictureLayout layout = LayOutPicture(fb, style);
+  const PictureColours& colours = layout.colours;
   const std::string temp = path + ".tmp" + std::to_string(::getpid());
-  cairo_surface_t* surface = cairo_pdf_surface_create(temp.c_str(), kPdfPictureWidthPt, kPdfPictureHeightPt);
+  cairo_surface_t* surface = cairo_pdf_surface_create(temp.c_str(), layout.pageWidthPt, layout.pageHeightPt);
   cairo_t* cr = cairo_create(surface);
-  cairo_scale(cr, kPdfPictureWidthPt / fb.width, kPdfPictureHeightPt / fb.height);
+  cairo_scale(cr, layout.pageWidthPt / layout.width, layout.pageHeightPt / layout.height);
   SetColour(cr, colours.background);
-  cairo_rectangle(cr, 0, 0, fb.width, fb.height);
+  cairo_rectangle(cr, 0, 0, layout.width, layout.height);
   cairo_fill(cr);
   cairo_set_line_cap(cr, CAIRO_LINE_CAP_BUTT);
   cairo_set_miter_limit(cr, 4);
@@ -75,7 +76,7 @@ bool WritePdf(const Framebuffer& fb, const std::string& path, bool paper, std::s
   cairo_text_extents_t one;
   cairo_text_extents(cr, "M", &one);
   const double advance = one.x_advance > 0 ? one.x_advance : 0.6;
-  for (const VectorItem& item : VectorItems(fb, colours)) {
+  for (const VectorItem& item : layout.items) {
     if (item.clipped) {
       cairo_save(cr);
       cairo_rectangle(cr, item.clip.x1, item.clip.y1, item.clip.x2 - item.clip.x1 + 1, item.clip.y2 - item.clip.y1 + 1);
@@ -104,8 +105,9 @@ extern "C" {
 
 const char tessaloom_pdf_version[] = TESSALOOM_VERSION;
 
-bool tessaloom_write_pdf_picture(const tl::Framebuffer* fb, const std::string* path, bool paper, std::string* error) {
-  return tl::WritePdf(*fb, *path, paper, error);
+bool tessaloom_write_pdf_picture(const tl::Framebuffer* fb, const std::string* path, const tl::PictureStyle* style,
+                                 std::string* error) {
+  return tl::WritePdf(*fb, *path, *style, error);
 }
 
 }  // extern "C"

@@ -39,7 +39,7 @@ bool WriteWhole(const fs::path& path, const std::string& bytes, std::string* why
 
 }  // namespace
 
-std::vector<fs::path> WritePictureFiles(const Framebuffer& fb, const fs::path& png, bool paper, std::string* error,
+std::vector<fs::path> WritePictureFiles(const Framebuffer& fb, const fs::path& png, const PictureStyle& paper, std::string* error,
                                         bool* taken) {
   std::vector<fs::path> written;
   std::string why;

@@ -271,11 +271,125 @@ std::vector<VectorItem> VectorItems(const Framebuffer& fb, const PictureColours&
   return std::move(b.items);
 }
 
-bool WritePdfPicture(const Framebuffer& fb, const std::string& path, bool paper, std::string* error) {
+namespace {
+
+struct Box {
+  double x1, y1, x2, y2;
+  bool Overlaps(const Box& o) const { return x1 < o.x2 && o.x1 < x2 && y1 < o.y2 && o.y1 < y2; }
+};
+
+// The characters of UTF-8 text (well formed: the program wrote it).
+std::u32string Characters(std::string_view utf8) {
+  std::u32string out;
+  for (size_t i = 0; i < utf8.size();) {
+    const auto b = static_cast<unsigned char>(utf8[i]);
+    const int extra = b < 0x80 ? 0 : b < 0xE0 ? 1 : b < 0xF0 ? 2 : 3;
+    char32_t c = extra == 0 ? b : b & (0x3F >> extra);
+    for (int k = 1; k <= extra && i + k < utf8.size(); ++k) c = c << 6 | (static_cast<unsigned char>(utf8[i + k]) & 0x3F);
+    out.push_back(c);
+    i += 1 + extra;
+  }
+  return out;
+}
+
+Box BoxOf(const VectorItem& t) {
+  return {t.x, t.y, t.x + (t.vertical ? t.cell : t.length), t.y + (t.vertical ? t.length : t.cell)};
+}
+
+// The texts that found no place in the plot, set left to right in lines
+// under it (a text too long for a line broken at its blanks); returns the
+// height the lines take.
+double SetCaptionLines(std::vector<VectorItem>& items, const std::vector<VectorItem>& captions, double top,
+                       double width, double cell) {
+  const double gap = cell / 2, lineHeight = cell * 1.25;
+  const auto perLine = static_cast<size_t>(std::max(1.0, std::floor((width - 2 * gap) / cell)));
+  double x = gap, y = top + gap;
+  bool any = false;
+  for (const VectorItem& c : captions) {
+    // Its pieces: the text itself, or what fits of it up to a blank.
+    std::vector<std::u32string> pieces;
+    std::u32string rest = Characters(c.utf8);
+    while (!rest.empty()) {
+      size_t take = rest.size();
+      if (take > perLine) {
+        take = rest.rfind(U' ', perLine);
+        if (take == std::u32string::npos || take == 0) take = perLine;
+      }
+      pieces.push_back(rest.substr(0, take));
+      rest.erase(0, take);
+      while (!rest.empty() && rest.front() == U' ') rest.erase(0, 1);
+    }
+    for (const std::u32string& piece : pieces) {
+      const double length = cell * static_cast<double>(piece.size());
+      if (any && x + length > width - gap) {
+        x = gap;
+        y += lineHeight;
+      }
+      VectorItem t = c;
+      t.x = x;
+      t.y = y;
+      t.cell = cell;
+      t.length = length;
+      t.vertical = false;
+      t.clipped = false;
+      t.utf8.clear();
+      for (char32_t ch : piece) AppendUtf8(t.utf8, ch);
+      items.push_back(std::move(t));
+      x += length + cell;
+      any = true;
+    }
+  }
+  return any ? y + lineHeight - top + gap : 0;
+}
+
+}  // namespace
+
+PictureLayout LayOutPicture(const Framebuffer& fb, const PictureStyle& style) {
+  PictureLayout out;
+  out.colours = ColoursOf(fb, style.paper);
+  out.items = VectorItems(fb, out.colours);
+  out.width = fb.width;
+  out.height = fb.height;
+  out.pageWidthPt = style.paper && style.widthPt > 0 ? style.widthPt : kPdfPictureWidthPt;
+  out.pageHeightPt = out.pageWidthPt * 3 / 4;
+  if (!style.paper || fb.width <= 0 || fb.height <= 0) return out;
+  const double unitX = out.pageWidthPt / fb.width, unitY = out.pageHeightPt / fb.height;
+  const double leastCell = 7 / unitY;                          // 7 pt text
+  const double leastWidth = 0.5 / std::min(unitX, unitY);     // 0.5 pt lines
+  std::vector<VectorItem> placed, captions;
+  std::vector<Box> texts;
+  const Box page{0, 0, static_cast<double>(fb.width), static_cast<double>(fb.height)};
+  for (VectorItem& item : out.items) {
+    if (item.kind == VectorItem::Kind::kStroke) item.width = std::max(item.width, leastWidth);
+    if (item.kind != VectorItem::Kind::kText) {
+      placed.push_back(std::move(item));
+      continue;
+    }
+    if (item.cell < leastCell) {  // grown about its top left corner, its anchor
+      item.length *= leastCell / item.cell;
+      item.cell = leastCell;
+      item.clipped = false;
+    }
+    const Box b = BoxOf(item);
+    const bool inside = b.x1 >= page.x1 && b.y1 >= page.y1 && b.x2 <= page.x2 && b.y2 <= page.y2;
+    if (!inside || std::any_of(texts.begin(), texts.end(), [&](const Box& o) { return o.Overlaps(b); })) {
+      captions.push_back(std::move(item));
+      continue;
+    }
+    texts.push_back(b);
+    placed.push_back(std::move(item));
+  }
+  out.items = std::move(placed);
+  out.height += SetCaptionLines(out.items, captions, out.height, out.width, leastCell);
+  out.pageHeightPt = out.height * unitY;
+  return out;
+}
+
+bool WritePdfPicture(const Framebuffer& fb, const std::string& path, const PictureStyle& style, std::string* error) {
   static constexpr ModuleKind kPdfModule{"tessaloom-pdf.so", "the PDF module", kPdfModuleVersionSymbol};
   std::string why;
   auto write = reinterpret_cast<WritePdfFunction>(ModuleSymbol(kPdfModule, kWritePdfSymbol, &why));
-  if (write) return write(&fb, &path, paper, error);
+  if (write) return write(&fb, &path, &style, error);
   if (error) *error = path + ": " + why;
   return false;
 }

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "platform/framebuffer.h"
+#include "platform/picture_style.h"
 
 namespace tl {
 
@@ -62,26 +63,41 @@ struct VectorItem {
 
 // The record of `fb` as items to draw over the background, in order.
 std::vector<VectorItem> VectorItems(const Framebuffer& fb, const PictureColours& colours);
+
+// A picture's items on its page. For print the page is `widthPt` wide (the
+// default page's 8 inches without it) and as high as its 4:3 plot and the
+// caption lines under it: each text is at least 7 pt and each line 0.5 pt;
+// a text that would then cross the page's edge or another text is set in
+// the lines under the plot instead. Otherwise the items are the screen's.
+struct PictureLayout {
+  PictureColours colours;
+  std::vector<VectorItem> items;
+  double width = 0, height = 0;              // the drawing, in screen units (height: plot and captions)
+  double pageWidthPt = 0, pageHeightPt = 0;  // the PDF's page
+};
+PictureLayout LayOutPicture(const Framebuffer& fb, const PictureStyle& style);
 // Where the text's baseline lies below the top of its cell, in cells.
 constexpr double kTextBaseline = 0.875;
 
 // The picture as an SVG document.
-std::string SvgPicture(const Framebuffer& fb, bool paper);
+std::string SvgPicture(const Framebuffer& fb, const PictureStyle& style);
 // Writes the picture as a PDF of one page, by way of the PDF module; false
 // with *error set (the path and why) when it cannot be written, the module
 // missing, unloadable or of another version included.
-bool WritePdfPicture(const Framebuffer& fb, const std::string& path, bool paper, std::string* error);
+bool WritePdfPicture(const Framebuffer& fb, const std::string& path, const PictureStyle& style, std::string* error);
 
 // What the program looks up in the PDF module: the version it was built as,
 // to be the program's own (the module uses the program's classes as they
 // are), and its writer, which works as WritePdfPicture.
 constexpr char kPdfModuleVersionSymbol[] = "tessaloom_pdf_version";
 constexpr char kWritePdfSymbol[] = "tessaloom_write_pdf_picture";
-using WritePdfFunction = bool (*)(const Framebuffer* fb, const std::string* path, bool paper, std::string* error);
+using WritePdfFunction = bool (*)(const Framebuffer* fb, const std::string* path, const PictureStyle* style,
+                                  std::string* error);
 
 }  // namespace tl
 
 extern "C" {
 extern const char tessaloom_pdf_version[];
-bool tessaloom_write_pdf_picture(const tl::Framebuffer* fb, const std::string* path, bool paper, std::string* error);
+bool tessaloom_write_pdf_picture(const tl::Framebuffer* fb, const std::string* path, const tl::PictureStyle* style,
+                                 std::string* error);
 }

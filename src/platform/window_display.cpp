@@ -106,7 +106,7 @@ class WindowDisplay : public DisplayBase {
 
   std::unique_ptr<PcTextOutput> stdout_;  // when standard output is redirected
   std::string status_;
-  bool paper_ = false;  // the vector pictures of F12 on white
+  PictureStyle paper_;  // the vector pictures of F12, for print or not
 };
 
 namespace {
