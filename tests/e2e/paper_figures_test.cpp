@@ -1,0 +1,104 @@
+// A figure for a journal's column: the demo's group plot with each group's
+// ellipse at --paper=3.5in. Its SVG holds a few elements, every text at
+// least 7 pt, inside the page and clear of the others, every line at least
+// 0.5 pt; the PDF of the same layout draws the same picture.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "e2e/harness.h"
+#include "support/png_reader.h"
+#include "support/vector_check.h"
+
+namespace tl::e2e {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct TextBox {
+  double x1, y1, x2, y2, pt;
+  std::string text;
+};
+
+TEST(PaperFigures, TheGroupPlotAtColumnWidth) {
+  Sandbox box;
+  const fs::path demo = fs::path(TESSALOOM_SOURCE_DIR) / "examples" / "demo";
+  for (const auto& e : fs::directory_iterator(demo))
+    if (e.path().filename() != "LPT1.PRN") fs::copy_file(e.path(), box.Dir() / e.path().filename());
+  // g over the three groups, then F4 (the group plot is the default) and
+  // Alt-F (the group pass: each group's mean and ellipse).
+  const std::string keys = std::string("g\nDEMO\n2\n1 1\n1 60\n3\n1 20\n21 40\n41 60\n") + '\0' + '\x3e' + '\0' +
+                           '\x21' + "Z\nZ\n";
+  RunResult r = box.Run(keys, {"--snapshots=figures", "--paper=3.5in", "--clock=2027-01-01T12:00:00"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  const std::string svg = box.ReadFile("figures/0002.svg");
+
+  std::smatch m;
+  ASSERT_TRUE(std::regex_search(svg, m, std::regex("width=\"([0-9.]+)pt\" height=\"([0-9.]+)pt\" viewBox=\"0 0 ([0-9.]+) ([0-9.]+)\"")));
+  const double widthPt = std::stod(m[1]), heightPt = std::stod(m[2]), w = std::stod(m[3]), h = std::stod(m[4]);
+  EXPECT_EQ(widthPt, 252);
+  EXPECT_GT(h, 480) << "the captions that did not fit are set under the plot";
+  const double pt = widthPt / w;
+  EXPECT_NEAR(heightPt / h, pt, 1e-3);  // one scale across and down (640 x 480 on a 4:3 plot)
+
+  size_t elements = 0;
+  for (size_t at = 0; (at = svg.find('<', at)) != std::string::npos; ++at)
+    elements += svg[at + 1] != '/' && svg[at + 1] != '?';
+  EXPECT_LT(elements, 400u);
+
+  std::vector<TextBox> texts;
+  static const std::regex text("<text transform=\"translate\\(([-0-9.]+) ([-0-9.]+)\\) scale\\(([0-9.]+) 1\\)\"[^>]*"
+                               "font-size=\"([0-9.]+)\" textLength=\"([0-9.]+)\"[^>]*>([^<]*)</text>");
+  for (std::sregex_iterator it(svg.begin(), svg.end(), text), end; it != end; ++it) {
+    const double x = std::stod((*it)[1]), y = std::stod((*it)[2]), stretch = std::stod((*it)[3]);
+    const double size = std::stod((*it)[4]), length = std::stod((*it)[5]) * stretch;
+    texts.push_back({x, y, x + length, y + size, size * pt, (*it)[6]});
+  }
+  ASSERT_GE(texts.size(), 8u);
+  for (size_t i = 0; i < texts.size(); ++i) {
+    const TextBox& t = texts[i];
+    EXPECT_GE(t.pt, 7 - 1e-3) << t.text;
+    EXPECT_TRUE(t.x1 >= 0 && t.y1 >= 0 && t.x2 <= w + 1e-3 && t.y2 <= h + 1e-3) << t.text << " leaves the page";
+    for (size_t j = 0; j < i; ++j) {
+      const TextBox& o = texts[j];
+      EXPECT_FALSE(t.x1 < o.x2 - 1e-3 && o.x1 < t.x2 - 1e-3 && t.y1 < o.y2 - 1e-3 && o.y1 < t.y2 - 1e-3)
+          << "\"" << t.text << "\" overlaps \"" << o.text << "\"";
+    }
+  }
+  static const std::regex pathElement("<path [^>]*>");
+  for (std::sregex_iterator it(svg.begin(), svg.end(), pathElement), end; it != end; ++it) {
+    std::smatch width;
+    const std::string path = (*it)[0];
+    ASSERT_TRUE(std::regex_search(path, width, std::regex("stroke-width=\"([0-9.]+)\""))) << path.substr(0, 80);
+    EXPECT_GE(std::stod(width[1]) * pt, 0.5 - 1e-3);
+  }
+  EXPECT_NE(svg.find(" C"), std::string::npos) << "the ellipses are curves";
+
+  // The SVG by librsvg and the PDF by poppler, at the same size: the same
+  // picture, but for the edges of lines and glyphs.
+  const std::string dir = (box.Dir() / "figures").string();
+  ASSERT_EQ(std::system(("rsvg-convert -w 700 '" + dir + "/0002.svg' -o '" + dir + "/svg.png'").c_str()), 0);
+  ASSERT_EQ(std::system(("pdftoppm -png -singlefile -scale-to-x 700 -scale-to-y -1 '" + dir + "/0002.pdf' '" + dir +
+                         "/pdf'").c_str()), 0);
+  test::RgbImage fromSvg, fromPdf;
+  ASSERT_TRUE(test::ReadPng(dir + "/svg.png", &fromSvg));
+  ASSERT_TRUE(test::ReadPng(dir + "/pdf.png", &fromPdf));
+  ASSERT_EQ(fromSvg.width, fromPdf.width);
+  ASSERT_NEAR(fromSvg.height, fromPdf.height, 1);
+  size_t inked = 0, differ = 0;
+  for (int y = 0; y < std::min(fromSvg.height, fromPdf.height); ++y)
+    for (int x = 0; x < fromSvg.width; ++x) {
+      const uint32_t a = fromSvg.At(x, y), b = fromPdf.At(x, y);
+      inked += a != 0xFFFFFF || b != 0xFFFFFF;
+      differ += test::ChannelDistance(a, b) > 96;
+    }
+  EXPECT_GT(inked, 5000u);
+  EXPECT_LT(differ * 10, inked) << differ << " of " << inked << " inked pixels differ";
+}
+
+}  // namespace
+}  // namespace tl::e2e
