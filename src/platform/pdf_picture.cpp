@@ -57,14 +57,9 @@ void Draw(cairo_t* cr, const VectorItem& item, double advance) {
   }
 }
 
-// Named apart from WritePdfPicture, the program's own function that loads
-// this module: the program's exported symbols come first.
-bool WritePdf(const Framebuffer& fb, const std::string& path, const PictureStyle& style, std::string* error) {
-  const PictureLayout layout = LayOutPicture(fb, style);
+// The layout on `cr`, whose units are points of the page.
+void DrawLayout(cairo_t* cr, const PictureLayout& layout) {
   const PictureColours& colours = layout.colours;
-  const std::string temp = path + ".tmp" + std::to_string(::getpid());
-  cairo_surface_t* surface = cairo_pdf_surface_create(temp.c_str(), layout.pageWidthPt, layout.pageHeightPt);
-  cairo_t* cr = cairo_create(surface);
   cairo_scale(cr, layout.pageWidthPt / layout.width, layout.pageHeightPt / layout.height);
   SetColour(cr, colours.background);
   cairo_rectangle(cr, 0, 0, layout.width, layout.height);
@@ -85,6 +80,16 @@ bool WritePdf(const Framebuffer& fb, const std::string& path, const PictureStyle
     Draw(cr, item, advance);
     if (item.clipped) cairo_restore(cr);
   }
+}
+
+// Named apart from WritePdfPicture, the program's own function that loads
+// this module: the program's exported symbols come first.
+bool WritePdf(const Framebuffer& fb, const std::string& path, const PictureStyle& style, std::string* error) {
+  const PictureLayout layout = LayOutPicture(fb, style);
+  const std::string temp = path + ".tmp" + std::to_string(::getpid());
+  cairo_surface_t* surface = cairo_pdf_surface_create(temp.c_str(), layout.pageWidthPt, layout.pageHeightPt);
+  cairo_t* cr = cairo_create(surface);
+  DrawLayout(cr, layout);
   cairo_destroy(cr);
   cairo_surface_finish(surface);
   const cairo_status_t status = cairo_surface_status(surface);
@@ -98,10 +103,45 @@ bool WritePdf(const Framebuffer& fb, const std::string& path, const PictureStyle
   return false;
 }
 
+// The layout drawn on pixels, kPaperDpi to the inch.
+bool RenderPaper(const Framebuffer& fb, const PictureStyle& style, PaperPixels* out, std::string* error) {
+  const PictureLayout layout = LayOutPicture(fb, style);
+  const double dots = kPaperDpi / 72.0;
+  const int w = static_cast<int>(std::lround(layout.pageWidthPt * dots));
+  const int h = static_cast<int>(std::lround(layout.pageHeightPt * dots));
+  cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, w, h);
+  cairo_t* cr = cairo_create(surface);
+  cairo_scale(cr, dots, dots);
+  DrawLayout(cr, layout);
+  cairo_destroy(cr);
+  cairo_surface_flush(surface);
+  const bool ok = cairo_surface_status(surface) == CAIRO_STATUS_SUCCESS;
+  if (ok) {
+    out->width = w;
+    out->height = h;
+    out->rgb.resize(static_cast<size_t>(w) * static_cast<size_t>(h));
+    const unsigned char* data = cairo_image_surface_get_data(surface);
+    const int stride = cairo_image_surface_get_stride(surface);
+    for (int y = 0; y < h; ++y) {
+      const auto* row = reinterpret_cast<const uint32_t*>(data + static_cast<ptrdiff_t>(y) * stride);
+      for (int x = 0; x < w; ++x) out->rgb[static_cast<size_t>(y) * w + x] = row[x] & 0xFFFFFFu;
+    }
+  } else if (error) {
+    *error = cairo_status_to_string(cairo_surface_status(surface));
+  }
+  cairo_surface_destroy(surface);
+  return ok;
+}
+
 }  // namespace
 }  // namespace tl
 
 extern "C" {
+
+bool tessaloom_render_paper_picture(const tl::Framebuffer* fb, const tl::PictureStyle* style, tl::PaperPixels* out,
+                                    std::string* error) {
+  return tl::RenderPaper(*fb, *style, out, error);
+}
 
 const char tessaloom_pdf_version[] = TESSALOOM_VERSION;
 

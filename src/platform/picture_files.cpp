@@ -57,10 +57,17 @@ std::vector<fs::path> WritePictureFiles(const Framebuffer& fb, const fs::path& p
       return written;
     }
   }
-  if (!WriteFramebufferPng(fb, png.string(), &why, taken)) {
+  // For print the PNG is drawn like the PDF, at 300 dpi; where that cannot
+  // be (no PDF module), it is the screen's pixels and the notice says why.
+  PaperPixels pixels;
+  std::string paperWhy;
+  const bool forPaper = paper.paper && fb.graphicsMode && RenderPaperPicture(fb, paper, &pixels, &paperWhy);
+  if (!(forPaper ? WritePng(png.string(), pixels.width, pixels.height, pixels.rgb, &why, taken)
+                 : WriteFramebufferPng(fb, png.string(), &why, taken))) {
     if (error) *error = why;
     return written;
   }
+  if (!paperWhy.empty()) why = png.string() + " has the screen's pixels, not the picture for print: " + paperWhy;
   written.push_back(png);
   if (fb.graphicsMode) {
     std::string svgWhy;

@@ -385,8 +385,19 @@ PictureLayout LayOutPicture(const Framebuffer& fb, const PictureStyle& style) {
   return out;
 }
 
+namespace {
+constexpr ModuleKind kPdfModule{"tessaloom-pdf.so", "the PDF module", kPdfModuleVersionSymbol};
+}  // namespace
+
+bool RenderPaperPicture(const Framebuffer& fb, const PictureStyle& style, PaperPixels* out, std::string* error) {
+  std::string why;
+  auto render = reinterpret_cast<RenderPaperFunction>(ModuleSymbol(kPdfModule, kRenderPaperSymbol, &why));
+  if (render) return render(&fb, &style, out, error);
+  if (error) *error = why;
+  return false;
+}
+
 bool WritePdfPicture(const Framebuffer& fb, const std::string& path, const PictureStyle& style, std::string* error) {
-  static constexpr ModuleKind kPdfModule{"tessaloom-pdf.so", "the PDF module", kPdfModuleVersionSymbol};
   std::string why;
   auto write = reinterpret_cast<WritePdfFunction>(ModuleSymbol(kPdfModule, kWritePdfSymbol, &why));
   if (write) return write(&fb, &path, &style, error);

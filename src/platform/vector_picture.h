@@ -86,11 +86,25 @@ std::string SvgPicture(const Framebuffer& fb, const PictureStyle& style);
 // missing, unloadable or of another version included.
 bool WritePdfPicture(const Framebuffer& fb, const std::string& path, const PictureStyle& style, std::string* error);
 
+// The picture for print as pixels, kPaperDpi to the inch, drawn by the PDF
+// module's renderer from the same layout as the PDF (the PNG beside the
+// pictures with --paper); false with *error set (why) when it cannot be, the
+// module missing included.
+constexpr int kPaperDpi = 300;
+struct PaperPixels {
+  int width = 0, height = 0;
+  std::vector<uint32_t> rgb;  // row-major 0xRRGGBB
+};
+bool RenderPaperPicture(const Framebuffer& fb, const PictureStyle& style, PaperPixels* out, std::string* error);
+
 // What the program looks up in the PDF module: the version it was built as,
 // to be the program's own (the module uses the program's classes as they
 // are), and its writer, which works as WritePdfPicture.
 constexpr char kPdfModuleVersionSymbol[] = "tessaloom_pdf_version";
 constexpr char kWritePdfSymbol[] = "tessaloom_write_pdf_picture";
+constexpr char kRenderPaperSymbol[] = "tessaloom_render_paper_picture";
+using RenderPaperFunction = bool (*)(const Framebuffer* fb, const PictureStyle* style, PaperPixels* out,
+                                     std::string* error);
 using WritePdfFunction = bool (*)(const Framebuffer* fb, const std::string* path, const PictureStyle* style,
                                   std::string* error);
 
@@ -100,4 +114,6 @@ extern "C" {
 extern const char tessaloom_pdf_version[];
 bool tessaloom_write_pdf_picture(const tl::Framebuffer* fb, const std::string* path, const tl::PictureStyle* style,
                                  std::string* error);
+bool tessaloom_render_paper_picture(const tl::Framebuffer* fb, const tl::PictureStyle* style, tl::PaperPixels* out,
+                                    std::string* error);
 }

@@ -1,9 +1,11 @@
 // A figure for a journal's column: the demo's group plot with each group's
 // ellipse at --paper=3.5in. Its SVG holds a few elements, every text at
 // least 7 pt, inside the page and clear of the others, every line at least
-// 0.5 pt; the PDF of the same layout draws the same picture.
+// 0.5 pt; the PNG beside, drawn from the same layout at 300 dpi, shows what
+// the SVG shows.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <regex>
@@ -78,21 +80,31 @@ TEST(PaperFigures, TheGroupPlotAtColumnWidth) {
   }
   EXPECT_NE(svg.find(" C"), std::string::npos) << "the ellipses are curves";
 
-  // The SVG by librsvg and the PDF by poppler, at the same size: the same
-  // picture, but for the edges of lines and glyphs.
+  // The PNG beside is the same layout drawn at 300 dpi by the PDF module;
+  // the SVG rasterised by librsvg at that size shows the same picture, but
+  // for the edges of lines and glyphs.
   const std::string dir = (box.Dir() / "figures").string();
-  ASSERT_EQ(std::system(("rsvg-convert -w 700 '" + dir + "/0002.svg' -o '" + dir + "/svg.png'").c_str()), 0);
-  ASSERT_EQ(std::system(("pdftoppm -png -singlefile -scale-to-x 700 -scale-to-y -1 '" + dir + "/0002.pdf' '" + dir +
-                         "/pdf'").c_str()), 0);
-  test::RgbImage fromSvg, fromPdf;
+  test::RgbImage png, fromSvg;
+  ASSERT_TRUE(test::ReadPng(dir + "/0002.png", &png));
+  EXPECT_EQ(png.width, 1050);  // 3.5 inches at 300 dpi
+  EXPECT_EQ(png.height, static_cast<int>(std::lround(heightPt / 72 * 300)));
+  ASSERT_EQ(std::system(("rsvg-convert -w 1050 -h " + std::to_string(png.height) + " '" + dir + "/0002.svg' -o '" + dir +
+                         "/svg.png'").c_str()), 0);
   ASSERT_TRUE(test::ReadPng(dir + "/svg.png", &fromSvg));
-  ASSERT_TRUE(test::ReadPng(dir + "/pdf.png", &fromPdf));
-  ASSERT_EQ(fromSvg.width, fromPdf.width);
-  ASSERT_NEAR(fromSvg.height, fromPdf.height, 1);
+  ASSERT_EQ(fromSvg.width, png.width);
+  ASSERT_EQ(fromSvg.height, png.height);
+  // The glyphs' shapes are each renderer's own: the text boxes are left out.
+  const double px = png.width / w;
+  auto inText = [&](int x, int y) {
+    return std::any_of(texts.begin(), texts.end(), [&](const TextBox& t) {
+      return x >= t.x1 * px - 2 && x <= t.x2 * px + 2 && y >= t.y1 * px - 2 && y <= t.y2 * px + 2;
+    });
+  };
   size_t inked = 0, differ = 0;
-  for (int y = 0; y < std::min(fromSvg.height, fromPdf.height); ++y)
-    for (int x = 0; x < fromSvg.width; ++x) {
-      const uint32_t a = fromSvg.At(x, y), b = fromPdf.At(x, y);
+  for (int y = 0; y < png.height; ++y)
+    for (int x = 0; x < png.width; ++x) {
+      if (inText(x, y)) continue;
+      const uint32_t a = fromSvg.At(x, y), b = png.At(x, y);
       inked += a != 0xFFFFFF || b != 0xFFFFFF;
       differ += test::ChannelDistance(a, b) > 96;
     }

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <string>
@@ -261,10 +262,14 @@ TEST(VectorPictures, PaperIsWhiteWithEveryPenReadable) {
       EXPECT_GE(1.05 / (Luminance(rgb) + 0.05), 4.5) << svg.substr(at - 10, 20);
     }
   }
-  // The PNG keeps the screen's colours.
+  // The PNG is the same picture for print, 8 inches at 300 dpi, on white
+  // and without the screen's light pens.
   test::RgbImage png;
   ASSERT_TRUE(test::ReadPng("paper.png", &png));
-  EXPECT_EQ(png.pixels, g.framebuffer().ToRgb());
+  EXPECT_EQ(png.width, 2400);
+  EXPECT_EQ(png.height, 1800);
+  EXPECT_EQ(png.At(1200, 600), 0xFFFFFFu);
+  EXPECT_EQ(std::count(png.pixels.begin(), png.pixels.end(), 0xFFFF55u), 0);
 }
 
 TEST(VectorPictures, TextModeHasOnlyThePngAndAFailedWriteLeavesNothing) {
