@@ -34,6 +34,7 @@ struct DrawOp {
   bool vertical = false;      // text: turned counter-clockwise, reading upwards
   uint16_t pattern = 0xFFFF;  // line: bit 15 at the first pixel
   uint8_t charSize = 1;       // text: cell of 8 * charSize pixels
+  int8_t printColour = -1;    // text: the colour number pictures for print draw it in; -1: `colour`
   bool dropped = false;       // drawn over since
   uint64_t seq = 0;           // when it was drawn
   // Line: the end points, both drawn. Fill: the rectangle, inclusive.

@@ -186,6 +186,7 @@ void Graph::Record(DrawOp op, const Rect& touched) {
     curveLine_.kind = DrawOp::Kind::kCurve;
     return;
   }
+  op.printColour = printColour_;
   const Rect clip = ClipRect();
   op.clip = DrawBox{Saturate(clip.x1), Saturate(clip.y1), Saturate(clip.x2), Saturate(clip.y2)};
   op.mark = DrawBox{Saturate(std::max(touched.x1, clip.x1)), Saturate(std::max(touched.y1, clip.y1)),

@@ -136,6 +136,9 @@ class Graph {
   // draw smooth. `closed`: the curve ends where it began.
   void BeginCurve();
   void EndCurve(std::span<const std::pair<double, double>> points, bool closed);
+  // What is drawn from here on is drawn in colour `colour` in the pictures
+  // for print (the screen and its pictures keep the colour drawn); -1 ends it.
+  void SetPrintColour(int colour) { printColour_ = static_cast<int8_t>(colour < 0 ? -1 : colour & 15); }
 
   // --- text (code page 437 bytes) ---------------------------------------
   void SetTextStyle(int font, int direction, int charSize);
@@ -214,6 +217,7 @@ class Graph {
   int vJustify_ = kTopText;
   bool dirty_ = false;
   // Between BeginCurve and EndCurve: what the lines touched, in what ink.
+  int8_t printColour_ = -1;
   bool curve_ = false;
   Rect curveMark_{};
   DrawOp curveLine_;

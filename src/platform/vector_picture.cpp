@@ -40,6 +40,7 @@ PictureColours ColoursOf(const Framebuffer& fb, bool paper) {
   PictureColours out;
   for (int c = 0; c < 16; ++c) out.pens[c] = fb.Rgb(static_cast<uint8_t>(c));
   out.background = out.pens[0];
+  out.paper = paper;
   if (paper) {
     out.background = out.pens[0] = 0xFFFFFF;
     for (int c = 1; c < 16; ++c) out.pens[c] = ReadableOnWhite(out.pens[c]);
@@ -128,7 +129,7 @@ struct Builder {
     Close();
     VectorItem t;
     t.kind = VectorItem::Kind::kText;
-    t.rgb = colours.pens[op.colour & 15];
+    t.rgb = colours.pens[(colours.paper && op.printColour >= 0 ? op.printColour : op.colour) & 15];
     t.x = static_cast<double>(op.x1);
     t.y = static_cast<double>(op.y1);
     t.cell = 8.0 * op.charSize;

@@ -30,6 +30,7 @@ constexpr double kPictureFontAdvance = 1233.0 / 2048;
 struct PictureColours {
   uint32_t background = 0;          // 0xRRGGBB
   std::array<uint32_t, 16> pens{};  // what each colour number shows
+  bool paper = false;               // for print: an operation's print colour counts
 };
 PictureColours ColoursOf(const Framebuffer& fb, bool paper);
 // A pen colour readable on white: light colours darkened to a contrast of

@@ -112,5 +112,34 @@ TEST(PaperFigures, TheGroupPlotAtColumnWidth) {
   EXPECT_LT(differ * 10, inked) << differ << " of " << inked << " inked pixels differ";
 }
 
+// The discriminant plot draws each group's profiles in the group's pen
+// (blue, green, cyan) and writes its legend in one pen: in the pictures for
+// print each range of the legend takes its group's line colour; the screen
+// and the pictures in the screen's colours keep the one pen.
+TEST(PaperFigures, TheDiscriminantLegendNamesEachGroupsLinesInTheirColour) {
+  Sandbox box;
+  const fs::path demo = fs::path(TESSALOOM_SOURCE_DIR) / "examples" / "demo";
+  for (const auto& e : fs::directory_iterator(demo))
+    if (e.path().filename() != "LPT1.PRN") fs::copy_file(e.path(), box.Dir() / e.path().filename());
+  const std::string keys = "e\nDEMOAVG\n1 3\n1 60\n3\n1 20 61\n21 40 62\n41 60 63\nZ\nZ\n";
+  const std::string clock = "--clock=2027-01-01T12:00:00";
+  ASSERT_EQ(box.Run(keys, {"--snapshots=screen", clock}).status, 0);
+  ASSERT_EQ(box.Run(keys, {"--snapshots=paper", "--paper", clock}).status, 0);
+  auto legend = [&](const std::string& svg) {
+    std::vector<std::string> fills;
+    static const std::regex entry("fill=\"(#[0-9A-F]{6})\">: *[0-9]+- *[0-9]+</text>");
+    for (std::sregex_iterator it(svg.begin(), svg.end(), entry), end; it != end; ++it) fills.push_back((*it)[1]);
+    return fills;
+  };
+  const std::string paper = box.ReadFile("paper/0001.svg");
+  const std::vector<std::string> fills = legend(paper);
+  ASSERT_EQ(fills.size(), 3u);
+  EXPECT_NE(fills[0], fills[1]);
+  EXPECT_NE(fills[1], fills[2]);
+  for (const std::string& fill : fills)
+    EXPECT_NE(paper.find("stroke=\"" + fill + "\""), std::string::npos) << fill << " draws no line";
+  EXPECT_EQ(legend(box.ReadFile("screen/0001.svg")), std::vector<std::string>(3, "#00AA00"));
+}
+
 }  // namespace
 }  // namespace tl::e2e
