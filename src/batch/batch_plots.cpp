@@ -314,6 +314,7 @@ void DrawGroupLegend(Workspace& ws, int a, bool linePens) {
     graph.MoveTo(6, graph.GetMaxY() - (std::max(count - 1, 0) / a) * 10 - 7);
     graph.SetTextJustify(kLeftText, kCenterText);
     for (int g = 1; g <= count; ++g) {
+      graph.SetLegendEntry(g);  // the symbol and its text, kept together in print
       DrawSymbol(ws, g - 1);
       graph.MoveRel(5, 0);
       graph.SetColor(ws.pens.PenLegend);
@@ -321,6 +322,7 @@ void DrawGroupLegend(Workspace& ws, int a, bool linePens) {
       if (linePens) graph.SetPrintColour(g);  // group g's lines are drawn in pen g
       graph.OutText(Cat({":", Int(r.first, 3), "-", Int(r.last, 3)}));
       graph.SetPrintColour(-1);
+      graph.SetLegendEntry(0);
       graph.MoveRel(24, 0);
       if (g % a == 0) graph.MoveRel(-93 * a, 10);
     }
@@ -329,10 +331,12 @@ void DrawGroupLegend(Workspace& ws, int a, bool linePens) {
     graph.SetTextJustify(kLeftText, kCenterText);
     for (int g = 1; g <= count; ++g) {
       if (g == 8) graph.MoveRel(-550, -10);
+      graph.SetLegendEntry(g);
       DrawSymbol(ws, g - 1);
       graph.MoveRel(5, 0);
       graph.SetColor(ws.pens.PenLegend);
       graph.OutText(Cat({"-Grp", Int(g)}));
+      graph.SetLegendEntry(0);
       graph.MoveRel(40, 0);
     }
   }

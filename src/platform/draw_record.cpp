@@ -53,7 +53,8 @@ void DrawRecord::Drop(size_t i) {
 namespace {
 
 bool SameDrawing(const DrawOp& a, const DrawOp& b) {
-  return a.kind == b.kind && a.colour == b.colour && a.printColour == b.printColour && a.thickness == b.thickness &&
+  return a.kind == b.kind && a.colour == b.colour && a.printColour == b.printColour &&
+         a.legendEntry == b.legendEntry && a.thickness == b.thickness &&
          a.vertical == b.vertical &&
          a.pattern == b.pattern && a.charSize == b.charSize && a.x1 == b.x1 && a.y1 == b.y1 && a.x2 == b.x2 &&
          a.y2 == b.y2 && a.mark.x1 == b.mark.x1 && a.mark.y1 == b.mark.y1 && a.mark.x2 == b.mark.x2 &&

@@ -35,6 +35,7 @@ struct DrawOp {
   uint16_t pattern = 0xFFFF;  // line: bit 15 at the first pixel
   uint8_t charSize = 1;       // text: cell of 8 * charSize pixels
   int8_t printColour = -1;    // text: the colour number pictures for print draw it in; -1: `colour`
+  uint8_t legendEntry = 0;    // part of entry n (1..255) of a plot's legend, its symbol and text; 0: none
   bool dropped = false;       // drawn over since
   uint64_t seq = 0;           // when it was drawn
   // Line: the end points, both drawn. Fill: the rectangle, inclusive.

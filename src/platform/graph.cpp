@@ -187,6 +187,7 @@ void Graph::Record(DrawOp op, const Rect& touched) {
     return;
   }
   op.printColour = printColour_;
+  op.legendEntry = legendEntry_;
   const Rect clip = ClipRect();
   op.clip = DrawBox{Saturate(clip.x1), Saturate(clip.y1), Saturate(clip.x2), Saturate(clip.y2)};
   op.mark = DrawBox{Saturate(std::max(touched.x1, clip.x1)), Saturate(std::max(touched.y1, clip.y1)),
@@ -271,7 +272,16 @@ void Graph::PutPixels(std::span<const GraphPoint> points, int colour) {
     fb_.version += moves;
     label_.version += moves & !inLabel;
     dirty_ = false;
-    fb_.record.Pixel(static_cast<int>(ax), static_cast<int>(ay), ink);
+    if (legendEntry_ == 0) {
+      fb_.record.Pixel(static_cast<int>(ax), static_cast<int>(ay), ink);
+    } else {  // a legend's pixel is an operation, to carry its entry
+      DrawOp op;
+      op.kind = DrawOp::Kind::kFill;
+      op.colour = ink;
+      op.x1 = op.x2 = ax;
+      op.y1 = op.y2 = ay;
+      Record(std::move(op), Rect{ax, ay, ax, ay});
+    }
   }
 }
 

@@ -60,6 +60,7 @@ struct VectorItem {
   double cell = 8, length = 0;
   bool vertical = false;
   std::string utf8;  // text
+  int legend = 0;    // the legend entry it belongs to (DrawOp::legendEntry); 0: none
 };
 
 // The record of `fb` as items to draw over the background, in order.
@@ -69,7 +70,9 @@ std::vector<VectorItem> VectorItems(const Framebuffer& fb, const PictureColours&
 // default page's 8 inches without it) and as high as its 4:3 plot and the
 // caption lines under it: each text is at least 7 pt and each line 0.5 pt;
 // a text that would then cross the page's edge or another text is set in
-// the lines under the plot instead. Otherwise the items are the screen's.
+// the lines under the plot instead. When that is a legend's text, the whole
+// legend goes there, each entry's symbol set before its text on its line.
+// Otherwise the items are the screen's.
 struct PictureLayout {
   PictureColours colours;
   std::vector<VectorItem> items;

@@ -26,6 +26,55 @@ struct TextBox {
   std::string text;
 };
 
+// The SVG's texts, their sizes in points at `pt` points to the unit.
+std::vector<TextBox> TextsOf(const std::string& svg, double pt) {
+  std::vector<TextBox> texts;
+  static const std::regex text("<text transform=\"translate\\(([-0-9.]+) ([-0-9.]+)\\) scale\\(([0-9.]+) 1\\)\"[^>]*"
+                               "font-size=\"([0-9.]+)\" textLength=\"([0-9.]+)\"[^>]*>([^<]*)</text>");
+  for (std::sregex_iterator it(svg.begin(), svg.end(), text), end; it != end; ++it) {
+    const double x = std::stod((*it)[1]), y = std::stod((*it)[2]), stretch = std::stod((*it)[3]);
+    const double size = std::stod((*it)[4]), length = std::stod((*it)[5]) * stretch;
+    texts.push_back({x, y, x + length, y + size, size * pt, (*it)[6]});
+  }
+  return texts;
+}
+
+// The group legend of a plot whose texts are set under its 480 rows: three
+// entries, each symbol (the paths and squares there) on the line of its
+// range's text and just before it, clear of every text.
+void ExpectLegendUnderThePlot(const std::string& svg) {
+  const std::vector<TextBox> texts = TextsOf(svg, 1);
+  static const std::regex range(": *[0-9]+- *[0-9]+");
+  std::vector<const TextBox*> entries;
+  for (const TextBox& t : texts)
+    if (std::regex_match(t.text, range)) entries.push_back(&t);
+  ASSERT_EQ(entries.size(), 3u);
+  std::vector<bool> marked(entries.size(), false);
+  static const std::regex path("<path d=\"([^\"]*)\"");
+  size_t symbols = 0;
+  for (std::sregex_iterator it(svg.begin(), svg.end(), path), end; it != end; ++it) {
+    const std::string d = (*it)[1];
+    std::vector<double> v;
+    static const std::regex number("-?[0-9.]+");
+    for (std::sregex_iterator n(d.begin(), d.end(), number); n != end; ++n) v.push_back(std::stod((*n)[0]));
+    double x1 = 1e9, y1 = 1e9, x2 = -1e9, y2 = -1e9;
+    for (size_t k = 0; k + 1 < v.size(); k += 2)
+      x1 = std::min(x1, v[k]), x2 = std::max(x2, v[k]), y1 = std::min(y1, v[k + 1]), y2 = std::max(y2, v[k + 1]);
+    if (y1 < 480) continue;  // in the plot
+    ++symbols;
+    SCOPED_TRACE(d);
+    for (const TextBox& t : texts) EXPECT_FALSE(x1 < t.x2 && t.x1 < x2 && y1 < t.y2 && t.y1 < y2) << "on " << t.text;
+    size_t e = 0;
+    while (e < entries.size() && !(y1 > entries[e]->y1 && y2 < entries[e]->y2 && x2 <= entries[e]->x1 &&
+                                   x2 > entries[e]->x1 - (entries[e]->y2 - entries[e]->y1)))
+      ++e;
+    ASSERT_LT(e, entries.size()) << "a symbol under the plot before no legend text";
+    marked[e] = true;
+  }
+  EXPECT_GE(symbols, entries.size());
+  for (size_t e = 0; e < entries.size(); ++e) EXPECT_TRUE(marked[e]) << entries[e]->text << " without its symbol";
+}
+
 TEST(PaperFigures, TheGroupPlotAtColumnWidth) {
   Sandbox box;
   const fs::path demo = fs::path(TESSALOOM_SOURCE_DIR) / "examples" / "demo";
@@ -52,14 +101,7 @@ TEST(PaperFigures, TheGroupPlotAtColumnWidth) {
     elements += svg[at + 1] != '/' && svg[at + 1] != '?';
   EXPECT_LT(elements, 400u);
 
-  std::vector<TextBox> texts;
-  static const std::regex text("<text transform=\"translate\\(([-0-9.]+) ([-0-9.]+)\\) scale\\(([0-9.]+) 1\\)\"[^>]*"
-                               "font-size=\"([0-9.]+)\" textLength=\"([0-9.]+)\"[^>]*>([^<]*)</text>");
-  for (std::sregex_iterator it(svg.begin(), svg.end(), text), end; it != end; ++it) {
-    const double x = std::stod((*it)[1]), y = std::stod((*it)[2]), stretch = std::stod((*it)[3]);
-    const double size = std::stod((*it)[4]), length = std::stod((*it)[5]) * stretch;
-    texts.push_back({x, y, x + length, y + size, size * pt, (*it)[6]});
-  }
+  const std::vector<TextBox> texts = TextsOf(svg, pt);
   ASSERT_GE(texts.size(), 8u);
   for (size_t i = 0; i < texts.size(); ++i) {
     const TextBox& t = texts[i];
@@ -79,6 +121,7 @@ TEST(PaperFigures, TheGroupPlotAtColumnWidth) {
     EXPECT_GE(std::stod(width[1]) * pt, 0.5 - 1e-3);
   }
   EXPECT_NE(svg.find(" C"), std::string::npos) << "the ellipses are curves";
+  ExpectLegendUnderThePlot(svg);
 
   // The PNG beside is the same layout drawn at 300 dpi by the PDF module;
   // the SVG rasterised by librsvg at that size shows the same picture, but
@@ -125,6 +168,7 @@ TEST(PaperFigures, TheDiscriminantLegendNamesEachGroupsLinesInTheirColour) {
   const std::string clock = "--clock=2027-01-01T12:00:00";
   ASSERT_EQ(box.Run(keys, {"--snapshots=screen", clock}).status, 0);
   ASSERT_EQ(box.Run(keys, {"--snapshots=paper", "--paper", clock}).status, 0);
+  ASSERT_EQ(box.Run(keys, {"--snapshots=column", "--paper=3.5in", clock}).status, 0);
   auto legend = [&](const std::string& svg) {
     std::vector<std::string> fills;
     static const std::regex entry("fill=\"(#[0-9A-F]{6})\">: *[0-9]+- *[0-9]+</text>");
@@ -139,6 +183,12 @@ TEST(PaperFigures, TheDiscriminantLegendNamesEachGroupsLinesInTheirColour) {
   for (const std::string& fill : fills)
     EXPECT_NE(paper.find("stroke=\"" + fill + "\""), std::string::npos) << fill << " draws no line";
   EXPECT_EQ(legend(box.ReadFile("screen/0001.svg")), std::vector<std::string>(3, "#00AA00"));
+  // On the default page the legend keeps its place in the plot; at column
+  // width it goes under the plot, each range after its symbol.
+  EXPECT_NE(paper.find("viewBox=\"0 0 640 480\""), std::string::npos);
+  const std::string column = box.ReadFile("column/0001.svg");
+  EXPECT_EQ(legend(column), fills);
+  ExpectLegendUnderThePlot(column);
 }
 
 }  // namespace
