@@ -3,6 +3,7 @@
 #   DEMO.tps          three leaf forms, 20 specimens each (scripts/demo_gen.cpp)
 #   OV01 .. CO20      one shape file per specimen (tessaloom-convert import)
 #   DEMO.LST          the 60 shape files, the three groups in consecutive runs
+#   DEMO.ids          each shape file's ID in DEMO.tps (written by the import)
 #   OV01.avg, .cov .. each group's average and spread, written by the
 #                     program itself (stats key G, run in script mode)
 #   DEMOAVG.LST       DEMO.LST followed by the three averages (61, 62, 63),
@@ -27,7 +28,7 @@ cd "$demo"
 # Start again: remove what an earlier run wrote, so that the import gets
 # the names it wants.
 for f in "${forms[@]}"; do rm -f "$f"[0-9][0-9] "$f"01.avg "$f"01.cov; done
-rm -f DEMO.tps DEMO.LST DEMOAVG.LST
+rm -f DEMO.tps DEMO.LST DEMO.ids DEMOAVG.LST
 
 "$build/demo_gen" > DEMO.tps
 "$build/tessaloom-convert" import DEMO.tps --list DEMO

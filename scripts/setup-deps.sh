@@ -16,7 +16,7 @@ build=(g++ cmake make pkg-config libpng-dev console-data
 test=(libgtest-dev libbenchmark-dev
       clang-16 libclang-rt-16-dev
       xvfb xdotool x11-utils imagemagick tmux poppler-utils librsvg2-bin
-      time python3-numpy
+      time python3-numpy man-db
       r-base-dev r-cran-rcpp r-cran-shapes r-cran-parallelly
       r-cran-future r-cran-progressr r-cran-future.batchtools
       g++-aarch64-linux-gnu qemu-user googletest)

@@ -88,7 +88,7 @@ tl_read_shape <- function(path) {
   x
 }
 
-tl_read_shapes <- function(paths, names = basename(paths)) {
+tl_read_shapes <- function(paths, names = if (is.null(base::names(paths))) basename(paths) else base::names(paths)) {
   if (!is.character(paths) || length(paths) < 1L) stop("paths must name one or more shape files", call. = FALSE)
   shapes <- lapply(paths, tl_read_shape)
   k <- vapply(shapes, nrow, 1L)
@@ -135,7 +135,21 @@ tl_read_list <- function(path) {
     stop(sprintf("%s: not a list file (its first line must hold the number of names)", path),
          call. = FALSE)
   if (nzchar(l$notice)) warning(sprintf("%s: %s", path, l$notice), call. = FALSE)
-  l$names
+  .tl_list_ids(path, l$names)
+}
+
+# The IDs an import kept beside the list (NAME.ids, one line name,ID each)
+# as the names of the list's file names; a file without an ID is named by
+# itself. Without the IDs file the names come back unnamed.
+.tl_list_ids <- function(path, files) {
+  ids_path <- if (grepl("\\.[^./]*$", basename(path))) sub("\\.[^./]*$", ".ids", path) else paste0(path, ".ids")
+  if (!file.exists(ids_path) || length(files) == 0L) return(files)
+  lines <- grep(",", readLines(ids_path, warn = FALSE, encoding = "UTF-8"), value = TRUE, fixed = TRUE)
+  ids <- sub("^[^,]*,", "", lines)
+  keys <- toupper(trimws(sub(",.*$", "", lines)))
+  at <- match(toupper(basename(files)), keys)
+  names(files) <- ifelse(is.na(at) | !nzchar(ids[at]), files, ids[at])
+  files
 }
 
 tl_read_average <- function(path) {

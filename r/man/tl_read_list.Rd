@@ -17,10 +17,18 @@ tl_read_list(path)
   number the file declares. A file with fewer lines than it declares, or
   more than 600 names, gives a warning that says how many are read. A file
   whose first line does not start with a number is an error.
+
+  \command{tessaloom-convert import} writes beside the list \file{NAME.LST}
+  the file \file{NAME.ids} of the specimens' IDs (one line \code{name,ID}
+  each), since the names it gives the shape files have at most 8
+  characters. Where that file is, the IDs are the names of the result (a
+  file without an ID is named by itself), and \code{tl_read_shapes} takes
+  them as the specimens' names.
 }
 \value{
-  The names, a character vector. They are file names relative to the
-  folder the program runs in, usually the list's own folder.
+  The names, a character vector, named by the specimens' IDs where the
+  list has an IDs file. They are file names relative to the folder the
+  program runs in, usually the list's own folder.
 }
 \examples{
 d <- tempfile("shapes")
@@ -29,8 +37,8 @@ for (i in 1:3)
   tl_write_shape(cbind(c(0, 10, 11, 2), c(0, 1, 9, 12)) + i / 10,
                  file.path(d, paste0("LF0", i)))
 writeLines(c("3", "LF01", "LF02", "LF03"), file.path(d, "LEAVES.LST"))
-names <- tl_read_list(file.path(d, "LEAVES.LST"))
-X <- tl_read_shapes(file.path(d, names), names)
+files <- tl_read_list(file.path(d, "LEAVES.LST"))
+X <- tl_read_shapes(file.path(d, files), files)
 tl_batch(X, threads = 1)$size_ratio
 }
 \keyword{file}

@@ -11,13 +11,15 @@
 }
 \usage{
 tl_read_shape(path)
-tl_read_shapes(paths, names = basename(paths))
+tl_read_shapes(paths, names = if (is.null(base::names(paths))) basename(paths) else base::names(paths))
 tl_write_shape(x, path, accents = NULL)
 }
 \arguments{
   \item{path}{the file name, used as it is (no extension is added).}
   \item{paths}{file names of shapes with the same number of landmarks.}
-  \item{names}{the specimens' names, for the third dimension.}
+  \item{names}{the specimens' names, for the third dimension: by default
+    the names of \code{paths} (as \code{tl_read_list} gives them, the IDs of
+    an import), else the files' base names.}
   \item{x}{the landmarks: a numeric matrix of 0 to 60 rows and two columns.}
   \item{accents}{the accent points, a matrix of 0 to 60 rows; \code{NULL}
     takes \code{attr(x, "accents")} (none when \code{x} has no such

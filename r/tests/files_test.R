@@ -73,6 +73,16 @@ w <- tryCatch(tl_read_list(file.path(dir, "B.LST")), warning = function(w) condi
 check(grepl("names 5 files but holds 2", w), paste("short list warns:", w))
 writeLines(c("OV01", "OV02"), file.path(dir, "C.LST"))
 check_error(tl_read_list(file.path(dir, "C.LST")), "C.LST: not a list file")
+# The IDs an import keeps beside its list name the files and the shapes
+# read from them; a file the IDs file does not know is named by itself.
+writeLines(c("3", "FEMAL_01", "FEMAL_02", "three"), file.path(dir, "G.LST"))
+writeLines(c("FEMAL_01,female 01", "FEMAL_02,female 02, the left side"), file.path(dir, "G.ids"))
+for (f in c("FEMAL_01", "FEMAL_02")) tl_write_shape(v, file.path(dir, f))
+files <- tl_read_list(file.path(dir, "G.LST"))
+check(identical(files, c("female 01" = "FEMAL_01", "female 02, the left side" = "FEMAL_02", three = "three")),
+      "the IDs name the list's files")
+paths <- stats::setNames(file.path(dir, files), names(files))
+check(identical(dimnames(tl_read_shapes(paths))[[3]], names(files)), "tl_read_shapes takes the IDs as names")
 
 # Averages: the .avg and .cov files of the program's averaging run (the
 # demo's OV01.avg: stats key G, least squares, OV01 .. OV20 onto OV01) hold

@@ -56,7 +56,7 @@ int Run(const tl::Options& options, tl::DisplayKind& kind, RunEnd* end) {
   }
   std::string error;
   std::unique_ptr<Display> display =
-      OpenDisplay(options.display, DisplayOptions{options.snapshots, options.paper}, &kind, &error);
+      OpenDisplay(options.display, DisplayOptions{options.snapshots, PictureStyle(options.paper, options.paperWidthPt)}, &kind, &error);
   if (!display) {
     std::cerr << "tessaloom: " << error << "\n";
     return 1;
@@ -89,8 +89,15 @@ int Run(const tl::Options& options, tl::DisplayKind& kind, RunEnd* end) {
   Machine machine{console, graph, printer, clock};
   auto ws = std::make_unique<Workspace>(machine);
   // Nothing printed waits in memory while the program waits for the user;
-  // a write that waits for the printer keeps the window's events coming.
-  console.SetWaitAction([&printer] { printer.WriteOut(); });
+  // on a screen a notice says where a key's printing went (a script has
+  // the printer file for that, and its standard error stays for faults).
+  console.SetWaitAction([&printer, &console, tell = kind != DisplayKind::kScript, seen = uint64_t{0}]() mutable {
+    printer.WriteOut();
+    if (!tell || printer.Writes() == seen) return;
+    seen = printer.Writes();
+    console.Notice("printed to " + printer.Path());
+  });
+  // A write that waits for the printer keeps the window's events coming.
   printer.SetWaitAction([&display] { display->Changed(); });
   InstallBreakSignalHandler();  // SIGINT, SIGTERM and SIGHUP are Ctrl-Break
 

@@ -1,8 +1,31 @@
 #include "app/options.h"
 
+#include <array>
+#include <cstdlib>
+#include <optional>
+#include <string>
 #include <string_view>
 
 namespace tl {
+
+std::optional<double> ParsePaperWidth(std::string_view text) {
+  struct Unit {
+    std::string_view name;
+    double points;
+  };
+  static constexpr Unit kUnits[] = {{"in", 72}, {"mm", 72 / 25.4}, {"cm", 72 / 2.54}, {"pt", 1}};
+  for (const Unit& u : kUnits) {
+    if (text.size() <= u.name.size() || !text.ends_with(u.name)) continue;
+    const std::string number(text.substr(0, text.size() - u.name.size()));
+    if (number.find_first_not_of("0123456789.") != std::string::npos || number.find_first_of("0123456789") == std::string::npos)
+      return std::nullopt;
+    char* end = nullptr;
+    const double value = std::strtod(number.c_str(), &end) * u.points;
+    if (*end != '\0' || !(value >= 72 && value <= 20 * 72)) return std::nullopt;
+    return value;
+  }
+  return std::nullopt;
+}
 
 std::variant<Options, std::string> ParseOptions(int argc, const char* const* argv) {
   Options o;
@@ -24,9 +47,17 @@ std::variant<Options, std::string> ParseOptions(int argc, const char* const* arg
       o.resume = o.resumePrints = true;
       continue;
     }
-    if (name == "help" || name == "version" || name == "resume" || name == "paper") {
+    if (name == "paper") {
+      o.paper = true;
+      if (!hasValue) continue;
+      auto width = ParsePaperWidth(value);
+      if (!width) return "--paper takes a page width from 1in to 20in such as 3.5in, 89mm or 7in, not '" + std::string(value) + "'";
+      o.paperWidthPt = *width;
+      continue;
+    }
+    if (name == "help" || name == "version" || name == "resume") {
       if (hasValue) return "option '" + opt + "' takes no value";
-      (name == "help" ? o.help : name == "version" ? o.version : name == "resume" ? o.resume : o.paper) = true;
+      (name == "help" ? o.help : name == "version" ? o.version : o.resume) = true;
       continue;
     }
     if (name != "display" && name != "adapter" && name != "printer" && name != "snapshots" && name != "clock" &&
@@ -79,9 +110,12 @@ std::string HelpText() {
          "  --snapshots=DIR     write the graphics screen as DIR/0001.png, 0002.png, ...\n"
          "                      each time the program waits with a changed plot shown,\n"
          "                      each also as vector graphics: 0001.svg, 0001.pdf, ...\n"
-         "  --paper             draw the SVG and PDF pictures on white, every pen\n"
-         "                      readable on it, for print (the screen and PNGs keep\n"
-         "                      their colours)\n"
+         "  --paper[=WIDTH]     draw the SVG and PDF pictures for print: on white, every\n"
+         "                      pen readable on it, pages WIDTH wide (3.5in, 89mm,\n"
+         "                      7in; default 8in) with text of at least 7 pt and\n"
+         "                      lines of at least 0.5 pt; captions that do not fit\n"
+         "                      go under the plot; the PNG beside is that page at\n"
+         "                      300 dpi (the screen keeps its colours)\n"
          "  --clock=YYYY-MM-DDTHH:MM:SS\n"
          "                      the date and time the program sees (default: the clock)\n"
          "  --journal=FILE      in the terminal and window displays, keep every key\n"

@@ -252,7 +252,7 @@ void PlotProfiles(Workspace& ws, int first, int second, int type) {
       if (j >= 1 && j <= kMaxListFiles) PlotProfile(ws, p, j);
     }
   }
-  DrawGroupLegend(ws, 7);
+  DrawGroupLegend(ws, 7, true);
   graph.SetColor(14);
   DrawDiscrimCaption(ws, first, second);
 }
@@ -307,18 +307,22 @@ void CopyPlotColumns(Workspace& ws, const ByListNumber<double>& p, const ByListN
   }
 }
 
-void DrawGroupLegend(Workspace& ws, int a) {
+void DrawGroupLegend(Workspace& ws, int a, bool linePens) {
   Graph& graph = ws.pc.graph;
   int count = Groups(ws.groups.groupCount);
   if (a > 0) {
     graph.MoveTo(6, graph.GetMaxY() - (std::max(count - 1, 0) / a) * 10 - 7);
     graph.SetTextJustify(kLeftText, kCenterText);
     for (int g = 1; g <= count; ++g) {
+      graph.SetLegendEntry(g);  // the symbol and its text, kept together in print
       DrawSymbol(ws, g - 1);
       graph.MoveRel(5, 0);
       graph.SetColor(ws.pens.PenLegend);
       const GroupRange& r = ws.groups.groupRange[g];
+      if (linePens) graph.SetPrintColour(g);  // group g's lines are drawn in pen g
       graph.OutText(Cat({":", Int(r.first, 3), "-", Int(r.last, 3)}));
+      graph.SetPrintColour(-1);
+      graph.SetLegendEntry(0);
       graph.MoveRel(24, 0);
       if (g % a == 0) graph.MoveRel(-93 * a, 10);
     }
@@ -327,10 +331,12 @@ void DrawGroupLegend(Workspace& ws, int a) {
     graph.SetTextJustify(kLeftText, kCenterText);
     for (int g = 1; g <= count; ++g) {
       if (g == 8) graph.MoveRel(-550, -10);
+      graph.SetLegendEntry(g);
       DrawSymbol(ws, g - 1);
       graph.MoveRel(5, 0);
       graph.SetColor(ws.pens.PenLegend);
       graph.OutText(Cat({"-Grp", Int(g)}));
+      graph.SetLegendEntry(0);
       graph.MoveRel(40, 0);
     }
   }

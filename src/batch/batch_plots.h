@@ -20,7 +20,10 @@ void ApplyPlotScale(Workspace& ws, const PlotScale& s);
 void CopyPlotColumns(Workspace& ws, const ByListNumber<double>& p, const ByListNumber<double>& q);
 // a = 0: one row of "-Grp" labels at the current position; a > 0: the
 // groups' list ranges, a to a row, at the lower left.
-void DrawGroupLegend(Workspace& ws, int a);
+// `linePens`: the groups are told apart by the pens of their lines (the
+// profiles of the discriminant plot), which the legend's texts take in the
+// pictures for print; the screen writes them all in PenLegend.
+void DrawGroupLegend(Workspace& ws, int a, bool linePens = false);
 // Stats-menu extended keys of the batch plots (Alt-U/I/J/K/L,
 // Ctrl-F3/F4/F7/F8/F9); the Ctrl keys make their plot the default command's
 // and leave its replay to the caller.

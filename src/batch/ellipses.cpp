@@ -1,5 +1,9 @@
 #include "batch/ellipses.h"
 
+#include <cmath>
+#include <utility>
+#include <vector>
+
 #include "graphics/mapping.h"
 #include "multivariate/group_stats.h"
 #include "multivariate/landmark_figures.h"
@@ -47,8 +51,18 @@ void DrawEllipses(Workspace& ws, const BatchStatistics& stats, int pen) {
   for (int i = 1; i <= PointCount(ws); ++i) {
     std::vector<WorldPoint> pts = EllipseOf(stats.landmarks[i], n, k);
     if (pts.empty()) continue;
+    // One curve in the record of drawing: the pictures draw it smooth.
+    std::vector<std::pair<double, double>> curve;
+    curve.reserve(pts.size());
+    for (const WorldPoint& p : pts) curve.push_back(MapExact(ws.view, p.x, p.y, ws.view.CX, ws.view.CY));
+    ws.pc.graph.BeginCurve();
     MoveTo(ws, pts[0]);
     for (size_t j = 1; j < pts.size(); ++j) LineTo(ws, pts[j]);
+    // The last point is the first again, to rounding.
+    const bool closed = curve.size() > 2 && std::abs(curve.front().first - curve.back().first) < 1e-6 &&
+                        std::abs(curve.front().second - curve.back().second) < 1e-6;
+    if (closed) curve.pop_back();
+    ws.pc.graph.EndCurve(curve, closed);
   }
 }
 

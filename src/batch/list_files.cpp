@@ -278,6 +278,14 @@ bool ChooseList(Workspace& ws) {
   if (!answer.empty()) ls.listName = answer + ".LST";
   ListFileContents contents = ShowListPage(ws, 0);
   if (std::string notice = ListFileNotice(contents); !notice.empty()) con.WriteLine(notice);
+  // A name wider than the list display's 8 columns runs into its neighbours
+  // there and shifts the reports' columns: said once, as the list is read.
+  for (int i = 1; i <= ls.listLength; ++i) {
+    if (const std::string base = StripDirectory(ws.batch.fnam[i]); base.size() > 8) {
+      con.Notice(ls.listName + " has names of more than 8 characters (" + base + "): its columns run together");
+      break;
+    }
+  }
   if (ls.listLength > 0) return true;
   con.WriteLine("The list " + ls.listName + " names no files: nothing to run.");
   return false;

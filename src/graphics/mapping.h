@@ -1,6 +1,8 @@
 // The world-to-screen mapping and the plot symbols.
 #pragma once
 
+#include <utility>
+
 #include "base/format.h"
 #include "platform/graph.h"
 #include "workspace/view_state.h"
@@ -15,11 +17,13 @@ using ScreenPoint = GraphPoint;
 // Where the world point (x, y) lands with (cx, cy) at the view centre:
 // sx = MidX + (x - cx) Mag, sy = MidY - ((y - cy) Mag) Asp, each rounded
 // with halves away from zero and clamped into the 16-bit range the
-// graphics calls take. Inline: the dots of a batch run map every fitted
-// landmark.
+// graphics calls take (MapExact: before the rounding). Inline: the dots of
+// a batch run map every fitted landmark.
+inline std::pair<double, double> MapExact(const ViewState& v, double x, double y, double cx, double cy) {
+  return {static_cast<double>(v.MidX) + (x - cx) * v.Mag, static_cast<double>(v.MidY) - ((y - cy) * v.Mag) * v.Asp};
+}
 inline ScreenPoint MapPoint(const ViewState& v, double x, double y, double cx, double cy) {
-  double sx = static_cast<double>(v.MidX) + (x - cx) * v.Mag;
-  double sy = static_cast<double>(v.MidY) - ((y - cy) * v.Mag) * v.Asp;
+  const auto [sx, sy] = MapExact(v, x, y, cx, cy);
   return {RoundToInt16(sx), RoundToInt16(sy)};
 }
 // MapPoint of (xs[k], ys[k]) into out[k], k < n: four at a time where the

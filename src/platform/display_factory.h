@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "platform/display.h"
+#include "platform/picture_style.h"
 
 namespace tl {
 
@@ -21,7 +22,7 @@ std::string DisplayChoices(std::string_view separator = "|");
 
 struct DisplayOptions {
   std::string snapshotsDir;  // --snapshots: pictures of the graphics screen at each wait
-  bool paper = false;        // --paper: the SVG and PDF pictures on white
+  PictureStyle paper;        // --paper[=WIDTH]: the SVG and PDF pictures for print
 };
 
 // The kind asked for; for "auto", the window when a display is reachable and

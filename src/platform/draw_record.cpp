@@ -53,11 +53,13 @@ void DrawRecord::Drop(size_t i) {
 namespace {
 
 bool SameDrawing(const DrawOp& a, const DrawOp& b) {
-  return a.kind == b.kind && a.colour == b.colour && a.thickness == b.thickness && a.vertical == b.vertical &&
+  return a.kind == b.kind && a.colour == b.colour && a.printColour == b.printColour &&
+         a.legendEntry == b.legendEntry && a.thickness == b.thickness &&
+         a.vertical == b.vertical &&
          a.pattern == b.pattern && a.charSize == b.charSize && a.x1 == b.x1 && a.y1 == b.y1 && a.x2 == b.x2 &&
          a.y2 == b.y2 && a.mark.x1 == b.mark.x1 && a.mark.y1 == b.mark.y1 && a.mark.x2 == b.mark.x2 &&
          a.mark.y2 == b.mark.y2 && a.clip.x1 == b.clip.x1 && a.clip.y1 == b.clip.y1 && a.clip.x2 == b.clip.x2 &&
-         a.clip.y2 == b.clip.y2 && a.text == b.text;
+         a.clip.y2 == b.clip.y2 && a.text == b.text && a.closed == b.closed && a.points == b.points;
 }
 
 }  // namespace

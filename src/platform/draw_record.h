@@ -15,6 +15,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace tl {
@@ -26,13 +27,15 @@ struct DrawBox {
 };
 
 struct DrawOp {
-  enum class Kind : uint8_t { kLine, kFill, kText };
+  enum class Kind : uint8_t { kLine, kFill, kText, kCurve };
   Kind kind = Kind::kLine;
   uint8_t colour = 0;         // colour number (0..15)
   uint8_t thickness = 1;      // line: 1 or 3 pixels
   bool vertical = false;      // text: turned counter-clockwise, reading upwards
   uint16_t pattern = 0xFFFF;  // line: bit 15 at the first pixel
   uint8_t charSize = 1;       // text: cell of 8 * charSize pixels
+  int8_t printColour = -1;    // text: the colour number pictures for print draw it in; -1: `colour`
+  uint8_t legendEntry = 0;    // part of entry n (1..255) of a plot's legend, its symbol and text; 0: none
   bool dropped = false;       // drawn over since
   uint64_t seq = 0;           // when it was drawn
   // Line: the end points, both drawn. Fill: the rectangle, inclusive.
@@ -41,6 +44,11 @@ struct DrawOp {
   DrawBox clip;      // the pixels the operation may touch
   DrawBox mark;      // the pixels it can have touched (inside clip)
   std::string text;  // text: the characters drawn, PC bytes
+  // Curve: the positions it passes through, as the lines' end points before
+  // rounding (absolute); `closed` when it ends where it began. The screen
+  // shows it as lines of `thickness` and `pattern` between those rounded.
+  std::vector<std::pair<double, double>> points;
+  bool closed = false;
 };
 
 class DrawRecord {

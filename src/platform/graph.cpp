@@ -177,11 +177,38 @@ int Saturate(int64_t v) {
 // The operation's mark is `touched` within the clip rectangle.
 void Graph::Record(DrawOp op, const Rect& touched) {
   if (!fb_.record.Kept()) return;
+  if (curve_ && op.kind == DrawOp::Kind::kLine) {  // a piece of the curve
+    curveMark_ = curveLine_.kind == DrawOp::Kind::kCurve
+                     ? Rect{std::min(curveMark_.x1, touched.x1), std::min(curveMark_.y1, touched.y1),
+                            std::max(curveMark_.x2, touched.x2), std::max(curveMark_.y2, touched.y2)}
+                     : touched;
+    curveLine_ = std::move(op);
+    curveLine_.kind = DrawOp::Kind::kCurve;
+    return;
+  }
+  op.printColour = printColour_;
+  op.legendEntry = legendEntry_;
   const Rect clip = ClipRect();
   op.clip = DrawBox{Saturate(clip.x1), Saturate(clip.y1), Saturate(clip.x2), Saturate(clip.y2)};
   op.mark = DrawBox{Saturate(std::max(touched.x1, clip.x1)), Saturate(std::max(touched.y1, clip.y1)),
                     Saturate(std::min(touched.x2, clip.x2)), Saturate(std::min(touched.y2, clip.y2))};
   fb_.record.Add(std::move(op));
+}
+
+void Graph::BeginCurve() {
+  curve_ = true;
+  curveLine_ = DrawOp{};
+}
+
+void Graph::EndCurve(std::span<const std::pair<double, double>> points, bool closed) {
+  curve_ = false;
+  if (curveLine_.kind != DrawOp::Kind::kCurve || points.size() < 2) return;  // nothing drawn
+  DrawOp op = std::move(curveLine_);
+  curveLine_ = DrawOp{};
+  op.closed = closed;
+  op.points.reserve(points.size());
+  for (const auto& [x, y] : points) op.points.emplace_back(static_cast<double>(vp_.x1) + x, static_cast<double>(vp_.y1) + y);
+  Record(std::move(op), curveMark_);
 }
 
 void Graph::MoveTo(int x, int y) {
@@ -245,7 +272,16 @@ void Graph::PutPixels(std::span<const GraphPoint> points, int colour) {
     fb_.version += moves;
     label_.version += moves & !inLabel;
     dirty_ = false;
-    fb_.record.Pixel(static_cast<int>(ax), static_cast<int>(ay), ink);
+    if (legendEntry_ == 0) {
+      fb_.record.Pixel(static_cast<int>(ax), static_cast<int>(ay), ink);
+    } else {  // a legend's pixel is an operation, to carry its entry
+      DrawOp op;
+      op.kind = DrawOp::Kind::kFill;
+      op.colour = ink;
+      op.x1 = op.x2 = ax;
+      op.y1 = op.y2 = ay;
+      Record(std::move(op), Rect{ax, ay, ax, ay});
+    }
   }
 }
 

@@ -19,6 +19,7 @@
 // Drawing while in text mode still goes to the framebuffer; it is just not
 // shown until the next SetGraphMode clears it.
 #pragma once
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -130,6 +131,20 @@ class Graph {
   int GetPixel(int x, int y) const;
   // style kUserBitLn draws `pattern` (bit 15 first); thickness 1 or 3.
   void SetLineStyle(int style, unsigned pattern, int thickness);
+  // The lines drawn from BeginCurve to EndCurve trace one curve: the screen
+  // gets their pixels as ever, the record of drawing the curve through
+  // `points` (viewport positions, unrounded), which the vector pictures
+  // draw smooth. `closed`: the curve ends where it began.
+  void BeginCurve();
+  void EndCurve(std::span<const std::pair<double, double>> points, bool closed);
+  // What is drawn from here on is drawn in colour `colour` in the pictures
+  // for print (the screen and its pictures keep the colour drawn); -1 ends it.
+  void SetPrintColour(int colour) { printColour_ = static_cast<int8_t>(colour < 0 ? -1 : colour & 15); }
+  // What is drawn from here on (lines, pixels, text) is entry `entry`
+  // (1..255) of a legend: a symbol and the text it explains, which the
+  // pictures for print move together when the text has to leave the plot;
+  // 0 ends it. The screen draws as ever.
+  void SetLegendEntry(int entry) { legendEntry_ = static_cast<uint8_t>(std::clamp(entry, 0, 255)); }
 
   // --- text (code page 437 bytes) ---------------------------------------
   void SetTextStyle(int font, int direction, int charSize);
@@ -207,6 +222,12 @@ class Graph {
   int hJustify_ = kLeftText;
   int vJustify_ = kTopText;
   bool dirty_ = false;
+  // Between BeginCurve and EndCurve: what the lines touched, in what ink.
+  int8_t printColour_ = -1;
+  uint8_t legendEntry_ = 0;
+  bool curve_ = false;
+  Rect curveMark_{};
+  DrawOp curveLine_;
   struct LastLabel {
     bool set = false;
     ViewPortType box;

@@ -25,7 +25,7 @@ bool WriteWhole(const fs::path& path, const std::string& bytes, bool* taken, std
 
 }  // namespace
 
-std::vector<fs::path> WritePictureFiles(const Framebuffer& fb, const fs::path& png, bool paper, std::string* error,
+std::vector<fs::path> WritePictureFiles(const Framebuffer& fb, const fs::path& png, const PictureStyle& paper, std::string* error,
                                         bool* taken) {
   std::vector<fs::path> written;
   std::string why;
@@ -43,10 +43,17 @@ std::vector<fs::path> WritePictureFiles(const Framebuffer& fb, const fs::path& p
       return written;
     }
   }
-  if (!WriteFramebufferPng(fb, png.string(), &why, taken)) {
+  // For print the PNG is drawn like the PDF, at 300 dpi; where that cannot
+  // be (no PDF module), it is the screen's pixels and the notice says why.
+  PaperPixels pixels;
+  std::string paperWhy;
+  const bool forPaper = paper.paper && fb.graphicsMode && RenderPaperPicture(fb, paper, &pixels, &paperWhy);
+  if (!(forPaper ? WritePng(png.string(), pixels.width, pixels.height, pixels.rgb, &why, taken)
+                 : WriteFramebufferPng(fb, png.string(), &why, taken))) {
     if (error) *error = why;
     return written;
   }
+  if (!paperWhy.empty()) why = png.string() + " has the screen's pixels, not the picture for print: " + paperWhy;
   written.push_back(png);
   if (fb.graphicsMode) {
     std::string svgWhy;
@@ -63,7 +70,16 @@ std::vector<fs::path> WritePictureFiles(const Framebuffer& fb, const fs::path& p
 std::string NamesOfFiles(const std::vector<fs::path>& paths) {
   std::string out;
   for (size_t i = 0; i < paths.size(); ++i) {
-    if (i > 0) out += i + 1 == paths.size() ? " and " : ", ";
+    fs::path stem = paths[i];
+    stem.replace_extension();
+    fs::path before = i > 0 ? paths[i - 1] : fs::path();
+    before.replace_extension();
+    if (i > 0 && stem == before && paths[i].has_extension()) {
+      out += ' ';
+      out += paths[i].extension().string();  // beside the one before: its ending alone
+      continue;
+    }
+    if (i > 0) out += ", ";
     out += paths[i].string();
   }
   return out;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/framebuffer.h"
+#include "platform/picture_style.h"
 
 namespace tl {
 
@@ -16,8 +17,10 @@ namespace tl {
 // With `taken` given, no existing file is replaced: when the PNG's name or
 // one beside it is taken, nothing is written and *taken is set.
 std::vector<std::filesystem::path> WritePictureFiles(const Framebuffer& fb, const std::filesystem::path& png,
-                                                     bool paper, std::string* error, bool* taken = nullptr);
-// "a.png, a.svg and a.pdf".
+                                                     const PictureStyle& paper, std::string* error,
+                                                     bool* taken = nullptr);
+// Files of one name beside one another named once: "figures/0003.png .svg
+// .pdf"; others after a comma.
 std::string NamesOfFiles(const std::vector<std::filesystem::path>& paths);
 
 }  // namespace tl

@@ -106,7 +106,7 @@ std::optional<fs::path> Snapshots::AtWait(const Framebuffer* fb, std::string* er
 }
 
 bool TakeSnapshotsAtWaits(DisplayBase& display, const std::string& dir, const fs::path& fallback,
-                          bool noticeOnStderr, bool paper, std::string* error) {
+                          bool noticeOnStderr, const PictureStyle& paper, std::string* error) {
   std::shared_ptr<Snapshots> snapshots;
   if (!dir.empty()) {
     auto s = Snapshots::InFolder(dir, error);

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "platform/framebuffer.h"
+#include "platform/picture_style.h"
 
 namespace tl {
 
@@ -33,7 +34,7 @@ class Snapshots {
 
   bool Enabled() const { return mode_ != Mode::kOff; }
   // The SVG and PDF pictures on white, for print.
-  void SetPaper(bool paper) { paper_ = paper; }
+  void SetPaper(const PictureStyle& paper) { paper_ = paper; }
 
   // The program is about to wait for input. Writes the picture when `fb` is
   // in graphics mode and its version differs from that of the last picture
@@ -52,7 +53,7 @@ class Snapshots {
   std::filesystem::path where_;  // the folder or the file
   int next_ = 1;                 // number of the next picture in the folder
   std::optional<uint64_t> lastVersion_;
-  bool paper_ = false;
+  PictureStyle paper_;
   std::vector<std::filesystem::path> written_;
 };
 
@@ -63,7 +64,7 @@ class Snapshots {
 // display's notice, and on standard error too when `noticeOnStderr`.
 // `paper`: the vector pictures on white.
 bool TakeSnapshotsAtWaits(DisplayBase& display, const std::string& dir,
-                          const std::filesystem::path& fallback, bool noticeOnStderr, bool paper,
+                          const std::filesystem::path& fallback, bool noticeOnStderr, const PictureStyle& paper,
                           std::string* error);
 
 // The number after the highest picture named prefix + digits + ".png" in

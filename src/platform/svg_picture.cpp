@@ -1,5 +1,6 @@
 // The SVG picture of the graphics page: elements written directly, text as
 // <text> so that it can be selected and searched.
+#include <algorithm>
 #include <cstdio>
 #include <map>
 #include <string>
@@ -39,19 +40,26 @@ void AppendEscaped(std::string& out, const std::string& text) {
 
 }  // namespace
 
-std::string SvgPicture(const Framebuffer& fb, bool paper) {
-  const PictureColours colours = ColoursOf(fb, paper);
+std::string SvgPicture(const Framebuffer& fb, const PictureStyle& style) {
+  const PictureLayout layout = LayOutPicture(fb, style);
+  const PictureColours& colours = layout.colours;
+  // A page of the width asked for in points; else the screen's size in
+  // pixels, as high as the plot and its caption lines.
   const auto [w, h] = SvgPictureSize(fb);
+  const std::string width = style.paper && style.widthPt > 0 ? Num(layout.pageWidthPt) + "pt" : std::to_string(w);
+  const std::string height = style.paper && style.widthPt > 0 ? Num(layout.pageHeightPt) + "pt"
+                                                               : Num(h * layout.height / std::max(fb.height, 1));
+  const std::string drawingHeight = Num(layout.height);
   std::string out;
   out += "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
-  out += "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + std::to_string(w) + "\" height=\"" +
-         std::to_string(h) + "\" viewBox=\"0 0 " + std::to_string(fb.width) + " " + std::to_string(fb.height) +
+  out += "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + width + "\" height=\"" + height +
+         "\" viewBox=\"0 0 " + std::to_string(fb.width) + " " + drawingHeight +
          "\" preserveAspectRatio=\"none\" xml:space=\"preserve\" font-family=\"" + kPictureFont +
          "\" stroke-linecap=\"butt\" stroke-miterlimit=\"4\" fill=\"none\">\n";
-  out += "<rect width=\"" + std::to_string(fb.width) + "\" height=\"" + std::to_string(fb.height) + "\" fill=\"" +
+  out += "<rect width=\"" + std::to_string(fb.width) + "\" height=\"" + drawingHeight + "\" fill=\"" +
          Colour(colours.background) + "\"/>\n";
   std::map<std::tuple<int, int, int, int>, int> clips;
-  for (const VectorItem& item : VectorItems(fb, colours)) {
+  for (const VectorItem& item : layout.items) {
     if (item.clipped) {
       const auto key = std::make_tuple(item.clip.x1, item.clip.y1, item.clip.x2, item.clip.y2);
       auto [it, added] = clips.emplace(key, static_cast<int>(clips.size()) + 1);
@@ -73,7 +81,9 @@ std::string SvgPicture(const Framebuffer& fb, bool paper) {
       case VectorItem::Kind::kStroke: {
         out += "<path d=\"";
         for (size_t i = 0; i < item.points.size(); ++i)
-          out += (i == 0 ? "M" : " L") + Num(item.points[i].first) + " " + Num(item.points[i].second);
+          out += (i == 0 ? "M" : !item.cubic ? " L" : i % 3 == 1 ? " C" : " ") + Num(item.points[i].first) + " " +
+                 Num(item.points[i].second);
+        if (item.closed) out += " Z";
         out += "\" stroke=\"" + Colour(item.rgb) + "\"";
         if (item.width != 1) out += " stroke-width=\"" + Num(item.width) + "\"";
         if (!item.dashes.empty()) {

@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include "base/cp437.h"
+#include "base/fit_line.h"
 #include "platform/break_signal.h"
 #include "platform/keys.h"
 #include "platform/text_screen.h"
@@ -301,15 +302,27 @@ void TerminalDisplay::Notice(std::string_view text) {
 
 void TerminalDisplay::ComposeStatus() {
   // The status line is plain text of at most one line of 80 columns: the
-  // notice, then progress (or where the plot was written).
+  // notice, then progress (or where the plot was written). Where both do
+  // not fit, the notice is shown whole and progress in what is left, or not
+  // at all when too little is left: the notice goes at the next key, and
+  // progress is shown whole then.
+  auto printable = [](const std::string& text) {
+    std::string s;
+    for (char c : text)
+      if (static_cast<unsigned char>(c) >= 32) s.push_back(c);
+    return Cp437ToUtf8(Utf8ToCp437(s));
+  };
+  const std::string notice = printable(notice_), progress = printable(progress_);
+  constexpr size_t kColumns = 80, kLeastProgress = 24;
   std::string s;
-  for (char c : notice_ + (notice_.empty() || progress_.empty() ? "" : "; ") + progress_) {
-    if (static_cast<unsigned char>(c) < 32) continue;
-    s.push_back(c);
+  if (notice.empty() || progress.empty()) {
+    s = FitLine(notice + progress, kColumns);
+  } else {
+    s = FitLine(notice, kColumns);
+    const size_t used = CharacterCount(s) + 2;
+    if (used + kLeastProgress <= kColumns) s += "; " + FitLine(progress, kColumns - used);
   }
-  std::string pc = Utf8ToCp437(s);
-  if (pc.size() > 80) pc.resize(80);
-  status_ = Cp437ToUtf8(pc);
+  status_ = s;
   statusDirty_ = true;
   Changed();
 }

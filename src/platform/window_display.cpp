@@ -16,6 +16,7 @@
 #include <string_view>
 #include <vector>
 
+#include "base/fit_line.h"
 #include "platform/break_signal.h"
 #include "platform/display_base.h"
 #include "platform/framebuffer.h"
@@ -108,7 +109,7 @@ class WindowDisplay : public DisplayBase {
   std::unique_ptr<PcTextOutput> stdout_;  // when standard output is redirected
   std::string status_;
   std::string shownText_;  // the notice in the title, without the program's name
-  bool paper_ = false;  // the vector pictures of F12 on white
+  PictureStyle paper_;  // the vector pictures of F12, for print or not
 };
 
 namespace {
@@ -443,7 +444,8 @@ void WindowDisplay::Status(std::string_view text) {
   std::string clean;
   for (char c : text)
     if (static_cast<unsigned char>(c) >= 32) clean.push_back(c);
-  if (!clean.empty()) title += kTitleSeparator + clean;
+  // The title is one line of at most 80 characters, like the terminal's.
+  if (!clean.empty()) title = FitLine(title + kTitleSeparator + clean, 80);
   shownText_ = clean;
   if (title == status_) return;
   status_ = title;

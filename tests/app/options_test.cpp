@@ -75,6 +75,21 @@ TEST(Options, ClockAndFlags) {
   EXPECT_TRUE(std::holds_alternative<Options>(leap));
 }
 
+TEST(Options, PaperWidthsInTheirUnits) {
+  struct Case {
+    const char* arg;
+    double points;
+  };
+  const Case cases[] = {{"--paper", 0}, {"--paper=3.5in", 252}, {"--paper=89mm", 89 * 72 / 25.4},
+                        {"--paper=8.9cm", 89 * 72 / 25.4}, {"--paper=7in", 504}, {"--paper=300pt", 300}};
+  for (const Case& c : cases) {
+    auto r = Parse({c.arg});
+    ASSERT_TRUE(std::holds_alternative<Options>(r)) << c.arg;
+    EXPECT_TRUE(std::get<Options>(r).paper) << c.arg;
+    EXPECT_NEAR(std::get<Options>(r).paperWidthPt, c.points, 1e-9) << c.arg;
+  }
+}
+
 TEST(Options, MistakesGiveAMessage) {
   struct Case {
     std::vector<const char*> args;
@@ -96,7 +111,12 @@ TEST(Options, MistakesGiveAMessage) {
       {{"--clock=1994-02-03 10:00:00"}, "--clock must be"},
       {{"--clock=1994-02-03T24:00:00"}, "--clock must be"},
       {{"--help=yes"}, "takes no value"},
-      {{"--paper=white"}, "'--paper' takes no value"},
+      {{"--paper=white"}, "--paper takes a page width from 1in to 20in such as 3.5in, 89mm or 7in, not 'white'"},
+      {{"--paper=3.5"}, "--paper takes a page width"},
+      {{"--paper=0.5in"}, "--paper takes a page width"},
+      {{"--paper=21in"}, "--paper takes a page width"},
+      {{"--paper=-3in"}, "--paper takes a page width"},
+      {{"--paper=in"}, "--paper takes a page width"},
       {{"data.lst"}, "unexpected argument 'data.lst'"},
       {{"--"}, "unexpected argument '--'"},
   };

@@ -157,6 +157,22 @@ TEST(ListDisplay, PagesAndColours) {
   EXPECT_EQ(s.At(2, 1).ch, '9');
 }
 
+// A list whose names are wider than the display's 8 columns says so once
+// as it is read, scrolled or not; one of names of 8 says nothing.
+TEST(ListDisplay, NamesWiderThanItsColumnsGiveOneNotice) {
+  for (const char* wide : {"", "FEMALE_01"}) {
+    SCOPED_TRACE(wide);
+    test::TestMachine m("W\n1\n1 3\n");
+    std::ofstream("W.LST", std::ios::binary) << "3\r\nFEMAL_01\r\n" << wide << "\r\nFEMAL_03\r\n";
+    m.ws->command.CommandKey = 'G';
+    EXPECT_EQ(ChooseListAndRanges(*m.ws), 1);
+    const std::vector<std::string> expected =
+        *wide ? std::vector<std::string>{"W.LST has names of more than 8 characters (FEMALE_01): its columns run together"}
+              : std::vector<std::string>{};
+    EXPECT_EQ(m.display.statuses, expected);
+  }
+}
+
 TEST(ListDisplay, NumberEntryScrollKeysAndHelp) {
   // 20 names: End shows the list from its first name; F1 shows the help;
   // Left rubs out; 3 7 is taken.

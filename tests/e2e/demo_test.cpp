@@ -103,7 +103,7 @@ TEST(DemoData, IsWhatMakeDemoWrites) {
                     TESSALOOM_BIN_DIR + "' '" + box.Dir().string() + "' >/dev/null";
   ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
   std::vector<std::string> made = box.Files();
-  EXPECT_EQ(made.size(), 3u * kPerGroup + 9);  // shapes, 3 .avg, 3 .cov, TPS, 2 lists
+  EXPECT_EQ(made.size(), 3u * kPerGroup + 10);  // shapes, 3 .avg, 3 .cov, TPS, 2 lists, the IDs
   for (const std::string& name : made) {
     ASSERT_TRUE(fs::is_regular_file(kDemo / name)) << name << " is missing: run make demo";
     EXPECT_EQ(box.ReadFile(name), Slurp(kDemo / name)) << name << " differs: run make demo";

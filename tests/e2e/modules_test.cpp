@@ -16,6 +16,7 @@
 #include "e2e/harness.h"
 #include "e2e/plot_scene.h"
 #include "platform/module_identity.h"
+#include "support/png_reader.h"
 #include "support/vector_check.h"
 
 namespace tl::e2e {
@@ -162,6 +163,19 @@ TEST(PdfModule, LookedForOnlyBesideTheProgramsOwnFileAndMissedOnlyByThePdf) {
       EXPECT_NE(e.path().filename().string().rfind(".tl", 0), 0u) << e.path();
     EXPECT_FALSE(fs::exists(box.Dir() / "module-code-ran"));
   }
+  // For print, without the module: the PNG is the screen's pixels, and the
+  // notice says so and why.
+  Sandbox box;
+  box.UseProgram(MakeProgram(Put::kNowhere, box.Dir().parent_path() / "program", "tessaloom-pdf.so", TESSALOOM_PDF_MODULE));
+  PlotScene scene;
+  scene.WriteFiles(box);
+  RunResult r = box.Run(PlotScene::KeysUpToPlot() + PlotScene::KeysToEnd(), {"--snapshots=shots", "--paper=3.5in"});
+  EXPECT_EQ(r.status, 0) << r.err;
+  test::RgbImage png;
+  ASSERT_TRUE(test::ReadPng((box.Dir() / "shots/0001.png").string(), &png));
+  EXPECT_EQ(png.width, 640);
+  EXPECT_NE(r.err.find("shots/0001.png has the screen's pixels, not the picture for print: the PDF module is not installed"),
+            std::string::npos) << r.err;
 }
 
 std::string Output(const std::string& command) {

@@ -72,8 +72,9 @@ TEST(Snapshots, EachChangedPlotGetsTheNextNumberAndNoneWithoutTheOption) {
     for (const char* picture : {".png", ".svg", ".pdf"}) EXPECT_EQ(name.find(picture), std::string::npos) << name;
 }
 
-// --paper: the vector pictures on white, every pen readable there; the
-// PNG keeps the screen's colours.
+// --paper: the vector pictures on white, every pen readable there, and the
+// PNG the same picture for print at 300 dpi; without it the PNG is the
+// screen's.
 TEST(Snapshots, PaperPicturesAreOnWhiteAndThePngIsUnchanged) {
   Sandbox box;
   PlotScene scene;
@@ -84,7 +85,14 @@ TEST(Snapshots, PaperPicturesAreOnWhiteAndThePngIsUnchanged) {
   ASSERT_EQ(box.Run(keys, {"--snapshots=screen", clock}).status, 0);
   RunResult r = box.Run(keys, {"--snapshots=paper", "--paper", clock});
   ASSERT_EQ(r.status, 0) << r.out << r.err;
-  EXPECT_TRUE(box.ReadFile("paper/0001.png") == box.ReadFile("screen/0001.png")) << "the PNGs differ";
+  test::RgbImage paper, screen;
+  ASSERT_TRUE(test::ReadPng((box.Dir() / "paper/0001.png").string(), &paper));
+  ASSERT_TRUE(test::ReadPng((box.Dir() / "screen/0001.png").string(), &screen));
+  EXPECT_EQ(paper.width, 2400);
+  EXPECT_EQ(paper.height, 1800);
+  EXPECT_EQ(screen.width, 640);
+  EXPECT_EQ(std::count(paper.pixels.begin(), paper.pixels.end(), 0xFFFF55u), 0);
+  EXPECT_GT(std::count(screen.pixels.begin(), screen.pixels.end(), 0xFFFF55u), 0);
   const std::string svg = box.ReadFile("paper/0001.svg");
   EXPECT_NE(svg.find("<rect width=\"640\" height=\"480\" fill=\"#FFFFFF\"/>"), std::string::npos);
   // The frame's white and the circles' yellow are darkened, the blocks'

@@ -319,6 +319,37 @@ TEST_F(Terminal, NamesOutsideAsciiAndTheNoticesOfStores) {
   EXPECT_TRUE(fs::exists(dir_ / "\u00f1ame"));
 }
 
+// The status line after a group plot names its three files once and whole;
+// a folder deeper than the line has room for loses its middle, never the
+// files' names; a printed report says where it went.
+TEST_F(Terminal, TheStatusLineNamesThePicturesFilesWholeAndWhereReportsWent) {
+  CopyDemo();
+  const std::string deep = "research-project/skulls-of-the-western-lowlands/figures-for-the-column";
+  const std::string group = "g Enter DEMO Enter 2 Enter 1 Space 1 Enter 1 Space 60 Enter 3 Enter "
+                            "1 Space 20 Enter 21 Space 40 Enter 41 Space 60 Enter";
+  for (const std::string& dir : {std::string("figures"), deep}) {
+    SCOPED_TRACE(dir);
+    Start("--snapshots=" + dir);
+    ASSERT_TRUE(WaitFor("STATS OPTION:")) << Screen();
+    Keys(group);
+    const std::string whole = "plot written to " + dir + "/0001.png .svg .pdf";
+    ASSERT_TRUE(WaitFor(dir.size() < 40 ? whole : "/0001.png .svg .pdf")) << Screen();
+    const std::string screen = Screen();
+    const std::string status = screen.substr(screen.find("plot written to"));
+    const std::string line = status.substr(0, status.find('\n'));
+    if (dir.size() < 40) {
+      EXPECT_EQ(line.substr(0, line.find_last_not_of(' ') + 1), whole);
+    } else {
+      EXPECT_NE(line.find("..."), std::string::npos) << line;
+      EXPECT_NE(line.find("figures-for-the-column/0001.png .svg .pdf"), std::string::npos) << line;
+    }
+    Keys("J Enter");
+    ASSERT_TRUE(WaitFor("printed to LPT1.PRN")) << Screen();
+    Keys("Z Enter Z Enter");
+    EXPECT_EQ(Status(), 0);
+  }
+}
+
 // A terminal smaller than the screen and its status line says what it
 // needs, and the screen is drawn whole once it is large enough.
 TEST_F(Terminal, TooSmallATerminalSaysSoUntilItIsResized) {

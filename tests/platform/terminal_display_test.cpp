@@ -116,6 +116,38 @@ TEST_F(Pty, DrawsColoursAndOnlyWhatChanged) {
   EXPECT_NE(status.find("batch 3 of 10"), std::string::npos);
 }
 
+// A notice and progress that do not fit the line together: the notice is
+// shown whole, and progress whole once a key has taken the notice away.
+TEST_F(Pty, ANoticeTooLongBesideProgressIsShownWholeAndProgressAfterAKey) {
+  auto d = TerminalDisplay::OpenOn(slave_, slave_, false, nullptr);
+  ASSERT_TRUE(d);
+  Console con(*d);
+  d->Attach(con.Screen(), nullptr);
+  Drawn();
+  const std::string notice = "previous session replayed (120 keys, no printing); the keyboard is yours";
+  const std::string progress = "plot written to figures/0003.png .svg .pdf";
+  // What the status line holds last: from its last drawing on.
+  auto lastStatus = [this] {
+    const std::string drawn = Drawn();
+    const size_t at = drawn.rfind("\x1b[26;1H");
+    return at == std::string::npos ? std::string() : drawn.substr(at);
+  };
+  d->Status(progress);
+  d->Notice(notice);
+  d->BeforeWait();
+  std::string status = lastStatus();
+  EXPECT_NE(status.find(notice), std::string::npos) << status;
+  EXPECT_EQ(status.find("figures/"), std::string::npos) << status;
+  Type("k");
+  EXPECT_EQ(d->ReadKey(), 'k');
+  d->BeforeWait();
+  status = Drawn();
+  EXPECT_NE(status.find(progress), std::string::npos) << status;
+  d->Notice("saved");
+  d->BeforeWait();
+  EXPECT_NE(Drawn().find("saved; " + progress), std::string::npos);  // both fit
+}
+
 TEST_F(Pty, TheTerminalGoingAwayIsEndOfInput) {
   auto d = TerminalDisplay::OpenOn(slave_, slave_, false, nullptr);
   ASSERT_TRUE(d);

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <string>
@@ -159,7 +160,7 @@ TEST(VectorPictures, SvgDrawsTheScreensPictureAndPdfHoldsItsText) {
     std::string error;
     const auto written = WritePictureFiles(g.framebuffer(), "scene.png", false, &error);
     EXPECT_EQ(error, "");
-    EXPECT_EQ(NamesOfFiles(written), "scene.png, scene.svg and scene.pdf");
+    EXPECT_EQ(NamesOfFiles(written), "scene.png .svg .pdf");
     std::vector<std::string> texts;
     for (const test::SvgText& t : test::ExpectVectorPicturesOf("scene.png")) texts.push_back(t.text);
     EXPECT_EQ(texts, (std::vector<std::string>{"in the viewport", "Least Sq & <fit>: 1.57", "Big", "upwards"}));
@@ -171,6 +172,43 @@ TEST(VectorPictures, SvgDrawsTheScreensPictureAndPdfHoldsItsText) {
                        std::to_string(g.GetMaxX() + 1) + " " + std::to_string(g.GetMaxY() + 1) + "\""),
               std::string::npos);
   }
+}
+
+// A curve traced by lines between BeginCurve and EndCurve: the screen gets
+// the very pixels of the lines, the record one curve, and the pictures one
+// smooth closed path that still covers the screen's pixels.
+TEST(VectorPictures, ACurveIsOneSmoothPathOverTheSamePixels) {
+  test::TempDir tmp;
+  std::vector<std::pair<double, double>> circle;
+  for (int k = 0; k < 90; ++k) circle.emplace_back(320 + 150 * std::cos(k * M_PI / 45), 240 + 100 * std::sin(k * M_PI / 45));
+  auto trace = [&](Graph& g) {
+    g.SetColor(14);
+    g.MoveTo(std::lround(circle[0].first), std::lround(circle[0].second));
+    for (size_t k = 1; k <= circle.size(); ++k)
+      g.LineTo(std::lround(circle[k % circle.size()].first), std::lround(circle[k % circle.size()].second));
+  };
+  Graph plain = Opened(AdapterKind::kVga), curved = Opened(AdapterKind::kVga);
+  trace(plain);
+  curved.BeginCurve();
+  trace(curved);
+  curved.EndCurve(circle, true);
+  EXPECT_EQ(curved.framebuffer().pixels, plain.framebuffer().pixels);
+  const std::vector<DrawOp> ops = curved.framebuffer().record.Ops();
+  ASSERT_EQ(ops.size(), 1u);
+  EXPECT_EQ(ops[0].kind, DrawOp::Kind::kCurve);
+  EXPECT_EQ(ops[0].mark.x1, 170);
+  EXPECT_EQ(ops[0].mark.y2, 340);
+
+  std::string error;
+  WritePictureFiles(curved.framebuffer(), "curve.png", false, &error);
+  EXPECT_EQ(error, "");
+  test::ExpectVectorPicturesOf("curve.png");
+  const std::string svg = test::ReadAll("curve.svg");
+  size_t paths = 0;
+  for (size_t at = 0; (at = svg.find("<path", at)) != std::string::npos; ++at) ++paths;
+  EXPECT_EQ(paths, 1u);
+  EXPECT_NE(svg.find(" C"), std::string::npos);
+  EXPECT_NE(svg.find(" Z\""), std::string::npos);
 }
 
 TEST(VectorPictures, TheComparisonSeesAPictureThatDiffers) {
@@ -224,10 +262,90 @@ TEST(VectorPictures, PaperIsWhiteWithEveryPenReadable) {
       EXPECT_GE(1.05 / (Luminance(rgb) + 0.05), 4.5) << svg.substr(at - 10, 20);
     }
   }
-  // The PNG keeps the screen's colours.
+  // The PNG is the same picture for print, 8 inches at 300 dpi, on white
+  // and without the screen's light pens.
   test::RgbImage png;
   ASSERT_TRUE(test::ReadPng("paper.png", &png));
-  EXPECT_EQ(png.pixels, g.framebuffer().ToRgb());
+  EXPECT_EQ(png.width, 2400);
+  EXPECT_EQ(png.height, 1800);
+  EXPECT_EQ(png.At(1200, 600), 0xFFFFFFu);
+  EXPECT_EQ(std::count(png.pixels.begin(), png.pixels.end(), 0xFFFF55u), 0);
+}
+
+// A legend drawn as the plots draw it: per entry a symbol (lines, and a
+// pixel), then its text, tagged as one entry; a data symbol beside it.
+void DrawLegend(Graph& g, bool tagged = true) {
+  g.SetColor(14);
+  g.MoveTo(30, 450);  // data, not the legend
+  g.LineRel(4, 0);
+  g.LineRel(0, 4);
+  struct Entry {
+    int x, y;
+    const char* text;
+  } entries[] = {{6, 440, ": 1- 20"}, {580, 440, ": 21- 40"}};  // the second crosses the page's edge at 7 pt
+  for (int e = 0; e < 2; ++e) {
+    if (tagged) g.SetLegendEntry(e + 1);
+    g.SetColor(12 - e);
+    g.MoveTo(entries[e].x - 2, entries[e].y - 2);
+    g.LineRel(4, 0);
+    g.LineRel(0, 4);
+    g.LineRel(-4, 0);
+    g.PutPixel(entries[e].x, entries[e].y, 12 - e);
+    g.SetColor(2);
+    g.SetTextJustify(kLeftText, kCenterText);
+    g.OutTextXY(entries[e].x + 5, entries[e].y, entries[e].text);
+    g.SetLegendEntry(0);
+  }
+  g.SetTextJustify(kLeftText, kTopText);
+  g.OutTextXY(200, 100, "kept in place");
+}
+
+// Where a legend's texts cannot stay in the plot, the whole legend goes
+// under it, each symbol on its text's line just before it; the data stay.
+// At the default page all stays as on the screen, and the screen's pixels
+// are those of the same drawing untagged.
+TEST(VectorPictures, ALegendGoesUnderThePlotEachSymbolBeforeItsText) {
+  Graph g = Opened(AdapterKind::kVga);
+  DrawLegend(g);
+  using Kind = VectorItem::Kind;
+  const PictureLayout screen = LayOutPicture(g.framebuffer(), PictureStyle(true));
+  EXPECT_EQ(screen.height, 480);
+  const PictureLayout column = LayOutPicture(g.framebuffer(), PictureStyle(true, 252));
+  ASSERT_GT(column.height, 480);
+  ASSERT_EQ(screen.items.size(), column.items.size()) << "nothing lost, nothing added";
+  struct Extent {
+    double x1, y1, x2, y2;
+  };
+  auto extent = [](const VectorItem& i) {
+    if (i.kind == Kind::kText) return Extent{i.x, i.y, i.x + i.length, i.y + i.cell};
+    if (i.kind == Kind::kRect) return Extent{i.x, i.y, i.x + i.w, i.y + i.h};
+    Extent e{1e9, 1e9, -1e9, -1e9};
+    for (const auto& [x, y] : i.points) e = {std::min(e.x1, x), std::min(e.y1, y), std::max(e.x2, x), std::max(e.y2, y)};
+    return e;
+  };
+  for (const VectorItem& item : column.items) {
+    const Extent e = extent(item);
+    SCOPED_TRACE(item.utf8.empty() ? "item of legend entry " + std::to_string(item.legend) : item.utf8);
+    EXPECT_TRUE(e.x1 >= 0 && e.x2 <= column.width && e.y1 >= 0 && e.y2 <= column.height);
+    if (item.legend == 0) {
+      EXPECT_LT(e.y2, 480) << "the data and the texts that fit stay in the plot";
+      continue;
+    }
+    EXPECT_GT(e.y1, 480);
+    EXPECT_FALSE(item.clipped);
+    if (item.kind == Kind::kText) continue;
+    // Its entry's text: on the same line, starting just after the symbol.
+    const auto text = std::find_if(column.items.begin(), column.items.end(), [&](const VectorItem& t) {
+      return t.kind == Kind::kText && t.legend == item.legend;
+    });
+    ASSERT_NE(text, column.items.end());
+    const Extent t = extent(*text);
+    EXPECT_TRUE(e.y1 > t.y1 && e.y2 < t.y2) << "on the text's line";
+    EXPECT_TRUE(e.x2 <= t.x1 && e.x2 > t.x1 - text->cell) << "just before the text";
+  }
+  Graph untagged = Opened(AdapterKind::kVga);
+  DrawLegend(untagged, false);
+  EXPECT_EQ(untagged.framebuffer().pixels, g.framebuffer().pixels);
 }
 
 TEST(VectorPictures, TextModeHasOnlyThePngAndAFailedWriteLeavesNothing) {
@@ -241,7 +359,7 @@ TEST(VectorPictures, TextModeHasOnlyThePngAndAFailedWriteLeavesNothing) {
   g.SetGraphMode(g.GetGraphMode());
   fs::create_directory("taken.svg");  // the SVG's name is a folder
   const auto written = WritePictureFiles(g.framebuffer(), "taken.png", false, &error);
-  EXPECT_EQ(NamesOfFiles(written), "taken.png and taken.pdf");
+  EXPECT_EQ(NamesOfFiles(written), "taken.png .pdf");
   EXPECT_NE(error.find("taken.svg"), std::string::npos) << error;
   for (const auto& e : fs::directory_iterator("."))
     EXPECT_NE(e.path().filename().string().rfind(".tl", 0), 0u) << e.path();

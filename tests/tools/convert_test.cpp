@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 #include <random>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -123,7 +124,7 @@ TEST(ConvertTool, GeneratedTpsImportsAndExportsBackWithTheSameCoordinates) {
     ASSERT_EQ(RoundToReal48(back[i].second), RoundToReal48(original[i].second)) << i;
   }
   ASSERT_EQ(ids.size(), 300u);
-  EXPECT_EQ(ids[41], "LEAF_042");
+  EXPECT_EQ(ids[41], "leaf_042");  // the IDs of the TPS file, kept beside the list
 
   // Importing the export again gives the very same shape files.
   ScratchDir again;
@@ -230,14 +231,14 @@ TEST(ConvertTool, NamesAreShortSafeUniqueAndNeverOverwriteWithoutForce) {
                           Landmarks(1) + "IMAGE=C:\\pics\\toad.JPG\n" + Landmarks(1) + "ID=???\n" + Landmarks(1) +
                           "ID=con\n" + Landmarks(1) + "ID=a very long specimen name 0042\n" + Landmarks(1) +
                           "ID=-lizard.7-\n" + Landmarks(1) + "ID=a very long specimen name 0042\n";
-  const std::string names = "FROG\nFROG_2\nFROG_3\nTOAD\nSET_5\nCON_\nA_VERY_LON_0042\nLIZARD_7\n";
+  const std::string names = "FROG\nFROG_2\nFROG_3\nTOAD\nSET_5\nCON_\nA_VE0042\nLIZARD_7\n";
   ScratchDir dir;
   WriteAll(dir / "set.tps", tps);
   WriteAll(dir / "toad", "keep me");
   RunResult r = Convert(dir, {"import", "set.tps"});
   ASSERT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(ReadAll(dir / "set.LST"), "9\n" + std::string(names).replace(names.find("TOAD"), 4, "TOAD_2") +
-                                          "A_VERY_L_0042_2\n");
+                                          "A_VE_2\n");
   EXPECT_EQ(ReadAll(dir / "toad"), "keep me");
 
   // The list exists: nothing is written without --force.
@@ -257,9 +258,57 @@ TEST(ConvertTool, NamesAreShortSafeUniqueAndNeverOverwriteWithoutForce) {
   ASSERT_EQ(r.status, 0) << r.err;
   EXPECT_TRUE(ReadShape(forced / "TOAD").ok);
   EXPECT_TRUE(ReadShape(forced / "frog").ok);  // replaced under its own name
-  EXPECT_EQ(ReadAll(forced / "SET.lst"), "9\n" + std::string(names).replace(0, 4, "frog") + "A_VERY_L_0042_2\n");
-  EXPECT_EQ(forced.Files(), (std::vector<std::string>{"A_VERY_LON_0042", "A_VERY_L_0042_2", "CON_", "FROG_2", "FROG_3",
-                                                      "LIZARD_7", "SET.lst", "SET_5", "TOAD", "frog", "set.tps"}));
+  EXPECT_EQ(ReadAll(forced / "SET.lst"), "9\n" + std::string(names).replace(0, 4, "frog") + "A_VE_2\n");
+  EXPECT_EQ(forced.Files(), (std::vector<std::string>{"A_VE0042", "A_VE_2", "CON_", "FROG_2", "FROG_3", "LIZARD_7",
+                                                      "SET.ids", "SET.lst", "SET_5", "TOAD", "frog", "set.tps"}));
+}
+
+// IDs longer than the 8 columns the program gives a name, and IDs that are
+// one name once shortened: names of at most 8 characters, all different,
+// the IDs beside the list, and export gives the IDs back. An IDs file that
+// is there already is replaced only with --force.
+TEST(ConvertTool, LongAndCollidingIdsGetShortNamesAndComeBackOnExport) {
+  std::string tps;
+  std::vector<std::string> ids;
+  for (int i = 1; i <= 30; ++i) ids.push_back((i < 10 ? "female 0" : "female ") + std::to_string(i));
+  for (const char* id : {"skull left side", "skull left side", "Skull-Left-Sides", "specimen 123456789"}) ids.push_back(id);
+  for (const std::string& id : ids) tps += Landmarks(2) + "ID=" + id + "\n";
+  ScratchDir dir;
+  WriteAll(dir / "gor.tps", tps);
+  RunResult r = Convert(dir, {"import", "gor.tps"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  const std::string list = ReadAll(dir / "gor.LST");
+  std::istringstream lines(list);
+  std::string line;
+  std::getline(lines, line);
+  std::set<std::string> names;
+  std::string idsFile;
+  while (std::getline(lines, line)) {
+    EXPECT_LE(line.size(), 8u) << line;
+    EXPECT_TRUE(names.insert(line).second) << line << " twice";
+    EXPECT_TRUE(ReadShape(dir / line).ok) << line;
+    idsFile += line + "," + ids[names.size() - 1] + "\n";
+  }
+  EXPECT_EQ(names.size(), ids.size());
+  EXPECT_EQ(list.substr(0, 21), "34\nFEMAL_01\nFEMAL_02\n");
+  EXPECT_EQ(ReadAll(dir / "gor.ids"), idsFile);
+
+  r = Convert(dir, {"export", "gor.LST", "--to", "back.tps"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  std::vector<std::string> back;
+  TpsCoordinates(ReadAll(dir / "back.tps"), back);
+  EXPECT_EQ(back, ids);
+
+  ScratchDir taken;
+  WriteAll(taken / "gor.tps", tps);
+  WriteAll(taken / "GOR.IDS", "someone's notes");
+  r = Convert(taken, {"import", "gor.tps"});
+  EXPECT_EQ(r.status, 2);
+  EXPECT_TRUE(Has(r.err, "GOR.IDS exists; use --force to replace it")) << r.err;
+  EXPECT_EQ(taken.Files(), (std::vector<std::string>{"GOR.IDS", "gor.tps"}));
+  r = Convert(taken, {"import", "gor.tps", "--force"});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(ReadAll(taken / "GOR.IDS"), idsFile);  // replaced under its own name
 }
 
 TEST(ConvertTool, CsvBothWays) {
@@ -281,14 +330,15 @@ TEST(ConvertTool, CsvBothWays) {
   EXPECT_TRUE(Has(r.err, "in.csv:9: specimen gap: landmark 2 missing before landmark 3")) << r.err;
   EXPECT_TRUE(Has(r.err, "in.csv:11: specimen twice: landmark 1 given again (first on line 10)")) << r.err;
   EXPECT_TRUE(Has(r.err, "in.csv:12: specimen word: coordinates \"x\", \"0\" are not numbers")) << r.err;
-  EXPECT_EQ(ReadAll(dir / "C.LST"), "2\nFROG_LEFT\nTOAD\n");
-  EXPECT_EQ(ReadShape(dir / "FROG_LEFT").landmarks, (Points{{1, 2}, {3, 4}}));
+  EXPECT_EQ(ReadAll(dir / "C.LST"), "2\nFROG_LEF\nTOAD\n");
+  EXPECT_EQ(ReadAll(dir / "C.ids"), "FROG_LEF,frog, left\nTOAD,toad\n");
+  EXPECT_EQ(ReadShape(dir / "FROG_LEF").landmarks, (Points{{1, 2}, {3, 4}}));
   EXPECT_EQ(ReadShape(dir / "TOAD").landmarks, (Points{{-1.25, 0.5}, {1000, 7}}));
 
   r = Convert(dir, {"export", "C.LST", "--to", "out.csv"});
   EXPECT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(ReadAll(dir / "out.csv"),
-            "specimen,landmark,x,y\nFROG_LEFT,1,1,2\nFROG_LEFT,2,3,4\nTOAD,1,-1.25,0.5\nTOAD,2,1000,7\n");
+            "specimen,landmark,x,y\n\"frog, left\",1,1,2\n\"frog, left\",2,3,4\ntoad,1,-1.25,0.5\ntoad,2,1000,7\n");
 
   // A CSV written by export reads back as it was.
   ScratchDir again;

@@ -124,6 +124,41 @@ TEST(PrintTool, BatchTableAndGraphicsDumpMakeAPdfWithTextAndImage) {
   EXPECT_NE(info.find("612 x 792 pts"), std::string::npos) << info;
 }
 
+// A report of 200 lines flows over four sheets; every word's box, as
+// pdftotext measures it, lies inside the sheet's margins.
+TEST(PrintTool, EveryLineOfEveryPageLiesInsideTheMargins) {
+  ScratchDir dir;
+  std::string report;
+  for (int i = 1; i <= 200; ++i) report += "Line " + std::to_string(i) + " Av-Rel-Length 0.1234\r\n";
+  WriteAll(dir / "LPT1.PRN", report);
+  RunResult r = dir.Run("tessaloom-print", {"LPT1.PRN", "--pdf", "out.pdf"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  const std::string boxes = (dir / "boxes.html").string();
+  ASSERT_EQ(std::system(("pdftotext -bbox " + Quote((dir / "out.pdf").string()) + " " + Quote(boxes)).c_str()), 0);
+  const std::string html = ReadAll(boxes);
+  constexpr double kMargin = 72 / 4.0 - 3;  // a glyph's box reaches a little above its capitals
+  int pages = 0, words = 0;
+  double top = 1e9, bottom = 0, width = 0, height = 0;
+  for (size_t at = 0; (at = html.find('<', at)) != std::string::npos; ++at) {
+    if (html.compare(at, 6, "<page ") == 0) {
+      ++pages;
+      std::sscanf(html.c_str() + at, "<page width=\"%lf\" height=\"%lf\"", &width, &height);
+    } else if (html.compare(at, 6, "<word ") == 0) {
+      double x0, y0, x1, y1;
+      ASSERT_EQ(std::sscanf(html.c_str() + at, "<word xMin=\"%lf\" yMin=\"%lf\" xMax=\"%lf\" yMax=\"%lf\"", &x0, &y0, &x1, &y1), 4);
+      ++words;
+      top = std::min(top, y0);
+      bottom = std::max(bottom, y1);
+      EXPECT_GE(x0, kMargin);
+      EXPECT_LE(x1, width - kMargin);
+    }
+  }
+  EXPECT_EQ(pages, 4);
+  EXPECT_EQ(words, 200 * 4);
+  EXPECT_GE(top, kMargin);
+  EXPECT_LE(bottom, height - kMargin);
+}
+
 TEST(PrintTool, EmptyPrinterFileGivesOneBlankPage) {
   ScratchDir dir;
   WriteAll(dir / "empty.prn", "");

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "csv_reader.h"
+#include "ids_file.h"
 #include "landmark_writer.h"
 #include "list_file.h"
 #include "platform/errors.h"
@@ -39,16 +40,20 @@ constexpr const char* kUsage =
     "        name of FILE). A .csv file has the header specimen,landmark,x,y;\n"
     "        any other file is read as TPS (LM=, CURVES=/POINTS= as accent\n"
     "        points, ID=, IMAGE=, SCALE=). Shape files are named from ID=, else\n"
-    "        from IMAGE=, else NAME and the specimen number.\n"
+    "        from IMAGE=, else NAME and the specimen number, at most 8\n"
+    "        characters; NAME.ids beside the list holds each name's ID\n"
+    "        (lines name,ID).\n"
     "export  reads the list and its shape files and writes them as TPS or CSV\n"
-    "        (chosen by the extension of --to).\n"
+    "        (chosen by the extension of --to), under the IDs of NAME.ids\n"
+    "        where the list has one.\n"
     "\n"
     "  --list NAME         name of the list file to write (.LST is added)\n"
     "  --scale             multiply coordinates by the specimen's SCALE=\n"
     "  --missing-negative  refuse specimens with a negative landmark coordinate\n"
     "                      (the mark of a missing landmark)\n"
     "  --force             replace existing files instead of choosing new names\n"
-    "                      (import) or refusing (the list, and the --to file)\n"
+    "                      (import) or refusing (the list and its .ids, and\n"
+    "                      the --to file)\n"
     "  --help              show this text\n"
     "  --version           show the version\n"
     "\n"
@@ -132,10 +137,17 @@ int Import(const Options& o) {
     listPath = (listFile.parent_path() / old->second).string();  // replaced under its own name
   }
   if (tl::SameExistingFile(o.input, listPath)) return Failure(listPath + " is the file imported; the list goes elsewhere");
+  // The IDs beside the list belong to it: refused and replaced with it.
+  std::string idsPath = tl::IdsPathOf(listPath);
+  if (auto old = listDirNames.find(tl::UpperAscii(fs::path(idsPath).filename().string())); old != listDirNames.end()) {
+    if (!o.force) return Failure(old->second + " exists; use --force to replace it");
+    idsPath = (listFile.parent_path() / old->second).string();
+  }
 
   tl::ImportOptions check{o.scale, o.missingNegative};
   tl::ShapeNamer namer(ExistingNames(fs::path(".")), o.force);
   std::vector<std::string> written;
+  std::vector<std::pair<std::string, std::string>> namesAndIds;
   int refused = 0;
   const tl::Specimen* first = nullptr;
   const tl::Specimen* differing = nullptr;
@@ -170,6 +182,7 @@ int Import(const Options& o) {
       return Failure(name + ": " + problem + "; stopped after " + std::to_string(written.size()) +
                      " shape files, " + listPath + " not written");
     written.push_back(name);
+    namesAndIds.emplace_back(name, s.id);
     if (!first) first = &s;
     else if (!differing && s.landmarks.size() != first->landmarks.size()) differing = &s;
   }
@@ -179,6 +192,8 @@ int Import(const Options& o) {
   }
   if (std::string problem = WriteWhole(listPath, tl::FormatListFile(written)); !problem.empty())
     return Failure(listPath + ": " + problem);
+  if (std::string problem = WriteWhole(idsPath, tl::FormatIdsFile(namesAndIds)); !problem.empty())
+    return Failure(idsPath + ": " + problem);
   if (differing)
     std::fprintf(stderr,
                  "tessaloom-convert: warning: specimens differ in landmark count (%s has %zu, %s has %zu); "
@@ -188,7 +203,8 @@ int Import(const Options& o) {
   if (written.size() > tl::kMaxListFiles)
     std::fprintf(stderr, "tessaloom-convert: warning: %s names %zu files; a batch holds at most %d\n",
                  listPath.c_str(), written.size(), tl::kMaxListFiles);
-  std::printf("%zu shape files written, %s names them", written.size(), listPath.c_str());
+  std::printf("%zu shape files written, %s names them, %s holds their IDs", written.size(), listPath.c_str(),
+              idsPath.c_str());
   if (refused > 0) std::printf("; %d refused", refused);
   std::printf("\n");
   return refusedAny || refused > 0 ? 1 : 0;
@@ -227,6 +243,13 @@ int Export(const Options& o) {
   bool problems = !list.problems.empty();
   for (const auto& p : list.problems) std::fprintf(stderr, "%s: %s\n", Where(o.input, p.line).c_str(), p.text.c_str());
   const fs::path listDir = fs::path(o.input).parent_path();
+  // The IDs an import kept beside the list name the shapes again.
+  std::map<std::string, std::string> ids;
+  if (const std::string idsPath = tl::ResolveDosPath(tl::IdsPathOf(o.input)); fs::exists(idsPath, ec)) {
+    std::string idsError;
+    if (auto idsText = ReadText(idsPath, idsError)) ids = tl::ParseIdsFile(*idsText);
+    else std::fprintf(stderr, "tessaloom-convert: warning: %s; the shapes keep their file names\n", idsError.c_str());
+  }
   std::vector<tl::NamedShape> shapes;
   size_t withAccents = 0;
   for (const tl::ListEntry& entry : list.entries) {
@@ -255,7 +278,8 @@ int Export(const Options& o) {
     tl::NamedShape& shape = shapes.emplace_back();
     std::string name = entry.name;
     if (size_t cut = name.find_last_of("/\\:"); cut != std::string::npos) name.erase(0, cut + 1);
-    shape.name = name;
+    const auto id = ids.find(tl::UpperAscii(name));
+    shape.name = id != ids.end() ? id->second : name;
     for (int i = 1; i <= contents.count1; ++i) shape.landmarks.push_back({contents.first.X[i], contents.first.Y[i]});
     for (int i = 1; i <= contents.count2; ++i) shape.accents.push_back({contents.second.X[i], contents.second.Y[i]});
     if (!shape.accents.empty()) ++withAccents;

@@ -25,18 +25,25 @@ std::string_view BaseName(std::string_view path) {
   return path;
 }
 
-// At most `room` characters of `name`, keeping a trailing number and the
-// separator before it.
+// At most `room` characters of `name`, keeping a trailing number of at most
+// half the room (a longer one is dropped), and the separator before it
+// while four letters of the head are left.
 std::string Shorten(const std::string& name, size_t room) {
   if (name.size() <= room) return name;
   size_t digits = 0;
-  while (digits < 8 && digits < name.size() && std::isdigit(static_cast<unsigned char>(name[name.size() - 1 - digits])))
-    ++digits;
-  size_t tail = digits;
-  if (digits > 0 && digits < name.size() && (name[name.size() - 1 - digits] == '_' || name[name.size() - 1 - digits] == '-'))
-    ++tail;
-  if (tail * 2 > room) tail = 0;  // no room for a head: plain cut
-  return name.substr(0, room - tail) + name.substr(name.size() - tail);
+  while (digits < name.size() && std::isdigit(static_cast<unsigned char>(name[name.size() - 1 - digits]))) ++digits;
+  if (digits == name.size()) return name.substr(0, room);
+  if (digits * 2 > room) {  // no room for the number: the head alone
+    std::string head = name.substr(0, std::min(room, name.size() - digits));
+    while (head.size() > 1 && (head.back() == '_' || head.back() == '-')) head.pop_back();
+    return head;
+  }
+  const char before = name[name.size() - 1 - digits];
+  const bool separator = (before == '_' || before == '-') && room >= digits + 1 + 4;
+  const size_t tail = digits + (separator ? 1 : 0);
+  std::string head = name.substr(0, room - tail);
+  while (head.size() > 1 && (head.back() == '_' || head.back() == '-')) head.pop_back();
+  return head + name.substr(name.size() - tail);
 }
 
 }  // namespace

@@ -1,7 +1,8 @@
 // What a 9-pin dot-matrix printer puts on fanfold paper, as plain values:
 // pages of text runs and bit images. Horizontal positions are in 1/1440
 // inch from the left margin, vertical ones in 1/216 inch (the printer's
-// line-spacing unit) from the top of the page.
+// line-spacing unit) from the top margin: a form is the part of the sheet
+// between margins of 1/4 inch at its top and bottom, as the left one.
 #pragma once
 #include <cstdint>
 #include <string>
@@ -12,7 +13,8 @@ namespace tl {
 constexpr int kTwipsPerInch = 1440;       // horizontal unit
 constexpr int kFeedPerInch = 216;         // vertical unit
 constexpr int kLineWidth = 8 * 1440;      // 8 inches between the margins
-constexpr int kPageLength = 11 * 216;     // 11-inch fanfold form
+constexpr int kMarginFeed = 216 / 4;      // 1/4 inch above and below the form
+constexpr int kPageLength = 11 * 216 - 2 * kMarginFeed;  // on an 11-inch sheet
 constexpr int kPicaPitch = 144;           // 10 characters per inch
 constexpr int kCondensedPitch = 84;       // about 17.1 characters per inch
 constexpr int kDefaultSpacing = 36;       // 1/6 inch

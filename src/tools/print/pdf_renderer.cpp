@@ -18,12 +18,13 @@ cairo_status_t WriteToFile(void* file, const unsigned char* data, unsigned int s
 constexpr double kPageWidthPt = 8.5 * 72;
 constexpr double kPageHeightPt = 11 * 72;
 constexpr double kLeftMarginPt = 0.25 * 72;  // paper edge to print column 0
+constexpr double kTopMarginPt = kMarginFeed * 72.0 / kFeedPerInch;  // paper edge to the form
 constexpr double kBaselinePt = 7;            // capitals fill the top 7 pins
 constexpr double kEmPt = 9.6;                // font size whose capitals are 7 pt high
 constexpr const char* kFont = "DejaVu Sans Mono";
 
 double XPt(int x) { return kLeftMarginPt + x * 72.0 / kTwipsPerInch; }
-double YPt(int y) { return y * 72.0 / kFeedPerInch; }
+double YPt(int y) { return kTopMarginPt + y * 72.0 / kFeedPerInch; }
 
 void DrawText(cairo_t* cr, const std::vector<TextRun>& runs) {
   cairo_select_font_face(cr, kFont, CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
