@@ -107,12 +107,12 @@ void StoreResults(Workspace& ws, int i) {
   if (i < 1 || i > kMaxListFiles) return;  // bootstrap draws above 600 are accumulated only
   BatchTable& t = ws.batch;
   t.id[i] = i;
-  t.rho[i] = ws.fit.Rho;
+  t.rho[i] = ws.fit.Scale;
   t.StoreMetrics(i, ws.fit.AvRelLength, ws.fit.RmsRelLength);
 }
 
 void Accumulate(Workspace& ws) {
-  AccumulateShape(ws.sums, ws.shapes.FitUV, ws.shapes.N, ws.shapes.XY, ws.fit.AvRelLength, ws.fit.RmsRelLength, ws.fit.Rho);
+  AccumulateShape(ws.sums, ws.shapes.FitUV, ws.shapes.N, ws.shapes.XY, ws.fit.AvRelLength, ws.fit.RmsRelLength, ws.fit.Scale);
 }
 
 BatchStatistics Finish(const Workspace& ws) { return FinishStatistics(ws.sums, ws.shapes.N, ws.shapes.XY); }
@@ -123,9 +123,7 @@ void BatchCaption(Workspace& ws, const BatchStatistics& s) {
   Graph& gr = ws.pc.graph;
   gr.SetColor(ws.pens.PenCircle);
   gr.SetTextJustify(kLeftText, kCenterText);
-  ws.fit.Rho = s.rho.mean;
-  ws.fit.AvRelLength = s.av.mean;
-  ws.fit.RmsRelLength = s.rms.mean;
+  ws.fit.TakeMetrics(s.av.mean, s.rms.mean, s.rho.mean);
   std::string text = "\xE5\xE9=" + Fixed(s.rho.deviation, 5, 2) + " \xE5-Av=" + Fixed(s.av.deviation, 7, 3) +
                      "  \xE5-rms=" + Fixed(s.rms.deviation, 7, 3);
   gr.OutTextXY(352, 15, text);
@@ -225,7 +223,7 @@ void StoreSvdScores(Workspace& ws, int i) {
     s2 += ws.shapes.FitUV.X[k] * ws.Svd2.X[k] + ws.shapes.FitUV.Y[k] * ws.Svd2.Y[k];
   }
   ws.batch.id[i] = i;
-  ws.batch.rho[i] = ws.fit.Rho;
+  ws.batch.rho[i] = ws.fit.Scale;
   ws.batch.StoreSvdScores(i, s1, s2);
 }
 

@@ -70,9 +70,9 @@ void DiscriminantPass(Workspace& ws, int g) {
       ws.pc.graph.SetColor(13);
       LabelShape2(ws);
       if (!FitShape2(ws)) continue;  // a refused file is left out of the group
-      AccumulateShape(ws.sums, ws.shapes.FitUV, ws.shapes.N, ws.shapes.XY, ws.fit.AvRelLength, ws.fit.RmsRelLength, ws.fit.Rho);
+      AccumulateShape(ws.sums, ws.shapes.FitUV, ws.shapes.N, ws.shapes.XY, ws.fit.AvRelLength, ws.fit.RmsRelLength, ws.fit.Scale);
       ws.batch.id[j] = j;
-      ws.batch.rho[j] = ws.fit.Rho;
+      ws.batch.rho[j] = ws.fit.Scale;
       ws.batch.StoreMetrics(j, ws.fit.AvRelLength, ws.fit.RmsRelLength);
       if (ws.batch.groupScore) ws.batch.Score(g, j) = ws.batch.metrics.first[j];
       ws.batch.fileGroup[j] = static_cast<uint8_t>(g);

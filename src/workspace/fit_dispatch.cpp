@@ -66,14 +66,12 @@ bool TakeFit(Workspace& ws, const Shape2Fit& ahead) {
 template <typename Fit>
 bool TakeRobustFit(Workspace& ws, const Fit& fit) {
   if (!TakeFit(ws, fit)) return false;
-  ws.fit.Rho = FitOf(fit).rho;  // the median distance ratio, until the next residual report
+  ws.fit.TakeMedianRatio(FitOf(fit).rho);
   return true;
 }
 
 void TakeResidualReport(Workspace& ws, const ResidualMetrics& m, const std::string& listing) {
-  ws.fit.AvRelLength = m.avRelLength;
-  ws.fit.RmsRelLength = m.rmsRelLength;
-  ws.fit.Rho = m.rho;
+  ws.fit.TakeMetrics(m.avRelLength, m.rmsRelLength, m.rho);
   if (!listing.empty()) ws.listing.Write(listing, TL_HERE);
 }
 

@@ -226,7 +226,7 @@ TEST(PlotCommand, ShapesResidualsAndCaption) {
         << x << "," << y;
   }
   EXPECT_TRUE(test::ColoursIn(fb, 1, 9, 4, 20).empty());  // nothing left of the texts
-  EXPECT_DOUBLE_EQ(ws.fit.Rho, 1.0);
+  EXPECT_DOUBLE_EQ(ws.fit.Scale, 1.0);
   EXPECT_DOUBLE_EQ(ws.fit.AvRelLength, 1.0);
 }
 

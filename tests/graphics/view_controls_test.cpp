@@ -304,7 +304,7 @@ TEST(CalibrateShape1, ScalesByOneOverRhoAndStores) {
   SetPoints(ws.shapes.XY, ws.shapes.N, {{2, 4}});
   SetPoints(ws.shapes.XA, ws.shapes.NXA, {{6, 8}});
   ws.names.Name1 = "ONE.SHP";
-  ws.fit.Rho = 2;
+  ws.fit.Scale = 2;
   EXPECT_TRUE(CalibrateShape1(ws));
   EXPECT_EQ(ws.shapes.XY.X[1], 1);
   EXPECT_EQ(ws.shapes.XA.Y[1], 4);
@@ -320,7 +320,7 @@ TEST(CalibrateShape1, RhoZeroChangesAndStoresNothing) {
   Workspace& ws = *m.ws;
   SetPoints(ws.shapes.XY, ws.shapes.N, {{2, 4}});
   ws.names.Name1 = "ONE.SHP";
-  ws.fit.Rho = 0;
+  ws.fit.Scale = 0;
   EXPECT_FALSE(CalibrateShape1(ws));
   EXPECT_EQ(ws.shapes.XY.X[1], 2);
   EXPECT_FALSE(std::filesystem::exists(m.dir.Path() / "ONE.SHP"));
@@ -339,7 +339,7 @@ TEST(CalibrateShape1, ARhoThatTakesACoordinateBeyondTheRangeChangesAndStoresNoth
     SetPoints(ws.shapes.XY, ws.shapes.N, {{c.x, 4}});
     SetPoints(ws.shapes.XA, ws.shapes.NXA, {{c.accent, 1}});
     ws.names.Name1 = "ONE.SHP";
-    ws.fit.Rho = c.rho;
+    ws.fit.Scale = c.rho;
     EXPECT_FALSE(CalibrateShape1(ws));
     EXPECT_EQ(ws.shapes.XY.X[1], c.x);
     EXPECT_FALSE(std::filesystem::exists(m.dir.Path() / "ONE.SHP"));

@@ -68,7 +68,8 @@ void ExpectSameFitOfShape2(const Workspace& d, const Workspace& a, const std::st
   EXPECT_EQ(std::memcmp(&d.fit.transform, &a.fit.transform, sizeof(Transform)), 0) << what;
   EXPECT_EQ(d.fit.AvRelLength, a.fit.AvRelLength) << what;
   EXPECT_EQ(d.fit.RmsRelLength, a.fit.RmsRelLength) << what;
-  EXPECT_EQ(d.fit.Rho, a.fit.Rho) << what;
+  EXPECT_EQ(d.fit.Scale, a.fit.Scale) << what;
+  EXPECT_EQ(d.fit.Rho(), a.fit.Rho()) << what;
   EXPECT_EQ(d.shapes.N, a.shapes.N) << what;
   EXPECT_EQ(d.shapes.NUA, a.shapes.NUA) << what;
 }
