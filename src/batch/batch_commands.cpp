@@ -40,7 +40,7 @@ void ReadSvdVectors(Workspace& ws) {
   ListFiles(ws.pc.console, "*.svd");
   con.WriteLine("Please enter entire filename including the suffix!");
   PromptFileName(ws.pc.console, ws.names.SvdName);
-  RestoreShape(ws, ws.Svd1, ws.Svd2, ws.shapes.N, ws.shapes.N, ws.names.SvdName);
+  RestoreShape(ws, ShapeSlot::kComponents, ws.names.SvdName);
 }
 
 // Shows the group list and runs the group dialogs (Alt-G: new groups, then

@@ -229,7 +229,7 @@ void StoreSvdScores(Workspace& ws, int i) {
 
 // Restores shape-1 of the pass; false when its file is skipped.
 bool RestoreShape1(Workspace& ws, int listNumber) {
-  return Named(ws, listNumber, ws.names.Name1) && RestoreShape(ws, ws.shapes.XY, ws.shapes.XA, ws.shapes.N, ws.shapes.NXA, ws.names.Name1);
+  return Named(ws, listNumber, ws.names.Name1) && RestoreShape(ws, ShapeSlot::kShape1, ws.names.Name1);
 }
 
 }  // namespace

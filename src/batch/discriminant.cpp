@@ -63,7 +63,7 @@ void DiscriminantPass(Workspace& ws, int g) {
   ws.cursor.groupFirst = r.first;
   ws.cursor.groupLast = r.last;
   ws.names.Name1 = ws.batch.fnam[ClampList(r.ref)];
-  bool haveReference = RestoreShape(ws, ws.shapes.XY, ws.shapes.XA, ws.shapes.N, ws.shapes.NXA, ws.names.Name1);
+  bool haveReference = RestoreShape(ws, ShapeSlot::kShape1, ws.names.Name1);
   if (haveReference) {
     for (int j = std::max<int>(r.first, 1); j <= ClampList(r.last); ++j) {
       ws.names.Name2 = ws.batch.fnam[j];

@@ -95,7 +95,7 @@ bool TakeLeavingLists(Workspace& ws, FitsAhead& ahead, const FitsAhead::Entry& e
   // those left are written before a comparison of other counts.
   if (later.entry && (later.entry->shape->count1 != e.shape->count1 || later.entry->shape->count2 != e.shape->count2))
     WriteListsLeft(ws, ahead);
-  RestoreKeptCounts(ws, *e.shape, ws.shapes.N, ws.shapes.NUA, ws.names.Name2);
+  RestoreKeptCounts(ws, ShapeSlot::kShape2, *e.shape, ws.names.Name2);
   ws.fit.transform = e.result.fit.transform;
   ws.fit.FitMode = FitType::kLeastSquares;
   later.entry = &e;
@@ -155,8 +155,8 @@ bool FitShape2(Workspace& ws) {
   const FitsAhead::Entry* entry = fitsAhead ? fitsAhead->Find(ws) : nullptr;
   if (entry && TakeLeavingLists(ws, *fitsAhead, *entry)) return true;
   if (fitsAhead) WriteListsLeft(ws, *fitsAhead);
-  if (entry) RestoreKeptShape(ws, *entry->shape, ws.shapes.UV, ws.shapes.UA, ws.shapes.N, ws.shapes.NUA, ws.names.Name2);
-  else if (!RestoreShape(ws, ws.shapes.UV, ws.shapes.UA, ws.shapes.N, ws.shapes.NUA, ws.names.Name2)) return false;
+  if (entry) RestoreKeptShape(ws, ShapeSlot::kShape2, *entry->shape, ws.names.Name2);
+  else if (!RestoreShape(ws, ShapeSlot::kShape2, ws.names.Name2)) return false;
   const Shape2Fit* ahead = entry ? &entry->result : nullptr;
   // A fit that is taken writes the fitted copies over all that the reset
   // would write: then only the Transform needs resetting.

@@ -68,17 +68,32 @@ std::string ShapeFileRefusal(const std::string& name, ShapeFileProblem problem, 
 
 namespace {
 
-bool ReadShapeInto(Workspace& ws, PointSet& first, PointSet& second, int& count1, int& count2,
-                   const std::string& name);
+// The slot's lists, counts and names in the Workspace.
+struct SlotParts {
+  PointSet& first;
+  PointSet& second;
+  int& count1;
+  int& count2;
+  std::string* name;  // with the name last restored into the slot; none for the component vectors
+  std::string* kept;
+};
 
-// Name1 and Name2 follow the outcome of a restore: a restored file's name is
-// kept, a refused one gives way to the name kept before.
-void FollowOutcome(Workspace& ws, const std::string& name, bool restored) {
-  for (auto [held, kept] : {std::pair{&ws.names.Name1, &ws.names.keptName1}, std::pair{&ws.names.Name2, &ws.names.keptName2}}) {
-    if (&name != held) continue;
-    if (restored) *kept = *held;
-    else *held = *kept;
+SlotParts PartsOf(Workspace& ws, ShapeSlot slot) {
+  ShapePair& s = ws.shapes;
+  switch (slot) {
+    case ShapeSlot::kShape1: return {s.XY, s.XA, s.N, s.NXA, &ws.names.Name1, &ws.names.keptName1};
+    case ShapeSlot::kShape2: return {s.UV, s.UA, s.N, s.NUA, &ws.names.Name2, &ws.names.keptName2};
+    case ShapeSlot::kComponents: break;
   }
+  return {ws.Svd1, ws.Svd2, s.N, s.N, nullptr, nullptr};
+}
+
+// The slot's name follows the outcome of a restore: a restored file's name
+// is kept, a refused one gives way to the name kept before.
+void FollowOutcome(const SlotParts& to, const std::string& name, bool restored) {
+  if (!to.name) return;
+  if (restored) *to.name = *to.kept = name;
+  else *to.name = *to.kept;
 }
 
 // One list of decoded contents into a Workspace list. The contents are zero
@@ -96,74 +111,75 @@ void TakeList(const PointSet& from, int count, PointSet& to) {
   std::copy_n(&from.Y[1], count, &to.Y[1]);
 }
 
-void TakeContents(const ShapeFileContents& contents, PointSet& first, PointSet& second, int& count1,
-                  int& count2) {
-  TakeKeptLists(contents, first, second);
-  count1 = contents.count1;
-  count2 = contents.count2;
+// The counts into the slot's counts; the component vectors share one (both
+// counts of their contents are it).
+void TakeCounts(const ShapeFileContents& contents, const SlotParts& to) {
+  to.count1 = contents.count1;
+  to.count2 = contents.count2;
+}
+
+// The contents of `name` for `slot`: the memo's own when kept, else read
+// into `read`; nullptr when refused.
+const ShapeFileContents* Read(Workspace& ws, ShapeSlot slot, const std::string& name, ShapeFileContents& read) {
+  const bool shared = slot == ShapeSlot::kComponents;
+  ShapeFileMemo* memo = shared || !ws.session ? nullptr : &ws.session->Memo();
+  if (const ShapeFileContents* kept = memo ? memo->Find(name) : nullptr) return kept;
+  FileIdentity file;
+  bool notOrdinary = false;
+  std::vector<uint8_t> bytes = ReadFileBytes(DiskName(name), kReadLimit, TL_HERE, &file, &notOrdinary);
+  if (notOrdinary) {  // a directory, pipe or device
+    ws.pc.console.WriteLine(name + ": not a shape file (not an ordinary file)");
+    return nullptr;
+  }
+  ShapeFileProblem problem = shared ? DecodeShapeFileSharedCount(bytes, read) : DecodeShapeFile(bytes, read);
+  if (problem != ShapeFileProblem::kNone) {
+    ws.pc.console.WriteLine(ShapeFileRefusal(name, problem, bytes.size()));
+    return nullptr;
+  }
+  if (memo) memo->Keep(name, read, file);
+  return &read;
 }
 
 }  // namespace
 
-bool RestoreShape(Workspace& ws, PointSet& first, PointSet& second, int& count1, int& count2,
-                  const std::string& name) {
-  const bool restored = ReadShapeInto(ws, first, second, count1, count2, name);
-  FollowOutcome(ws, name, restored);
-  return restored;
+std::optional<ShapeFileContents> ReadShapeFile(Workspace& ws, ShapeSlot slot, const std::string& name) {
+  ShapeFileContents read;
+  const ShapeFileContents* contents = Read(ws, slot, name, read);
+  if (!contents) return std::nullopt;
+  return *contents;
 }
 
-void RestoreKeptShape(Workspace& ws, const ShapeFileContents& kept, PointSet& first, PointSet& second,
-                      int& count1, int& count2, const std::string& name) {
-  TakeContents(kept, first, second, count1, count2);
-  FollowOutcome(ws, name, true);
+bool RestoreShape(Workspace& ws, ShapeSlot slot, const std::string& name) {
+  const SlotParts to = PartsOf(ws, slot);
+  ShapeFileContents read;
+  const ShapeFileContents* contents = Read(ws, slot, name, read);
+  if (contents) {
+    // Entries beyond the counts come back as zero, as the arrays are
+    // cleared before the read.
+    TakeKeptLists(*contents, to.first, to.second);
+    TakeCounts(*contents, to);
+  }
+  FollowOutcome(to, name, contents != nullptr);
+  return contents != nullptr;
 }
 
-void RestoreKeptCounts(Workspace& ws, const ShapeFileContents& kept, int& count1, int& count2,
-                       const std::string& name) {
-  count1 = kept.count1;
-  count2 = kept.count2;
-  FollowOutcome(ws, name, true);
+void RestoreKeptShape(Workspace& ws, ShapeSlot slot, const ShapeFileContents& kept, const std::string& name) {
+  const SlotParts to = PartsOf(ws, slot);
+  TakeKeptLists(kept, to.first, to.second);
+  TakeCounts(kept, to);
+  FollowOutcome(to, name, true);
+}
+
+void RestoreKeptCounts(Workspace& ws, ShapeSlot slot, const ShapeFileContents& kept, const std::string& name) {
+  const SlotParts to = PartsOf(ws, slot);
+  TakeCounts(kept, to);
+  FollowOutcome(to, name, true);
 }
 
 void TakeKeptLists(const ShapeFileContents& kept, PointSet& first, PointSet& second) {
   TakeList(kept.first, kept.count1, first);
   TakeList(kept.second, kept.count2, second);
 }
-
-namespace {
-
-bool ReadShapeInto(Workspace& ws, PointSet& first, PointSet& second, int& count1, int& count2,
-                   const std::string& name) {
-  // One count for both lists (the component vectors of a .svd file): both
-  // lists are read up to the second count. Such reads are not kept.
-  bool shared = &count1 == &count2;
-  ShapeFileMemo* memo = shared || !ws.session ? nullptr : &ws.session->Memo();
-  if (const ShapeFileContents* kept = memo ? memo->Find(name) : nullptr) {
-    TakeContents(*kept, first, second, count1, count2);
-    return true;
-  }
-  FileIdentity file;
-  bool notOrdinary = false;
-  std::vector<uint8_t> bytes = ReadFileBytes(DiskName(name), kReadLimit, TL_HERE, &file, &notOrdinary);
-  if (notOrdinary) {  // a directory, pipe or device
-    ws.pc.console.WriteLine(name + ": not a shape file (not an ordinary file)");
-    return false;
-  }
-  ShapeFileContents contents;
-  ShapeFileProblem problem =
-      shared ? DecodeShapeFileSharedCount(bytes, contents) : DecodeShapeFile(bytes, contents);
-  if (problem != ShapeFileProblem::kNone) {
-    ws.pc.console.WriteLine(ShapeFileRefusal(name, problem, bytes.size()));
-    return false;
-  }
-  if (memo) memo->Keep(name, contents, file);
-  // Entries beyond the counts come back as zero, as the arrays are cleared
-  // before the read.
-  TakeContents(contents, first, second, count1, count2);
-  return true;
-}
-
-}  // namespace
 
 // ---- ShapeFileMemo ---------------------------------------------------------
 

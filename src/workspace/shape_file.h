@@ -3,6 +3,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <unordered_map>
@@ -32,21 +33,30 @@ struct ShapeToStore {
 };
 void StoreShapesTogether(Workspace& ws, std::span<const ShapeToStore> shapes);
 
-// Reads the file into the two lists and counts. A missing or unreadable file
-// ends the run with its DOS code. A file that is not a shape file (wrong
-// size, count outside 0..60) is refused with a message on the console and
-// changes nothing; the function then returns false.
-bool RestoreShape(Workspace& ws, PointSet& first, PointSet& second,
-                  int& count1, int& count2, const std::string& name);
-// RestoreShape of a file whose contents the run's memo keeps under `name`
-// now (its generation unchanged since they were handed out): the same
+// What a restore fills, named by what it is: shape-1 (XY, XA, the counts N
+// and NXA, Name1), shape-2 (UV, UA, N and NUA, Name2), or the component
+// vectors of an SVD run (Svd1 and Svd2, both of the one count N, read by
+// the shared-count decoding; SvdName is the caller's).
+enum class ShapeSlot { kShape1, kShape2, kComponents };
+
+// The contents of the shape file `name` as `slot` reads it: the run's memo
+// serves a kept file (not the component vectors, whose reads are not kept).
+// A missing or unreadable file ends the run with its DOS code. A file that
+// is not a shape file (wrong size, count outside 0..60) is refused with a
+// message on the console: nothing is returned.
+std::optional<ShapeFileContents> ReadShapeFile(Workspace& ws, ShapeSlot slot, const std::string& name);
+
+// Reads `name` into `slot`; false when it was refused, and the slot is then
+// as it was. The slot's name follows the outcome: it becomes `name` when
+// restored, and goes back to the name last restored into the slot when
+// refused (whichever string `name` is).
+bool RestoreShape(Workspace& ws, ShapeSlot slot, const std::string& name);
+// RestoreShape of contents the run's memo keeps under `name` now: the same
 // outcome, without looking the name up again.
-void RestoreKeptShape(Workspace& ws, const ShapeFileContents& kept, PointSet& first, PointSet& second,
-                      int& count1, int& count2, const std::string& name);
-// The two halves of RestoreKeptShape: the counts and names it leaves, and
-// the two lists (which depend on the kept contents alone).
-void RestoreKeptCounts(Workspace& ws, const ShapeFileContents& kept, int& count1, int& count2,
-                       const std::string& name);
+void RestoreKeptShape(Workspace& ws, ShapeSlot slot, const ShapeFileContents& kept, const std::string& name);
+// The two halves of RestoreKeptShape: the counts and the name it leaves,
+// and the two lists (which depend on the kept contents alone).
+void RestoreKeptCounts(Workspace& ws, ShapeSlot slot, const ShapeFileContents& kept, const std::string& name);
 void TakeKeptLists(const ShapeFileContents& kept, PointSet& first, PointSet& second);
 
 // Shape files kept in memory while a batch run reads them again and again

@@ -271,9 +271,10 @@ TEST(ViewKey, RotationStoresFitsCentresAndRedraws) {
   EXPECT_NEAR(ws.shapes.XY.X[1], 9.9518, 1e-4);
   EXPECT_NEAR(ws.shapes.XY.X[2], 0, 1e-12);  // the centre became the origin
 
-  PointSet stored, accents;
-  int n = 0, na = 0;
-  ASSERT_TRUE(RestoreShape(ws, stored, accents, n, na, "ONE.SHP"));
+  const std::optional<ShapeFileContents> kept = ReadShapeFile(ws, ShapeSlot::kShape2, "ONE.SHP");
+  ASSERT_TRUE(kept);
+  const PointSet &stored = kept->first, &accents = kept->second;
+  const int n = kept->count1;
   EXPECT_EQ(n, 2);
   EXPECT_NEAR(stored.Y[1], 0.9802, 1e-4);
   EXPECT_EQ(ws.view.CX, 5);  // centred on the turned shape: (0 + 9.95) / 2
@@ -290,9 +291,10 @@ TEST(ViewKey, CtrlF5ExchangesAndStoresShape2) {
   p.Press(key::kCtrlF5);
   EXPECT_EQ(ws.shapes.UV.X[2], 5);
   EXPECT_EQ(ws.shapes.UV.Y[2], 3);
-  PointSet stored, accents;
-  int n = 0, na = 0;
-  ASSERT_TRUE(RestoreShape(ws, stored, accents, n, na, "TWO.SHP"));
+  const std::optional<ShapeFileContents> kept = ReadShapeFile(ws, ShapeSlot::kShape2, "TWO.SHP");
+  ASSERT_TRUE(kept);
+  const PointSet &stored = kept->first, &accents = kept->second;
+  const int n = kept->count1;
   EXPECT_EQ(stored.X[1], 2);
   EXPECT_EQ(stored.Y[1], 1);
   EXPECT_TRUE(p.Redrawn());
@@ -308,9 +310,10 @@ TEST(CalibrateShape1, ScalesByOneOverRhoAndStores) {
   EXPECT_TRUE(CalibrateShape1(ws));
   EXPECT_EQ(ws.shapes.XY.X[1], 1);
   EXPECT_EQ(ws.shapes.XA.Y[1], 4);
-  PointSet stored, accents;
-  int n = 0, na = 0;
-  ASSERT_TRUE(RestoreShape(ws, stored, accents, n, na, "ONE.SHP"));
+  const std::optional<ShapeFileContents> kept = ReadShapeFile(ws, ShapeSlot::kShape2, "ONE.SHP");
+  ASSERT_TRUE(kept);
+  const PointSet &stored = kept->first, &accents = kept->second;
+  const int n = kept->count1;
   EXPECT_EQ(stored.Y[1], 2);
   EXPECT_EQ(accents.X[1], 3);
 }

@@ -56,7 +56,7 @@ void Prepare(Workspace& ws, char command, FitType mode) {
   ws.command.CommandKey = command;
   ws.fit.FitMode = mode;
   ws.names.Name1 = "s1";
-  ASSERT_TRUE(RestoreShape(ws, ws.shapes.XY, ws.shapes.XA, ws.shapes.N, ws.shapes.NXA, ws.names.Name1));
+  ASSERT_TRUE(RestoreShape(ws, ShapeSlot::kShape1, ws.names.Name1));
 }
 
 // The Workspace parts a fit of shape-2 leaves: its lists and their fitted
@@ -169,12 +169,10 @@ TEST(FitsAhead, NotHandedOutForOtherInputs) {
     FitsAhead fits;
     Compute(ws, fits);
     ws.names.Name2 = "s3";
-    PointSet p1, p2;
-    int n1 = 0, n2 = 0;
-    ASSERT_TRUE(RestoreShape(ws, p1, p2, n1, n2, ws.names.Name2));
+    ASSERT_TRUE(ReadShapeFile(ws, ShapeSlot::kShape2, ws.names.Name2));
     ASSERT_NE(fits.Find(ws), nullptr) << c.what;
     c.apply(ws);
-    ASSERT_TRUE(RestoreShape(ws, p1, p2, n1, n2, ws.names.Name2));
+    ASSERT_TRUE(ReadShapeFile(ws, ShapeSlot::kShape2, ws.names.Name2));
     EXPECT_EQ(fits.Find(ws), nullptr) << c.what;
   }
   // Within a pass that keeps shape-1 as it is, Find checks it at its first

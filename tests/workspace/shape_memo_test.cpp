@@ -32,9 +32,8 @@ void Write(const std::string& name, const std::string& bytes) {
 
 // The first x restored from `name`, or -1 when the file was refused.
 double FirstX(Workspace& ws, const std::string& name) {
-  PointSet a, b;
-  int c1 = 0, c2 = 0;
-  return RestoreShape(ws, a, b, c1, c2, name) ? a.X[1] : -1;
+  const std::optional<ShapeFileContents> c = ReadShapeFile(ws, ShapeSlot::kShape2, name);
+  return c ? c->first.X[1] : -1;
 }
 
 TEST(ShapeFileMemo, KeptFilesAreServedUntilTheProgramWrites) {
@@ -141,9 +140,7 @@ TEST(ShapeFileMemo, SharedCountReadsBypassIt) {
   Workspace& ws = *m.ws;
   Write("v.svd", ShapeBytes(1));
   BatchSession run(ws, 0);
-  PointSet a, b;
-  int n = 0;
-  ASSERT_TRUE(RestoreShape(ws, a, b, n, n, "v.svd"));
+  ASSERT_TRUE(RestoreShape(ws, ShapeSlot::kComponents, "v.svd"));
   EXPECT_EQ(ws.session->Memo().Find("v.svd"), nullptr);
 }
 
