@@ -1,6 +1,7 @@
 #include "batch/batch_run.h"
 
 #include <algorithm>
+#include <cassert>
 #include <optional>
 #include <random>
 #include <string>
@@ -97,22 +98,34 @@ bool Named(Workspace& ws, int listNumber, const std::string& name) {
   return false;
 }
 
-// Loads Name2 and fits it; false when the file was skipped.
-bool FitNamed(Workspace& ws, int listNumber) {
+// The comparison of list number `listNumber`, the file `name` as shape-2,
+// its listing printed; nothing when the file was skipped. The Workspace
+// names the file as shape-2 from the start (a blank name too).
+std::optional<Shape2Compared> CompareNamed(Workspace& ws, int listNumber, const std::string& name) {
   if (ws.session) ws.session->Step();
-  return Named(ws, listNumber, ws.names.Name2) && FitShape2(ws);
+  if (!Named(ws, listNumber, name)) return std::nullopt;
+  std::optional<Shape2Compared> c = CompareShape2(ws, name);
+  if (c) PrintListing(ws, *c);
+  return c;
 }
 
-void StoreResults(Workspace& ws, int i) {
+void StoreResults(BatchTable& t, int i, const ResidualMetrics& m) {
   if (i < 1 || i > kMaxListFiles) return;  // bootstrap draws above 600 are accumulated only
-  BatchTable& t = ws.batch;
   t.id[i] = i;
-  t.rho[i] = ws.fit.Scale;
-  t.StoreMetrics(i, ws.fit.AvRelLength, ws.fit.RmsRelLength);
+  t.rho[i] = m.rho;
+  t.StoreMetrics(i, m.avRelLength, m.rmsRelLength);
 }
 
-void Accumulate(Workspace& ws) {
-  AccumulateShape(ws.sums, ws.shapes.FitUV, ws.shapes.N, ws.shapes.XY, ws.fit.AvRelLength, ws.fit.RmsRelLength, ws.fit.Scale);
+// Shape-2's fitted landmarks: those of a comparison whose later steps read
+// them, which are always written.
+const PointSet& Fitted(const Shape2Compared& c) {
+  assert(c.fitted);
+  return *c.fitted;
+}
+
+void Accumulate(Workspace& ws, const Shape2Compared& c) {
+  const ResidualMetrics& m = c.metrics;
+  AccumulateShape(ws.sums, Fitted(c), c.count, ws.shapes.XY, m.avRelLength, m.rmsRelLength, m.rho);
 }
 
 BatchStatistics Finish(const Workspace& ws) { return FinishStatistics(ws.sums, ws.shapes.N, ws.shapes.XY); }
@@ -147,13 +160,15 @@ void GroupPass(Workspace& ws) {
     const int first = std::max<int>(c.groupFirst, 1);
     const int last = std::min<int>(c.groupLast, ws.list.listLength);
     for (int i = first; i <= last; ++i) {
-      ws.names.Name2 = ws.batch.fnam[i];
+      const std::string& name = ws.batch.fnam[i];
+      ws.names.Name2 = name;
       gr.SetColor(13);
-      LabelShape2(ws);
-      if (!FitNamed(ws, i)) continue;
-      Accumulate(ws);
-      if (sw && sw->dot) PlotPointSet(ws, ws.shapes.N, 13, ws.shapes.FitUV);
-      StoreResults(ws, i);
+      LabelShape2(ws, name);
+      const std::optional<Shape2Compared> compared = CompareNamed(ws, i, name);
+      if (!compared) continue;
+      Accumulate(ws, *compared);
+      if (sw && sw->dot) PlotPointSet(ws, compared->count, 13, Fitted(*compared));
+      StoreResults(ws.batch, i, compared->metrics);
       ws.batch.Score(c.currentGroup, i) = ws.batch.metrics.first[i];
       ws.batch.fileGroup[i] = static_cast<uint8_t>(c.currentGroup);
     }
@@ -216,14 +231,15 @@ class PassFits {
 };
 
 // The scores of the fitted shape-2 on the two component vectors.
-void StoreSvdScores(Workspace& ws, int i) {
+void StoreSvdScores(Workspace& ws, int i, const Shape2Compared& c) {
+  const PointSet& fitted = Fitted(c);
   double s1 = 0, s2 = 0;
-  for (int k = 1; k <= ws.shapes.N; ++k) {
-    s1 += ws.shapes.FitUV.X[k] * ws.Svd1.X[k] + ws.shapes.FitUV.Y[k] * ws.Svd1.Y[k];
-    s2 += ws.shapes.FitUV.X[k] * ws.Svd2.X[k] + ws.shapes.FitUV.Y[k] * ws.Svd2.Y[k];
+  for (int k = 1; k <= c.count; ++k) {
+    s1 += fitted.X[k] * ws.Svd1.X[k] + fitted.Y[k] * ws.Svd1.Y[k];
+    s2 += fitted.X[k] * ws.Svd2.X[k] + fitted.Y[k] * ws.Svd2.Y[k];
   }
   ws.batch.id[i] = i;
-  ws.batch.rho[i] = ws.fit.Scale;
+  ws.batch.rho[i] = c.metrics.rho;
   ws.batch.StoreSvdScores(i, s1, s2);
 }
 
@@ -232,12 +248,13 @@ bool RestoreShape1(Workspace& ws, int listNumber) {
   return Named(ws, listNumber, ws.names.Name1) && RestoreShape(ws, ShapeSlot::kShape1, ws.names.Name1);
 }
 
-}  // namespace
-
-void ComparePair(Workspace& ws) {
+// The step for the shape-2 list number i (a bootstrap draw for O). A file
+// that is refused or not named is skipped: nothing is printed, written or
+// accumulated for it.
+void ComparePair(Workspace& ws, int i) {
   BatchCursor& c = ws.cursor;
   const Command cmd = RunCommand(ws);
-  const int i = c.innerIndex;
+  c.innerIndex = static_cast<uint16_t>(i);
   if (TraitsOf(cmd).prints && i == c.range2.first) PrintBatchHeader(ws);
   if (BatchPassSkipped(ws)) return;
   int listNumber = i;
@@ -245,19 +262,19 @@ void ComparePair(Workspace& ws) {
     std::uniform_int_distribution<int> draw(c.bootstrapBase, c.bootstrapBase + c.bootstrapSpan - 1);
     listNumber = draw(ws.random);
   }
-  ws.names.Name2 = ws.batch.fnam[listNumber];
-  if (cmd != Command::kPairText) LabelShape2(ws);
-  if (!FitNamed(ws, listNumber)) return;
-  if (cmd == Command::kPairText) WritePairLine(ws, 1.0, 1.0);
+  const std::string& name = ws.batch.fnam[listNumber];
+  ws.names.Name2 = name;
+  if (cmd != Command::kPairText) LabelShape2(ws, name);
+  const std::optional<Shape2Compared> compared = CompareNamed(ws, listNumber, name);
+  if (!compared) return;
+  if (cmd == Command::kPairText) WritePairLine(ws, c.outerIndex, i, 1.0, 1.0, Fitted(*compared), compared->count);
   if (TraitsOf(cmd).storesResults) {
-    Accumulate(ws);
-    if (c.batchDots) PlotPointSet(ws, ws.shapes.N, 13, ws.shapes.FitUV);
-    StoreResults(ws, i);
+    Accumulate(ws, *compared);
+    if (c.batchDots) PlotPointSet(ws, compared->count, 13, Fitted(*compared));
+    StoreResults(ws.batch, i, compared->metrics);
   }
-  if (cmd == Command::kSvdScores && i <= kMaxListFiles) StoreSvdScores(ws, i);
+  if (cmd == Command::kSvdScores && i <= kMaxListFiles) StoreSvdScores(ws, i, *compared);
 }
-
-namespace {
 
 // The list number of shape-1 in pass `outer`: range-1's own number, or in
 // range type 4 the reference file of group `outer`, which the pass scores.
@@ -314,16 +331,10 @@ void ComparePass(Workspace& ws, Command cmd, PassFits& passFits) {
   if (!ComparisonsReadShape2(cmd)) listsLater.emplace(ws);
   if (cmd == Command::kBootstrap) {
     if (c.bootstrapSpan == 0) return;
-    for (int i = 1; i <= kBootstrapDraws; ++i) {
-      c.innerIndex = static_cast<uint16_t>(i);
-      ComparePair(ws);
-    }
+    for (int i = 1; i <= kBootstrapDraws; ++i) ComparePair(ws, i);
     return;
   }
-  for (int i = c.range2.first; i <= c.range2.last; ++i) {
-    c.innerIndex = static_cast<uint16_t>(i);
-    ComparePair(ws);
-  }
+  for (int i = c.range2.first; i <= c.range2.last; ++i) ComparePair(ws, i);
 }
 
 // The statistics of the pass, the average files, the whole-batch figures

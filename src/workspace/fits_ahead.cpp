@@ -8,7 +8,6 @@
 #include "fitting/transform.h"
 #include "platform/worker_pool.h"
 #include "workspace/batch_session.h"
-#include "workspace/fit_dispatch.h"
 #include "workspace/shape_file.h"
 #include "workspace/workspace.h"
 
@@ -23,29 +22,13 @@ bool Robust(const Workspace& ws) { return ws.fit.FitMode == FitType::kRobust; }
 // thread takes at a time.
 constexpr int kFilesAtATime = 16;
 
-}  // namespace
-
-void ComputeShape2Fit(const PointSet& xy, const std::string& name1, const std::string& name2,
-                      char commandKey, bool robust, const ShapeFileContents& shape, Shape2Fit& out,
-                      FitOwnSums sums) {
-  ResidualMeasurement m;
-  // As FitShape2: the Transform reset, the fit taken unless refused, the
-  // fitted points from the Transform that stands, the residual report.
-  const int n = shape.count1;
-  if (robust)
-    out.fit = RobustFit(xy, shape.first, n);
-  else if (sums.xy && sums.uv)
-    out.fit = LeastSquaresFit(xy, *sums.xy, shape.first, *sums.uv, n);
-  else
-    out.fit = LeastSquaresFit(xy, shape.first, n);
-  const Transform t = out.fit.problem == FitProblem::kNone ? out.fit.transform : Transform{};
-  ApplyTransform(t, shape.first, n, out.fitted);
-  out.fittedKept = true;
-  MeasureResiduals(xy, out.fitted, n, t, m);
-  out.metrics = m.metrics;
-  out.listing.clear();
-  AppendResidualListing(ResidualListingFor(commandKey, t), name1, name2, xy, out.fitted, m, out.listing);
+// The comparison of one entry, its listing that of the pass's names and key.
+void CompareEntry(const PointSet& xy, const std::string& name1, char command, bool robust, FitsAhead::Entry& e,
+                  FitOwnSums sums = {}) {
+  CompareInto(xy, e.shape->first, e.shape->count1, {robust, command, name1, e.name}, e.result, sums);
 }
+
+}  // namespace
 
 void FitsAhead::Clear() {
   valid_ = false;
@@ -107,7 +90,7 @@ void FitsAhead::Fit(size_t begin, size_t end, int threads) {
       Entry& e = entries_[k];
       if (!e.shape || e.computedIn == computeNumber_) continue;
       if (robust_) {
-        ComputeShape2Fit(xy_, name1_, e.name, command_, robust_, *e.shape, e.result);
+        CompareEntry(xy_, name1_, command_, robust_, e);
         e.computedIn = computeNumber_;
         continue;
       }
@@ -142,7 +125,7 @@ void FitsAhead::FitByLeastSquares(std::span<Entry* const> entries) {
       const ResidualListing kind = ResidualListingFor(command_, t);
       if (kind == ResidualListing::kFull || kind == ResidualListing::kCoordinates) {
         // A listing of the residual vectors: measured again, one at a time.
-        ComputeShape2Fit(xy_, name1_, e.name, command_, false, *e.shape, e.result, {&xySums_, &e.sums});
+        CompareEntry(xy_, name1_, command_, false, e, {&xySums_, &e.sums});
       } else {
         ResidualMeasurement m;
         m.count = n;
@@ -159,12 +142,12 @@ void FitsAhead::FitByLeastSquares(std::span<Entry* const> entries) {
   }
   for (; done < entries.size(); ++done) {
     Entry& e = *entries[done];
-    ComputeShape2Fit(xy_, name1_, e.name, command_, false, *e.shape, e.result, {&xySums_, &e.sums});
+    CompareEntry(xy_, name1_, command_, false, e, {&xySums_, &e.sums});
     e.computedIn = computeNumber_;
   }
 }
 
-const FitsAhead::Entry* FitsAhead::Find(const Workspace& ws) {
+const FitsAhead::Entry* FitsAhead::Find(const Workspace& ws, const std::string& name2) {
   if (!valid_ || !ws.session) return nullptr;
   ShapeFileMemo& memo = ws.session->Memo();
   memo.DropIfWritten();
@@ -175,8 +158,8 @@ const FitsAhead::Entry* FitsAhead::Find(const Workspace& ws) {
     if (sameShapeOne_) shapeOneCheckedIn_ = computeNumber_;
   }
   size_t k = cursor_;
-  if (k >= entries_.size() || entries_[k].name != ws.names.Name2) {
-    auto it = index_.find(ws.names.Name2);
+  if (k >= entries_.size() || entries_[k].name != name2) {
+    auto it = index_.find(name2);
     if (it == index_.end()) return nullptr;
     k = static_cast<size_t>(it->second);
   }

@@ -15,38 +15,12 @@
 #include <unordered_map>
 #include <vector>
 
-#include "fitting/least_squares.h"
-#include "fitting/residual_report.h"
+#include "fitting/comparison.h"
 #include "shapes/shape_codec.h"
 
 namespace tl {
 
 struct Workspace;
-
-// What FitShape2 computes for one shape-2 file after restoring it.
-struct Shape2Fit {
-  FitResult fit;            // by the pass's fit mode; problem set when refused
-  PointSet fitted;          // shape-2's landmarks under the fit taken (1..count), if kept
-  // Whether `fitted` is kept; if not, they are made again from shape-2
-  // when the fit is taken (the same values, from the same expression).
-  bool fittedKept = true;
-  ResidualMetrics metrics;  // of the fitted shape (of the unfitted one when refused)
-  std::string listing;      // what the residual report writes on the listing channel
-};
-
-// The own sums of shape-1 and of one shape-2 (of their counts) for a
-// least-squares fit, when they are at hand.
-struct FitOwnSums {
-  const OwnSums* xy = nullptr;
-  const OwnSums* uv = nullptr;
-};
-
-// The computation itself: `shape` restored as shape-2 under the name
-// `name2`, fitted onto `xy` by repeated medians (robust) or least squares,
-// and measured by the residual report of `commandKey`.
-void ComputeShape2Fit(const PointSet& xy, const std::string& name1, const std::string& name2,
-                      char commandKey, bool robust, const ShapeFileContents& shape, Shape2Fit& out,
-                      FitOwnSums sums = {});
 
 class FitsAhead {
  public:
@@ -61,7 +35,7 @@ class FitsAhead {
   struct Entry {
     std::string name;
     const ShapeFileContents* shape = nullptr;  // kept in the shape memo
-    Shape2Fit result;
+    Comparison result;
     // The own sums of shape's landmarks, made for the shape memo's contents
     // at `summedGeneration` (a generation drops nothing, so the same
     // contents): a shape-2 file's sums are the same at every pass.
@@ -70,13 +44,13 @@ class FitsAhead {
     uint64_t summedGeneration = 0;
     uint64_t computedIn = 0;  // the Compute whose result this is (0: none)
   };
-  // The entry of ws.names.Name2, about to be restored as shape-2: its
+  // The entry of `name2`, about to be restored as shape-2: its
   // contents are the shape memo's for the name (RestoreKeptShape takes them
   // as RestoreShape would) and its result is FitShape2's for them; nullptr
   // unless the Workspace is as it was for Compute and the memo unchanged
   // (a printer write to a kept file drops the memo first, as a restore
   // would).
-  const Entry* Find(const Workspace& ws);
+  const Entry* Find(const Workspace& ws, const std::string& name2);
   void Clear();
   // Shape-2's landmark lists left to be written (fit_dispatch.h,
   // Shape2ListsLater): whether FitShape2 may leave them, and the entry

@@ -269,7 +269,7 @@ TEST(LabelShape2, NameInAClearedBoxBottomRight) {
   m.graph.Line(470, 340, 638, 340);  // something to clear
   ws.names.Name2 = "SHAPE2";
   m.graph.SetColor(13);
-  LabelShape2(ws);
+  LabelShape2(ws, ws.names.Name2);
   const Framebuffer& fb = m.graph.framebuffer();
   // Box from (479, 337) to (638, 348): the old line gone inside it.
   EXPECT_EQ(fb.At(470, 340), 5);

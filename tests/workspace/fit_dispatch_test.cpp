@@ -122,6 +122,33 @@ TEST(FitDispatch, FitShape2ReloadsFitsAndMeasures) {
   EXPECT_THROW(FitShape2(ws), RunError);
 }
 
+// The comparison of a named file: the value returned is what the Workspace
+// then holds, whatever Name2 held before; the listing is the caller's to print.
+TEST(FitDispatch, CompareShape2ReturnsWhatItLeaves) {
+  test::TestMachine m;
+  Workspace& ws = *m.ws;
+  LoadPair(ws);
+  ShapeFileBytes file = EncodeShapeFile(ws.shapes.UV, 3, ws.shapes.UA, 1);
+  std::ofstream("two", std::ios::binary).write(reinterpret_cast<const char*>(file.data()), file.size());
+  ws.names.Name2 = "other";
+  ws.command.CommandKey = 'j';
+  const std::optional<Shape2Compared> c = CompareShape2(ws, "two");
+  ASSERT_TRUE(c);
+  EXPECT_EQ(ws.names.Name2, "two");
+  EXPECT_EQ(c->fitted, &ws.shapes.FitUV);
+  EXPECT_EQ(c->count, 3);
+  EXPECT_EQ(c->metrics.rho, ws.fit.Scale);
+  EXPECT_EQ(c->metrics.avRelLength, ws.fit.AvRelLength);
+  EXPECT_NE(c->Listing().find("two"), std::string::npos);
+  EXPECT_EQ(m.Printed(), "");
+  PrintListing(ws, *c);
+  EXPECT_EQ(m.Printed(), std::string(c->Listing()));
+
+  std::ofstream("bad") << "x";
+  EXPECT_FALSE(CompareShape2(ws, "bad"));
+  EXPECT_EQ(ws.names.Name2, "two");  // the name last restored
+}
+
 TEST(FitDispatch, ResidualReportPrintsForJAndj) {
   test::TestMachine m;
   Workspace& ws = *m.ws;

@@ -170,10 +170,10 @@ TEST(FitsAhead, NotHandedOutForOtherInputs) {
     Compute(ws, fits);
     ws.names.Name2 = "s3";
     ASSERT_TRUE(ReadShapeFile(ws, ShapeSlot::kShape2, ws.names.Name2));
-    ASSERT_NE(fits.Find(ws), nullptr) << c.what;
+    ASSERT_NE(fits.Find(ws, ws.names.Name2), nullptr) << c.what;
     c.apply(ws);
     ASSERT_TRUE(ReadShapeFile(ws, ShapeSlot::kShape2, ws.names.Name2));
-    EXPECT_EQ(fits.Find(ws), nullptr) << c.what;
+    EXPECT_EQ(fits.Find(ws, ws.names.Name2), nullptr) << c.what;
   }
   // Within a pass that keeps shape-1 as it is, Find checks it at its first
   // call; the shape memo at every call.
@@ -184,17 +184,17 @@ TEST(FitsAhead, NotHandedOutForOtherInputs) {
     const FitsAhead::SameShapeOne pass(fits);
     ws.names.Name2 = "s3";
     c.apply(ws);
-    EXPECT_EQ(fits.Find(ws), nullptr) << c.what << ", in a pass";
+    EXPECT_EQ(fits.Find(ws, ws.names.Name2), nullptr) << c.what << ", in a pass";
   }
   Prepare(ws, 'j', FitType::kLeastSquares);
   FitsAhead fits;
   Compute(ws, fits);
   const FitsAhead::SameShapeOne pass(fits);
   ws.names.Name2 = "s3";
-  ASSERT_NE(fits.Find(ws), nullptr);
+  ASSERT_NE(fits.Find(ws, ws.names.Name2), nullptr);
   StoreShape(ws, ws.shapes.XY, ws.shapes.XA, ws.shapes.N, ws.shapes.NXA, "s2");
   ws.names.Name2 = "s2";
-  EXPECT_EQ(fits.Find(ws), nullptr) << "a file stored, in a pass";
+  EXPECT_EQ(fits.Find(ws, ws.names.Name2), nullptr) << "a file stored, in a pass";
 }
 
 // A kept file the printer has written to since is read again, as a restore
@@ -215,10 +215,10 @@ TEST(FitsAhead, NotHandedOutOnceThePrinterWroteToTheFile) {
   PrinterPort::Gathering gathering(m.printer);
   run.Ahead().Compute(ws, names, shapes, ws.session->Memo().Generation());
   ws.names.Name2 = names[0];
-  EXPECT_NE(run.Ahead().Find(ws), nullptr);
+  EXPECT_NE(run.Ahead().Find(ws, ws.names.Name2), nullptr);
   ws.listing.Write("x", TL_HERE);
   m.printer.Flush();
-  EXPECT_EQ(run.Ahead().Find(ws), nullptr);
+  EXPECT_EQ(run.Ahead().Find(ws, ws.names.Name2), nullptr);
   EXPECT_FALSE(FitShape2(ws));  // the file the printer wrote is no shape file now
 }
 
