@@ -213,18 +213,18 @@ class PassFits {
     if (loadedFrom_ != memo || loadedGeneration_ != generation) {
       for (size_t k = 0; k < names_.size(); ++k) shapes_[k] = memo->Load(names_[k]);
       if (memo->Generation() != generation) return;  // dropped meanwhile: fit as they come
-      const bool all = std::find(shapes_.begin(), shapes_.end(), nullptr) == shapes_.end();
+      const bool all = std::all_of(shapes_.begin(), shapes_.end(), [](KeptShape k) { return k.Named(); });
       loadedFrom_ = all ? memo : nullptr;
       loadedGeneration_ = generation;
     }
-    ahead_.Compute(ws_, names_, shapes_, generation);
+    ahead_.Compute(ws_, names_, shapes_);
   }
 
  private:
   Workspace& ws_;
   FitsAhead& ahead_;
   std::vector<std::string> names_;
-  std::vector<const ShapeFileContents*> shapes_;
+  std::vector<KeptShape> shapes_;
   // shapes_ holds every file, found in this memo at loadedGeneration_
   const ShapeFileMemo* loadedFrom_ = nullptr;
   uint64_t loadedGeneration_ = 0;
@@ -326,7 +326,7 @@ void ComparePass(Workspace& ws, Command cmd, PassFits& passFits) {
   passFits.Compute();
   // The comparisons below change nothing of shape-1, the command or the
   // fit mode.
-  const FitsAhead::SameShapeOne sameShapeOne(ws.session->Ahead());
+  const FitsAhead::SameShapeOne sameShapeOne(ws.session->Ahead(), ws);
   std::optional<Shape2ListsLater> listsLater;
   if (!ComparisonsReadShape2(cmd)) listsLater.emplace(ws);
   if (cmd == Command::kBootstrap) {

@@ -83,20 +83,35 @@ void WriteListsLeft(Workspace& ws, FitsAhead& ahead) {
   if (!later.entry) return;
   const FitsAhead::Entry& e = *later.entry;
   later.entry = nullptr;
-  TakeKeptLists(*e.shape, ws.shapes.UV, ws.shapes.UA);
-  TakeFittedLists(ws, e.result, e.shape->count1, e.shape->count2);
+  if (const ShapeFileContents* shape = ahead.ShapeOf(e)) {
+    TakeKeptLists(*shape, ws.shapes.UV, ws.shapes.UA);
+    TakeFittedLists(ws, e.result, shape->count1, shape->count2);
+    return;
+  }
+  // Dropped meanwhile (a fault a debug build has stopped at): read again
+  // and fitted by the Transform taken.
+  ShapeFileMemo& memo = ws.session->Memo();
+  const KeptShape again = memo.Load(e.name);
+  if (const ShapeFileContents* shape = memo.Current(again) ? memo.Use(again) : nullptr) {
+    TakeKeptLists(*shape, ws.shapes.UV, ws.shapes.UA);
+    ApplyTransform(e.result.fit.transform, ws.shapes.UV, shape->count1, ws.shapes.FitUV);
+    ApplyTransform(e.result.fit.transform, ws.shapes.UA, shape->count2, ws.shapes.FitUA);
+  }
 }
 
 // FitShape2 of a least-squares fit computed ahead and taken, its lists left
 // unwritten (Shape2ListsLater): all the rest as FitShape2 leaves it.
-bool TakeLeavingLists(Workspace& ws, FitsAhead& ahead, const FitsAhead::Entry& e) {
+bool TakeLeavingLists(Workspace& ws, FitsAhead& ahead, const FitsAhead::Found& found) {
   FitsAhead::ListsLater& later = ahead.Later();
+  const FitsAhead::Entry& e = *found.entry;
   if (!later.allowed || ws.fit.FitMode == FitType::kRobust || e.result.fit.problem != FitProblem::kNone) return false;
   // The lists written beyond the counts of a comparison stay as they were:
   // those left are written before a comparison of other counts.
-  if (later.entry && (later.entry->shape->count1 != e.shape->count1 || later.entry->shape->count2 != e.shape->count2))
-    WriteListsLeft(ws, ahead);
-  RestoreKeptCounts(ws, ShapeSlot::kShape2, *e.shape, e.name);
+  if (later.entry) {
+    const ShapeFileContents* left = ahead.ShapeOf(*later.entry);
+    if (!left || left->count1 != found.shape->count1 || left->count2 != found.shape->count2) WriteListsLeft(ws, ahead);
+  }
+  RestoreKeptCounts(ws, ShapeSlot::kShape2, *found.shape, e.name);
   ws.fit.transform = e.result.fit.transform;
   ws.fit.FitMode = FitType::kLeastSquares;
   later.entry = &e;
@@ -147,11 +162,12 @@ std::optional<Shape2Compared> CompareShape2(Workspace& ws, const std::string& na
   FitsAhead* fitsAhead = ws.session ? &ws.session->Ahead() : nullptr;
   // Lists left unwritten are written before anything kept may be dropped.
   if (fitsAhead && ws.session->Memo().KeepsPrinterFile()) WriteListsLeft(ws, *fitsAhead);
-  const FitsAhead::Entry* entry = fitsAhead ? fitsAhead->Find(ws, name2) : nullptr;
-  if (entry && TakeLeavingLists(ws, *fitsAhead, *entry))
+  const FitsAhead::Found found = fitsAhead ? fitsAhead->Find(ws, name2) : FitsAhead::Found{};
+  const FitsAhead::Entry* entry = found.entry;
+  if (entry && TakeLeavingLists(ws, *fitsAhead, found))
     return Shape2Compared{entry->result.metrics, nullptr, ws.shapes.N, entry->result.listing, {}};
   if (fitsAhead) WriteListsLeft(ws, *fitsAhead);
-  if (entry) RestoreKeptShape(ws, ShapeSlot::kShape2, *entry->shape, entry->name);
+  if (entry) RestoreKeptShape(ws, ShapeSlot::kShape2, *found.shape, entry->name);
   else if (!RestoreShape(ws, ShapeSlot::kShape2, name2)) return std::nullopt;
   const Comparison* ahead = entry ? &entry->result : nullptr;
   // A fit that is taken writes the fitted copies over all that the reset

@@ -17,6 +17,7 @@
 
 #include "fitting/comparison.h"
 #include "shapes/shape_codec.h"
+#include "workspace/shape_file.h"
 
 namespace tl {
 
@@ -24,34 +25,39 @@ struct Workspace;
 
 class FitsAhead {
  public:
-  // Fits every named shape (names[k] with contents shapes[k]) as FitShape2
-  // would with the Workspace as it is now (shape-1, Name1, CommandKey,
-  // FitMode). `generation` is that of the shape memo the contents come from.
+  // Fits every named shape (names[k], kept in the run's shape memo as
+  // kept[k]) as FitShape2 would with the Workspace as it is now (shape-1,
+  // Name1, CommandKey, FitMode). The Workspace's session holds the memo.
   // `threads`: those of the worker pool unless given (robust fits on 1: a
   // few at a time, as Find reaches them, as least-squares fits always are).
-  void Compute(const Workspace& ws, std::span<const std::string> names,
-               std::span<const ShapeFileContents* const> shapes, uint64_t generation,
+  void Compute(const Workspace& ws, std::span<const std::string> names, std::span<const KeptShape> kept,
                int threads = 0);
   struct Entry {
     std::string name;
-    const ShapeFileContents* shape = nullptr;  // kept in the shape memo
+    KeptShape kept;  // in the shape memo; not Named when it could not be read
     Comparison result;
-    // The own sums of shape's landmarks, made for the shape memo's contents
-    // at `summedGeneration` (a generation drops nothing, so the same
-    // contents): a shape-2 file's sums are the same at every pass.
+    // The own sums of the kept contents, made for `summed` (the same place
+    // and generation: the same contents): a shape-2 file's sums are the
+    // same at every pass.
     OwnSums sums;
-    const ShapeFileContents* summed = nullptr;
-    uint64_t summedGeneration = 0;
+    KeptShape summed;
     uint64_t computedIn = 0;  // the Compute whose result this is (0: none)
   };
-  // The entry of `name2`, about to be restored as shape-2: its
-  // contents are the shape memo's for the name (RestoreKeptShape takes them
-  // as RestoreShape would) and its result is FitShape2's for them; nullptr
+  // The entry of `name2`, about to be restored as shape-2, with its
+  // contents: the shape memo's for the name (RestoreKeptShape takes them as
+  // RestoreShape would) and its result is FitShape2's for them; nothing
   // unless the Workspace is as it was for Compute and the memo unchanged
   // (a printer write to a kept file drops the memo first, as a restore
   // would).
-  const Entry* Find(const Workspace& ws, const std::string& name2);
+  struct Found {
+    const Entry* entry = nullptr;
+    const ShapeFileContents* shape = nullptr;
+  };
+  Found Find(const Workspace& ws, const std::string& name2);
   void Clear();
+  // The contents of an entry of the last Compute, through the memo: a stale
+  // one asserts in a debug build and is nullptr in a release build.
+  const ShapeFileContents* ShapeOf(const Entry& e) const { return memo_ ? memo_->Use(e.kept) : nullptr; }
   // Shape-2's landmark lists left to be written (fit_dispatch.h,
   // Shape2ListsLater): whether FitShape2 may leave them, and the entry
   // whose lists stand to be written.
@@ -64,16 +70,21 @@ class FitsAhead {
   // the command and the fit mode as they were for Compute (the comparisons
   // of one batch pass, whose steps change none of them): Find checks them
   // at its first call, not at every one. The shape memo is checked always.
+  // A debug build checks the promise as the pass ends.
   class SameShapeOne {
    public:
-    explicit SameShapeOne(FitsAhead& ahead) : ahead_(ahead) { ahead_.sameShapeOne_ = true; }
-    ~SameShapeOne() { ahead_.sameShapeOne_ = false; }
+    SameShapeOne(FitsAhead& ahead, const Workspace& ws) : ahead_(ahead), ws_(ws) { ahead_.sameShapeOne_ = true; }
+    ~SameShapeOne();
     SameShapeOne(const SameShapeOne&) = delete;
     SameShapeOne& operator=(const SameShapeOne&) = delete;
 
    private:
     FitsAhead& ahead_;
+    const Workspace& ws_;
   };
+  // Whether the Workspace's shape-1, Name1, command and fit mode are those
+  // of the last Compute.
+  bool SameInputs(const Workspace& ws) const;
   // The buffer the run's own residual reports make their listings in.
   std::string& ListingBuffer() { return listingBuffer_; }
 
@@ -82,7 +93,7 @@ class FitsAhead {
   void Fit(size_t begin, size_t end, int threads);
   // Fits the entries (at most a piece of them), their own sums made, by
   // least squares.
-  void FitByLeastSquares(std::span<Entry* const> entries);
+  void FitByLeastSquares(std::span<Entry* const> entries, std::span<const ShapeFileContents* const> kept);
 
   bool valid_ = false;
   uint64_t computeNumber_ = 0;  // counts the Computes
@@ -93,6 +104,7 @@ class FitsAhead {
   char command_ = 0;
   bool robust_ = false;
   uint64_t generation_ = 0;
+  const ShapeFileMemo* memo_ = nullptr;  // of the last Compute
   std::vector<Entry> entries_;
   std::unordered_map<std::string, int> index_;  // name -> entry, rebuilt when the names change
   size_t cursor_ = 0;  // the entry after the last one found: runs take them in order

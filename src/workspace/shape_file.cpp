@@ -1,6 +1,7 @@
 #include "workspace/shape_file.h"
 
 #include <algorithm>
+#include <cassert>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -189,29 +190,32 @@ constexpr size_t kMemoLimit = 4096;  // far beyond the 600 files of a list
 
 void ShapeFileMemo::Drop() {
   keepsPrinterFile_ = false;
-  if (kept_.empty()) return;
-  kept_.clear();
+  if (index_.empty() && slots_.empty()) return;
+  index_.clear();
+  slots_.clear();
   ++generation_;
 }
 
 void ShapeFileMemo::DropFilesOf(std::span<const std::string> names) {
   for (const std::string& name : names) {
-    if (kept_.empty()) return;
+    if (index_.empty()) return;
     FileIdentity file;
     std::string newEntry;
     if (!StoreTargetNow(name, &file, &newEntry)) return Drop();
-    for (auto it = kept_.begin(); it != kept_.end();) {
+    for (auto it = index_.begin(); it != index_.end();) {
       auto next = std::next(it);
+      const FileIdentity& kept = slots_[it->second].file;
       const bool replaced = !newEntry.empty() ? NameMayReach(DiskName(it->first), newEntry)
-                                              : it->second.file == file || it->second.file == FileIdentity{};
+                                              : kept == file || kept == FileIdentity{};
       if (replaced) Erase(it);
       it = next;
     }
   }
 }
 
-void ShapeFileMemo::Erase(std::unordered_map<std::string, Kept>::iterator it) {
-  kept_.erase(it);
+void ShapeFileMemo::Erase(std::unordered_map<std::string, uint32_t>::iterator it) {
+  slots_[it->second] = Kept{};
+  index_.erase(it);
   ++generation_;
 }
 
@@ -221,37 +225,50 @@ void ShapeFileMemo::DropIfWritten() {
 
 const ShapeFileContents* ShapeFileMemo::Find(const std::string& name) {
   DropIfWritten();
-  auto it = kept_.find(name);
-  return it == kept_.end() ? nullptr : &it->second.contents;
+  auto it = index_.find(name);
+  return it == index_.end() ? nullptr : &slots_[it->second].contents;
 }
 
-const ShapeFileContents* ShapeFileMemo::Load(const std::string& name) {
-  if (const ShapeFileContents* kept = Find(name)) return kept;
-  FileIdentity file;
-  std::vector<uint8_t> bytes;
-  bool notOrdinary = false;
-  try {
-    bytes = ReadFileBytes(DiskName(name), kReadLimit, TL_HERE, &file, &notOrdinary);
-  } catch (const RunError&) {
-    return nullptr;
+const ShapeFileContents* ShapeFileMemo::Use(KeptShape kept) const {
+  assert(Current(kept) && "a kept shape used after the memo dropped it");
+  return Current(kept) ? &slots_[kept.index].contents : nullptr;
+}
+
+KeptShape ShapeFileMemo::Load(const std::string& name) {
+  DropIfWritten();
+  auto it = index_.find(name);
+  if (it == index_.end()) {
+    FileIdentity file;
+    std::vector<uint8_t> bytes;
+    bool notOrdinary = false;
+    try {
+      bytes = ReadFileBytes(DiskName(name), kReadLimit, TL_HERE, &file, &notOrdinary);
+    } catch (const RunError&) {
+      return {};
+    }
+    if (notOrdinary) return {};
+    ShapeFileContents contents;
+    if (DecodeShapeFile(bytes, contents) != ShapeFileProblem::kNone) return {};
+    Keep(name, contents, file);
+    it = index_.find(name);
+    if (it == index_.end()) return {};
   }
-  if (notOrdinary) return nullptr;
-  ShapeFileContents contents;
-  if (DecodeShapeFile(bytes, contents) != ShapeFileProblem::kNone) return nullptr;
-  Keep(name, contents, file);
-  return Find(name);
+  return {it->second, generation_};
 }
 
 void ShapeFileMemo::Keep(const std::string& name, const ShapeFileContents& contents,
                          const FileIdentity& file) {
   DropIfWritten();
-  if (kept_.size() >= kMemoLimit) Drop();
+  if (slots_.size() >= kMemoLimit) Drop();
   const FileIdentity* printed = printer_.File();
   if (printed && *printed == file && !keepsPrinterFile_) {
     keepsPrinterFile_ = true;
     printerWrites_ = printer_.Writes();
   }
-  kept_.insert_or_assign(name, Kept{contents, file});
+  // Kept again under a name kept already: what was handed out for it goes.
+  if (auto it = index_.find(name); it != index_.end()) Erase(it);
+  index_.emplace(name, static_cast<uint32_t>(slots_.size()));
+  slots_.push_back(Kept{contents, file});
 }
 
 }  // namespace tl

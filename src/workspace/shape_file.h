@@ -3,6 +3,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <optional>
 #include <span>
 #include <string>
@@ -69,6 +70,17 @@ void TakeKeptLists(const ShapeFileContents& kept, PointSet& first, PointSet& sec
 // programs during the run may not be seen before the next run. Files that
 // are refused or cannot be read are never kept, so their message or error
 // comes again each time.
+// A kept file as the memo hands it out: its place there and the memo's
+// generation then. It stands for those contents while the generation is the
+// same (nothing has been dropped since).
+struct KeptShape {
+  static constexpr uint32_t kNone = UINT32_MAX;
+  uint32_t index = kNone;
+  uint64_t generation = 0;
+  bool Named() const { return index != kNone; }
+  bool operator==(const KeptShape&) const = default;
+};
+
 class ShapeFileMemo {
  public:
   explicit ShapeFileMemo(const PrinterPort& printer) : printer_(printer) {}
@@ -77,10 +89,16 @@ class ShapeFileMemo {
 
   // The kept contents of the file `name`, or nullptr.
   const ShapeFileContents* Find(const std::string& name);
-  // The contents of the file `name`, read now when not kept; nullptr when it
+  // The file `name`, read now when not kept; none (not Named) when it
   // cannot be read or is no shape file (nothing is said or thrown: the
   // caller's RestoreShape says it in its turn).
-  const ShapeFileContents* Load(const std::string& name);
+  KeptShape Load(const std::string& name);
+  // Whether `kept` still stands for what was handed out.
+  bool Current(KeptShape kept) const { return kept.Named() && kept.generation == generation_; }
+  // The contents `kept` stands for. The caller has checked that it is
+  // current (a stale one is a fault: an assertion in a debug build; in a
+  // release build nullptr, and the caller reads the file again).
+  const ShapeFileContents* Use(KeptShape kept) const;
   void Keep(const std::string& name, const ShapeFileContents& contents, const FileIdentity& file);
   // Moves whenever kept contents are dropped: pointers handed out before
   // are then no longer valid.
@@ -105,9 +123,13 @@ class ShapeFileMemo {
     ShapeFileContents contents;
     FileIdentity file;  // as read; all zero when it could not be told
   };
-  void Erase(std::unordered_map<std::string, Kept>::iterator it);
+  void Erase(std::unordered_map<std::string, uint32_t>::iterator it);
 
-  std::unordered_map<std::string, Kept> kept_;
+  // The kept files in the order kept (a deque: what is handed out stays in
+  // place as more are kept), and the index of each name. A dropped file's
+  // place stays empty until everything is dropped.
+  std::deque<Kept> slots_;
+  std::unordered_map<std::string, uint32_t> index_;
   const PrinterPort& printer_;
   bool keepsPrinterFile_ = false;
   uint64_t printerWrites_ = 0;  // the printer's writes when its file was kept

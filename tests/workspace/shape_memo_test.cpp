@@ -132,7 +132,7 @@ TEST(ShapeFileMemo, RefusedAndMissingFilesAreReadEachTime) {
       EXPECT_EQ(e.code, kFileNotFound);
     }
   }
-  EXPECT_EQ(ws.session->Memo().Load("gone"), nullptr);  // and says nothing
+  EXPECT_FALSE(ws.session->Memo().Load("gone").Named());  // and says nothing
 }
 
 TEST(ShapeFileMemo, SharedCountReadsBypassIt) {
@@ -142,6 +142,33 @@ TEST(ShapeFileMemo, SharedCountReadsBypassIt) {
   BatchSession run(ws, 0);
   ASSERT_TRUE(RestoreShape(ws, ShapeSlot::kComponents, "v.svd"));
   EXPECT_EQ(ws.session->Memo().Find("v.svd"), nullptr);
+}
+
+// What the memo hands out stands for its contents until it drops anything;
+// a release build answers a stale one with nothing.
+TEST(ShapeFileMemo, AKeptShapeIsCurrentUntilADrop) {
+  test::TestMachine m;
+  Workspace& ws = *m.ws;
+  Write("a", ShapeBytes(10));
+  Write("b", ShapeBytes(20));
+  BatchSession run(ws, 0);
+  ShapeFileMemo& memo = ws.session->Memo();
+  const KeptShape a = memo.Load("a");
+  const KeptShape b = memo.Load("b");
+  ASSERT_TRUE(memo.Current(a) && memo.Current(b));
+  EXPECT_EQ(memo.Use(a)->first.X[1], 11);
+  EXPECT_EQ(memo.Use(b)->first.X[1], 21);
+  EXPECT_EQ(memo.Load("a"), a);  // the same place while nothing is dropped
+  const std::string names[] = {"b"};
+  memo.DropFilesOf(names);
+  EXPECT_FALSE(memo.Current(a));
+  EXPECT_FALSE(memo.Current(b));
+#ifdef NDEBUG
+  EXPECT_EQ(memo.Use(a), nullptr);
+#endif
+  const KeptShape again = memo.Load("a");
+  ASSERT_TRUE(memo.Current(again));
+  EXPECT_EQ(memo.Use(again)->first.X[1], 11);
 }
 
 }  // namespace
