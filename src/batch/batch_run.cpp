@@ -50,14 +50,27 @@ bool BatchPassSkipped(const Workspace& ws) {
   return RunCommand(ws) == Command::kGroupPlot && !c.batchDots && !c.batchAxes && !c.batchEllipse;
 }
 
-long PlannedComparisons(const Workspace& ws) {
-  const BatchCursor& c = ws.cursor;
+// What a run is, read once as it starts: the command, its traits, and
+// whether its whole-batch pass compares nothing.
+struct RunKind {
+  Command cmd;
+  CommandTraits traits;
+  bool passSkipped;
+};
+
+RunKind KindOf(const Workspace& ws) {
   const Command cmd = RunCommand(ws);
+  return {cmd, TraitsOf(cmd), BatchPassSkipped(ws)};
+}
+
+long PlannedComparisons(const Workspace& ws, const RunKind& run) {
+  const BatchCursor& c = ws.cursor;
+  const Command cmd = run.cmd;
   if (cmd == Command::kDiscriminant) return 0;
   long passes = c.rangeType == 3 ? std::min(RangeCount(c.range1), 2) : RangeCount(c.range1);
   long perPass = cmd == Command::kBootstrap ? (RangeCount(c.range2) > 0 ? kBootstrapDraws : 0)
                                             : RangeCount(c.range2);
-  if (BatchPassSkipped(ws)) perPass = 0;
+  if (run.passSkipped) perPass = 0;
   if (cmd == Command::kGroupPlot && ws.command.GroupPlot) {
     int groups = std::max<int>(ws.groups.groupCount, 1);
     for (int g = 1; g <= groups && g <= kMaxGroups; ++g) {
@@ -251,12 +264,12 @@ bool RestoreShape1(Workspace& ws, int listNumber) {
 // The step for the shape-2 list number i (a bootstrap draw for O). A file
 // that is refused or not named is skipped: nothing is printed, written or
 // accumulated for it.
-void ComparePair(Workspace& ws, int i) {
+void ComparePair(Workspace& ws, const RunKind& run, int i) {
   BatchCursor& c = ws.cursor;
-  const Command cmd = RunCommand(ws);
+  const Command cmd = run.cmd;
   c.innerIndex = static_cast<uint16_t>(i);
-  if (TraitsOf(cmd).prints && i == c.range2.first) PrintBatchHeader(ws);
-  if (BatchPassSkipped(ws)) return;
+  if (run.traits.prints && i == c.range2.first) PrintBatchHeader(ws);
+  if (run.passSkipped) return;
   int listNumber = i;
   if (cmd == Command::kBootstrap) {
     std::uniform_int_distribution<int> draw(c.bootstrapBase, c.bootstrapBase + c.bootstrapSpan - 1);
@@ -268,7 +281,7 @@ void ComparePair(Workspace& ws, int i) {
   const std::optional<Shape2Compared> compared = CompareNamed(ws, listNumber, name);
   if (!compared) return;
   if (cmd == Command::kPairText) WritePairLine(ws, c.outerIndex, i, 1.0, 1.0, Fitted(*compared), compared->count);
-  if (TraitsOf(cmd).storesResults) {
+  if (run.traits.storesResults) {
     Accumulate(ws, *compared);
     if (c.batchDots) PlotPointSet(ws, compared->count, 13, Fitted(*compared));
     StoreResults(ws.batch, i, compared->metrics);
@@ -288,10 +301,11 @@ int BeginOuter(Workspace& ws, int outer) {
 
 // The steps of one pass, shape-1 restored: the plot page and the sums, the
 // comparisons, the finishing steps of the command.
-void BeginPass(Workspace& ws, Command cmd) {
+void BeginPass(Workspace& ws, const RunKind& run) {
   Graph& gr = ws.pc.graph;
   BatchCursor& c = ws.cursor;
-  if (TraitsOf(cmd).accumulates) {
+  const Command cmd = run.cmd;
+  if (run.traits.accumulates) {
     ResetBatchSums(ws);
     OpenPlotPage(ws);
     if (c.autoCenter) CentreOnShape1(ws);
@@ -313,38 +327,39 @@ void BeginPass(Workspace& ws, Command cmd) {
 
 // Whether the steps of a comparison after its fit read shape-2's landmarks:
 // all do (they accumulate, draw or write them) but the printed table's.
-bool ComparisonsReadShape2(Command cmd) {
-  const CommandTraits t = TraitsOf(cmd);
+bool ComparisonsReadShape2(const CommandTraits& t) {
   return t.accumulates || t.storesResults || t.writesText;
 }
 
 // The comparisons of a pass: range-2 in order, or the bootstrap draws; a
 // discrimination compares in its own pass.
-void ComparePass(Workspace& ws, Command cmd, PassFits& passFits) {
+void ComparePass(Workspace& ws, const RunKind& run, PassFits& passFits) {
   BatchCursor& c = ws.cursor;
+  const Command cmd = run.cmd;
   if (cmd == Command::kDiscriminant) return;
   passFits.Compute();
   // The comparisons below change nothing of shape-1, the command or the
   // fit mode.
   const FitsAhead::SameShapeOne sameShapeOne(ws.session->Ahead(), ws);
   std::optional<Shape2ListsLater> listsLater;
-  if (!ComparisonsReadShape2(cmd)) listsLater.emplace(ws);
+  if (!ComparisonsReadShape2(run.traits)) listsLater.emplace(ws);
   if (cmd == Command::kBootstrap) {
     if (c.bootstrapSpan == 0) return;
-    for (int i = 1; i <= kBootstrapDraws; ++i) ComparePair(ws, i);
+    for (int i = 1; i <= kBootstrapDraws; ++i) ComparePair(ws, run, i);
     return;
   }
-  for (int i = c.range2.first; i <= c.range2.last; ++i) ComparePair(ws, i);
+  for (int i = c.range2.first; i <= c.range2.last; ++i) ComparePair(ws, run, i);
 }
 
 // The statistics of the pass, the average files, the whole-batch figures
 // and caption, then the group or discriminant pass.
-void FinishAverages(Workspace& ws, Command cmd, int outer) {
+void FinishAverages(Workspace& ws, const RunKind& run, int outer) {
   BatchCursor& c = ws.cursor;
+  const Command cmd = run.cmd;
   if (!(ws.sums.batchCount > 1 || ws.command.GroupPlot)) return;
   if (ws.sums.batchCount > 1 && cmd != Command::kDiscriminant) {
     const BatchStatistics stats = Finish(ws);
-    if (TraitsOf(cmd).writesAverageFiles) WriteAverageFiles(ws, stats);
+    if (run.traits.writesAverageFiles) WriteAverageFiles(ws, stats);
     if (cmd == Command::kGroupPlot) {
       if (c.batchAxes) DrawPrincipalAxes(ws, stats);
       if (c.batchEllipse) DrawEllipses(ws, stats, 14);
@@ -360,12 +375,12 @@ void FinishAverages(Workspace& ws, Command cmd, int outer) {
   }
 }
 
-void RunPass(Workspace& ws, Command cmd, PassFits& passFits, int outer) {
-  const CommandTraits traits = TraitsOf(cmd);
-  BeginPass(ws, cmd);
-  ComparePass(ws, cmd, passFits);
+void RunPass(Workspace& ws, const RunKind& run, PassFits& passFits, int outer) {
+  const CommandTraits& traits = run.traits;
+  BeginPass(ws, run);
+  ComparePass(ws, run, passFits);
   if (traits.averages) {
-    FinishAverages(ws, cmd, outer);
+    FinishAverages(ws, run, outer);
     ws.pc.graph.SetColor(ws.pens.PenCircle);
     DrawCaption(ws);
   }
@@ -392,7 +407,7 @@ void PlotScores(Workspace& ws, Command cmd) {
 // The end of a run: the printer file written out, the closing chirp, the
 // pairs the pair keys step over; a run with a text output closes it and
 // shows the stats screen (from text mode after a matrix).
-void FinishRun(Workspace& ws, Command cmd) {
+void FinishRun(Workspace& ws, const RunKind& run) {
   Console& con = ws.pc.console;
   BatchCursor& c = ws.cursor;
   ws.pc.printer.WriteOut();
@@ -400,9 +415,9 @@ void FinishRun(Workspace& ws, Command cmd) {
   FallingChirp(ws);
   c.pairCount = static_cast<uint16_t>(RangeCount(c.range2));
   c.pairOffset = static_cast<uint16_t>(std::max(c.pairCount - 1, 0));
-  if (!TraitsOf(cmd).writesText) return;
+  if (!run.traits.writesText) return;
   CloseTextOutput(ws);
-  if (TraitsOf(cmd).writesMatrix) {
+  if (run.traits.writesMatrix) {
     RestoreCrtMode(ws);
     ws.command.GraphShown = false;
   }
@@ -416,15 +431,16 @@ void FinishRun(Workspace& ws, Command cmd) {
 void RunBatch(Workspace& ws) {
   BatchCursor& c = ws.cursor;
   BatchTable& t = ws.batch;
-  const Command cmd = RunCommand(ws);
-  const CommandTraits traits = TraitsOf(cmd);
+  const RunKind run = KindOf(ws);
+  const Command cmd = run.cmd;
+  const CommandTraits& traits = run.traits;
   c.pairCount = 0;
   if (!RangesUsable(ws)) return;
 
   // The table rows go to the printer file in large pieces, not one write
   // each; they are written out at the end of the run and at every wait.
   PrinterPort::Gathering gathering(ws.pc.printer);
-  BatchSession session(ws, PlannedComparisons(ws));  // the files of the run are read once
+  BatchSession session(ws, PlannedComparisons(ws, run));  // the files of the run are read once
   PassFits passFits(ws);
 
   BeginBatchRun(ws);
@@ -441,12 +457,12 @@ void RunBatch(Workspace& ws) {
       for (int i = c.range2.first; i <= c.range2.last; ++i) t.StoreMetrics(i, 0, 0);
 
     ws.names.Name1 = t.fnam[shape1Number];
-    if (RestoreShape1(ws, shape1Number)) RunPass(ws, cmd, passFits, outer);
+    if (RestoreShape1(ws, shape1Number)) RunPass(ws, run, passFits, outer);
     if (traits.writesMatrix) WriteMatrixLine(ws, cmd == Command::kRmsMatrix ? 1 : 0);
     if (traits.plotsScores && outer == c.range1.last) PlotScores(ws, cmd);
     if (c.rangeType == 3 && outer == c.range1.first) KeepFirstModel(ws);
   }
-  FinishRun(ws, cmd);
+  FinishRun(ws, run);
 }
 
 void ReplotDefault(Workspace& ws) {
