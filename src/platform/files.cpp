@@ -65,12 +65,13 @@ std::string_view TrimBlanks(std::string_view s) {
 
 // The entry of `dir` ("" for the current directory) named like `name`
 // without regard to case; the first in byte order when several are.
-std::optional<std::string> FindIgnoringCase(const std::string& dir, std::string_view name) {
+std::optional<std::string> FindIgnoringCase(const std::string& dir, std::string_view name,
+                                            OneListingPerFolder* listing) {
   std::optional<std::string> best;
   auto consider = [&](std::string_view n) {
     if (SameIgnoringCase(n, name) && (!best || n < *best)) best = std::string(n);
   };
-  if (OneListingPerFolder* listing = OneListingPerFolder::Active()) {
+  if (listing) {
     for (const std::string& n : listing->EntriesOf(dir)) consider(n);
     return best;
   }
@@ -80,8 +81,6 @@ std::optional<std::string> FindIgnoringCase(const std::string& dir, std::string_
   ::closedir(d);
   return best;
 }
-
-thread_local OneListingPerFolder* activeListing = nullptr;
 
 std::string DirectoryPart(std::string_view path) {
   size_t slash = path.find_last_of('/');
@@ -97,7 +96,7 @@ std::string Join(const std::string& dir, std::string_view name) {
 }
 
 // Resolves each component without regard to case where the exact one is missing.
-std::string ResolveComponents(std::string_view path) {
+std::string ResolveComponents(std::string_view path, OneListingPerFolder* listing) {
   std::string out;
   size_t i = 0;
   if (!path.empty() && path[0] == '/') {
@@ -116,7 +115,7 @@ std::string ResolveComponents(std::string_view path) {
       out = exact;
       continue;
     }
-    if (auto found = FindIgnoringCase(out, comp)) {
+    if (auto found = FindIgnoringCase(out, comp, listing)) {
       out = Join(out, *found);
     } else {
       out = exact;
@@ -177,10 +176,10 @@ int CreateTemp(const std::string& target, std::string* temp) {
 // in a separator) and with 5 for what must not be replaced: a read-only
 // file (owner write bit clear, the nearest thing to DOS's read-only
 // attribute, for root as for anyone), a directory, device, pipe or socket.
-std::string StoreTarget(std::string_view dosName, Location where) {
+std::string StoreTarget(std::string_view dosName, Location where, OneListingPerFolder* listing) {
   std::string path = FromDos(dosName);
   if (TrimBlanks(path).empty() || path.back() == '/') Fail(kPathNotFound, where, dosName);
-  std::string target = ResolveDosPath(dosName);
+  std::string target = ResolveDosPath(dosName, listing);
   for (int hops = 0;; ++hops) {
     struct stat st;
     if (::lstat(target.c_str(), &st) != 0) return target;  // a new file
@@ -236,18 +235,15 @@ uint16_t DosCodeForErrno(int err, std::string_view path) {
   }
 }
 
-std::string ResolveDosPath(std::string_view dosName) {
+std::string ResolveDosPath(std::string_view dosName, OneListingPerFolder* listing) {
   std::string path = FromDos(dosName);
   if (path.empty() || Exists(path)) return path;
   std::string trimmed = DropBlanksBeforeExtension(std::string(TrimBlanks(path)));
   if (trimmed.empty()) return path;
   if (Exists(trimmed)) return trimmed;
-  return ResolveComponents(trimmed);
+  return ResolveComponents(trimmed, listing);
 }
 
-OneListingPerFolder::OneListingPerFolder() : outer_(activeListing) { activeListing = this; }
-OneListingPerFolder::~OneListingPerFolder() { activeListing = outer_; }
-OneListingPerFolder* OneListingPerFolder::Active() { return activeListing; }
 
 const std::vector<std::string>& OneListingPerFolder::EntriesOf(const std::string& dir) {
   for (const auto& [name, entries] : folders_)
@@ -261,10 +257,11 @@ const std::vector<std::string>& OneListingPerFolder::EntriesOf(const std::string
   return folders_.back().second;
 }
 
-bool StoreTargetNow(std::string_view dosName, FileIdentity* identity, std::string* newEntry) {
+bool StoreTargetNow(std::string_view dosName, FileIdentity* identity, std::string* newEntry,
+                    OneListingPerFolder* listing) {
   *identity = {};
   newEntry->clear();
-  const std::string path = ResolveDosPath(dosName);
+  const std::string path = ResolveDosPath(dosName, listing);
   struct stat st;
   if (::stat(path.c_str(), &st) == 0) {
     *identity = {static_cast<uint64_t>(st.st_dev), static_cast<uint64_t>(st.st_ino)};
@@ -361,7 +358,7 @@ void CommitTemp(int fd, bool written, const std::string& temp, const std::string
 
 }  // namespace
 
-void WriteFilesAtomically(std::span<const FileToWrite> files, Location where) {
+void WriteFilesAtomically(std::span<const FileToWrite> files, Location where, OneListingPerFolder* listing) {
   struct Temp {
     int fd;
     std::string path, target;
@@ -373,7 +370,7 @@ void WriteFilesAtomically(std::span<const FileToWrite> files, Location where) {
   for (const FileToWrite& f : files) {
     std::string target;
     try {
-      target = StoreTarget(f.dosName, where);
+      target = StoreTarget(f.dosName, where, listing);
     } catch (const RunError&) {
       dropAll();
       throw;
@@ -435,7 +432,7 @@ void TextOutputFile::Discard() {
 
 void TextOutputFile::Create(std::string_view dosName, Location where) {
   Discard();
-  std::string target = StoreTarget(dosName, where);
+  std::string target = StoreTarget(dosName, where, nullptr);
   int fd = CreateTemp(target, &temp_);
   if (fd < 0) Fail(CodeForTarget(errno, target), where, dosName);
   fd_ = fd;

@@ -41,9 +41,9 @@ void StoreShapesTogether(Workspace& ws, std::span<const ShapeToStore> shapes) {
   }
   for (size_t i = 0; i < shapes.size(); ++i) files.push_back({diskNames[i], images[i]});
   {
-    const OneListingPerFolder oneListing;  // what the store replaces and where it writes, as at one moment
-    if (ws.session) ws.session->Memo().DropFilesOf(diskNames);  // before their identities change
-    WriteFilesAtomically(files, TL_HERE);
+    OneListingPerFolder oneListing;  // what the store replaces and where it writes, as at one moment
+    if (ws.session) ws.session->Memo().DropFilesOf(diskNames, &oneListing);  // before their identities change
+    WriteFilesAtomically(files, TL_HERE, &oneListing);
   }
   // A plot may hide the console: the notice says which files were replaced.
   std::string stored;
@@ -196,12 +196,12 @@ void ShapeFileMemo::Drop() {
   ++generation_;
 }
 
-void ShapeFileMemo::DropFilesOf(std::span<const std::string> names) {
+void ShapeFileMemo::DropFilesOf(std::span<const std::string> names, OneListingPerFolder* listing) {
   for (const std::string& name : names) {
     if (index_.empty()) return;
     FileIdentity file;
     std::string newEntry;
-    if (!StoreTargetNow(name, &file, &newEntry)) return Drop();
+    if (!StoreTargetNow(name, &file, &newEntry, listing)) return Drop();
     for (auto it = index_.begin(); it != index_.end();) {
       auto next = std::next(it);
       const FileIdentity& kept = slots_[it->second].file;

@@ -111,7 +111,7 @@ class ShapeFileMemo {
   // case goes too. A name that names no file yet drops the kept names it
   // may come to stand for (NameMayReach); when an identity cannot be told,
   // everything is dropped.
-  void DropFilesOf(std::span<const std::string> names);
+  void DropFilesOf(std::span<const std::string> names, OneListingPerFolder* listing = nullptr);
   // Drops everything kept if the printer has written to a kept file since
   // it was read (Find, Load and Keep do so first).
   void DropIfWritten();
