@@ -129,16 +129,12 @@ void StoreResults(BatchTable& t, int i, const ResidualMetrics& m) {
   t.StoreMetrics(i, m.avRelLength, m.rmsRelLength);
 }
 
-// Shape-2's fitted landmarks: those of a comparison whose later steps read
-// them, which are always written.
-const PointSet& Fitted(const Shape2Compared& c) {
-  assert(c.fitted);
-  return *c.fitted;
-}
-
+// The steps below take shape-2's fitted landmarks from comparisons whose
+// later steps read them: those always carry them.
 void Accumulate(Workspace& ws, const Shape2Compared& c) {
   const ResidualMetrics& m = c.metrics;
-  AccumulateShape(ws.sums, Fitted(c), c.count, ws.shapes.XY, m.avRelLength, m.rmsRelLength, m.rho);
+  assert(c.fitted);
+  AccumulateShape(ws.sums, *c.fitted, c.count, ws.shapes.XY, m.avRelLength, m.rmsRelLength, m.rho);
 }
 
 BatchStatistics Finish(const Workspace& ws) { return FinishStatistics(ws.sums, ws.shapes.N, ws.shapes.XY); }
@@ -180,7 +176,7 @@ void GroupPass(Workspace& ws) {
       const std::optional<Shape2Compared> compared = CompareNamed(ws, i, name);
       if (!compared) continue;
       Accumulate(ws, *compared);
-      if (sw && sw->dot) PlotPointSet(ws, compared->count, 13, Fitted(*compared));
+      if (sw && sw->dot) PlotPointSet(ws, compared->count, 13, *compared->fitted);
       StoreResults(ws.batch, i, compared->metrics);
       ws.batch.Score(c.currentGroup, i) = ws.batch.metrics.first[i];
       ws.batch.fileGroup[i] = static_cast<uint8_t>(c.currentGroup);
@@ -245,7 +241,8 @@ class PassFits {
 
 // The scores of the fitted shape-2 on the two component vectors.
 void StoreSvdScores(Workspace& ws, int i, const Shape2Compared& c) {
-  const PointSet& fitted = Fitted(c);
+  assert(c.fitted);
+  const PointSet& fitted = *c.fitted;
   double s1 = 0, s2 = 0;
   for (int k = 1; k <= c.count; ++k) {
     s1 += fitted.X[k] * ws.Svd1.X[k] + fitted.Y[k] * ws.Svd1.Y[k];
@@ -280,10 +277,11 @@ void ComparePair(Workspace& ws, const RunKind& run, int i) {
   if (cmd != Command::kPairText) LabelShape2(ws, name);
   const std::optional<Shape2Compared> compared = CompareNamed(ws, listNumber, name);
   if (!compared) return;
-  if (cmd == Command::kPairText) WritePairLine(ws, c.outerIndex, i, 1.0, 1.0, Fitted(*compared), compared->count);
+  const PointSet* fitted = compared->fitted;
+  if (cmd == Command::kPairText) WritePairLine(ws, c.outerIndex, i, 1.0, 1.0, *fitted, compared->count);
   if (run.traits.storesResults) {
     Accumulate(ws, *compared);
-    if (c.batchDots) PlotPointSet(ws, compared->count, 13, Fitted(*compared));
+    if (c.batchDots) PlotPointSet(ws, compared->count, 13, *fitted);
     StoreResults(ws.batch, i, compared->metrics);
   }
   if (cmd == Command::kSvdScores && i <= kMaxListFiles) StoreSvdScores(ws, i, *compared);
