@@ -73,13 +73,14 @@ KeyResult PairKey(Workspace& ws, int scan) {
   c.pairOffset = static_cast<uint16_t>(StepPairOffset(c.pairOffset, count, scan));
   c.innerIndex = static_cast<uint16_t>(c.range2.first + c.pairOffset);
   if (c.innerIndex > ws.list.listLength) return KeyResult::kDone;
-  ws.names.Name2 = ws.batch.fnam[c.innerIndex];
-  if (ws.names.Name2.empty()) {
+  const std::string& name = ws.batch.fnam[c.innerIndex];
+  ws.names.Name2 = name;
+  if (name.empty()) {
     ws.pc.console.WriteLine("List number " + std::to_string(c.innerIndex) +
                             " names no file: it cannot be read.");
     return KeyResult::kDone;
   }
-  FitShape2(ws);
+  if (const std::optional<Shape2Compared> compared = CompareShape2(ws, name)) PrintListing(ws, *compared);
   return KeyResult::kReplot;
 }
 

@@ -253,9 +253,12 @@ void StoreSvdScores(Workspace& ws, int i, const Shape2Compared& c) {
   ws.batch.StoreSvdScores(i, s1, s2);
 }
 
-// Restores shape-1 of the pass; false when its file is skipped.
-bool RestoreShape1(Workspace& ws, int listNumber) {
-  return Named(ws, listNumber, ws.names.Name1) && RestoreShape(ws, ShapeSlot::kShape1, ws.names.Name1);
+// Restores shape-1 of the pass, list number `listNumber`, the file `name`;
+// false when its file is skipped. The Workspace names it as shape-1 from
+// the start (a blank name too).
+bool RestoreShape1(Workspace& ws, int listNumber, const std::string& name) {
+  ws.names.Name1 = name;
+  return Named(ws, listNumber, name) && RestoreShape(ws, ShapeSlot::kShape1, name);
 }
 
 // The step for the shape-2 list number i (a bootstrap draw for O). A file
@@ -454,8 +457,7 @@ void RunBatch(Workspace& ws) {
     if (traits.writesMatrix)
       for (int i = c.range2.first; i <= c.range2.last; ++i) t.StoreMetrics(i, 0, 0);
 
-    ws.names.Name1 = t.fnam[shape1Number];
-    if (RestoreShape1(ws, shape1Number)) RunPass(ws, run, passFits, outer);
+    if (RestoreShape1(ws, shape1Number, t.fnam[shape1Number])) RunPass(ws, run, passFits, outer);
     if (traits.writesMatrix) WriteMatrixLine(ws, cmd == Command::kRmsMatrix ? 1 : 0);
     if (traits.plotsScores && outer == c.range1.last) PlotScores(ws, cmd);
     if (c.rangeType == 3 && outer == c.range1.first) KeepFirstModel(ws);
