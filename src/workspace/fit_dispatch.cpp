@@ -107,14 +107,14 @@ bool TakeLeavingLists(Workspace& ws, FitsAhead& ahead, const FitsAhead::Found& f
   if (!later.allowed || ws.fit.FitMode == FitType::kRobust || e.result.fit.problem != FitProblem::kNone) return false;
   // The lists written beyond the counts of a comparison stay as they were:
   // those left are written before a comparison of other counts.
-  if (later.entry) {
-    const ShapeFileContents* left = ahead.ShapeOf(*later.entry);
-    if (!left || left->count1 != found.shape->count1 || left->count2 != found.shape->count2) WriteListsLeft(ws, ahead);
-  }
+  if (later.entry && (later.count1 != found.shape->count1 || later.count2 != found.shape->count2))
+    WriteListsLeft(ws, ahead);
   RestoreKeptCounts(ws, ShapeSlot::kShape2, *found.shape, e.name);
   ws.fit.transform = e.result.fit.transform;
   ws.fit.FitMode = FitType::kLeastSquares;
   later.entry = &e;
+  later.count1 = found.shape->count1;
+  later.count2 = found.shape->count2;
   TakeMetrics(ws, e.result.metrics);
   return true;
 }

@@ -64,6 +64,7 @@ class FitsAhead {
   struct ListsLater {
     bool allowed = false;
     const Entry* entry = nullptr;
+    int count1 = 0, count2 = 0;  // the counts of the entry's contents
   };
   ListsLater& Later() { return later_; }
   // While one stands, its owner keeps shape-1 (its landmarks and its name),

@@ -93,8 +93,12 @@ SlotParts PartsOf(Workspace& ws, ShapeSlot slot) {
 // is kept, a refused one gives way to the name kept before.
 void FollowOutcome(const SlotParts& to, const std::string& name, bool restored) {
   if (!to.name) return;
-  if (restored) *to.name = *to.kept = name;
-  else *to.name = *to.kept;
+  if (!restored) {
+    *to.name = *to.kept;
+    return;
+  }
+  *to.kept = name;
+  if (*to.name != name) *to.name = name;  // a batch step has named the file already
 }
 
 // One list of decoded contents into a Workspace list. The contents are zero
@@ -227,11 +231,6 @@ const ShapeFileContents* ShapeFileMemo::Find(const std::string& name) {
   DropIfWritten();
   auto it = index_.find(name);
   return it == index_.end() ? nullptr : &slots_[it->second].contents;
-}
-
-const ShapeFileContents* ShapeFileMemo::Use(KeptShape kept) const {
-  assert(Current(kept) && "a kept shape used after the memo dropped it");
-  return Current(kept) ? &slots_[kept.index].contents : nullptr;
 }
 
 KeptShape ShapeFileMemo::Load(const std::string& name) {

@@ -1,6 +1,7 @@
 // Storing and restoring shapes in shape files (the Workspace side of the
 // codec in shapes/shape_codec.h).
 #pragma once
+#include <cassert>
 #include <cstddef>
 #include <cstdint>
 #include <deque>
@@ -98,7 +99,10 @@ class ShapeFileMemo {
   // The contents `kept` stands for. The caller has checked that it is
   // current (a stale one is a fault: an assertion in a debug build; in a
   // release build nullptr, and the caller reads the file again).
-  const ShapeFileContents* Use(KeptShape kept) const;
+  const ShapeFileContents* Use(KeptShape kept) const {
+    assert(Current(kept) && "a kept shape used after the memo dropped it");
+    return Current(kept) ? &slots_[kept.index].contents : nullptr;
+  }
   void Keep(const std::string& name, const ShapeFileContents& contents, const FileIdentity& file);
   // Moves whenever kept contents are dropped: pointers handed out before
   // are then no longer valid.
