@@ -187,9 +187,15 @@ std::optional<Shape2Compared> CompareShape2(Workspace& ws, const std::string& na
     return Shape2Compared{ahead->metrics, &ws.shapes.FitUV, ws.shapes.N, ahead->listing, {}};
   }
   Shape2Compared c{{}, &ws.shapes.FitUV, ws.shapes.N, {}, {}};
-  std::string& listing = ws.session ? ws.session->Ahead().ListingBuffer() : c.held;
-  c.metrics = MeasureFit(ws, listing);
-  if (ws.session) c.kept = std::string_view(listing.data(), listing.size());
+  if (ws.session) {
+    std::string& listing = ws.session->Ahead().ListingBuffer();
+    c.metrics = MeasureFit(ws, listing);
+    c.kept = listing;
+  } else {
+    auto listing = std::make_shared<std::string>();
+    c.metrics = MeasureFit(ws, *listing);
+    c.held = std::move(listing);
+  }
   return c;
 }
 

@@ -4,6 +4,7 @@
 // residual_report.h.
 #pragma once
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -33,8 +34,8 @@ struct Shape2Compared {
   // A batch run's listing lies in the run's buffers (`kept`); outside a run
   // the comparison holds its own.
   std::string_view kept;
-  std::string held;
-  std::string_view Listing() const { return kept.data() ? kept : std::string_view(held); }
+  std::shared_ptr<const std::string> held;
+  std::string_view Listing() const { return held ? std::string_view(*held) : kept; }
 };
 // Restores shape-2 from the file `name2` and fits it onto shape-1 by the
 // current FitMode, measured by the residual report of CommandKey: the
