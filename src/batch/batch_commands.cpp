@@ -40,7 +40,7 @@ void ReadSvdVectors(Workspace& ws) {
   ListFiles(ws.pc.console, "*.svd");
   con.WriteLine("Please enter entire filename including the suffix!");
   PromptFileName(ws.pc.console, ws.names.SvdName);
-  RestoreShape(ws, ws.Svd1, ws.Svd2, ws.shapes.N, ws.shapes.N, ws.names.SvdName);
+  RestoreShape(ws, ShapeSlot::kComponents, ws.names.SvdName);
 }
 
 // Shows the group list and runs the group dialogs (Alt-G: new groups, then
@@ -73,13 +73,14 @@ KeyResult PairKey(Workspace& ws, int scan) {
   c.pairOffset = static_cast<uint16_t>(StepPairOffset(c.pairOffset, count, scan));
   c.innerIndex = static_cast<uint16_t>(c.range2.first + c.pairOffset);
   if (c.innerIndex > ws.list.listLength) return KeyResult::kDone;
-  ws.names.Name2 = ws.batch.fnam[c.innerIndex];
-  if (ws.names.Name2.empty()) {
+  const std::string& name = ws.batch.fnam[c.innerIndex];
+  ws.names.Name2 = name;
+  if (name.empty()) {
     ws.pc.console.WriteLine("List number " + std::to_string(c.innerIndex) +
                             " names no file: it cannot be read.");
     return KeyResult::kDone;
   }
-  FitShape2(ws);
+  if (const std::optional<Shape2Compared> compared = CompareShape2(ws, name)) PrintListing(ws, *compared);
   return KeyResult::kReplot;
 }
 

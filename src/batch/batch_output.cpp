@@ -29,10 +29,10 @@ void PrintBatchHeader(Workspace& ws) {
   ws.listing.Write(BatchHeaderText(mode, ws.list.listName, ws.pc.clock.Now()), TL_HERE);
 }
 
-void WritePairLine(Workspace& ws, double m1, double m2) {
+void WritePairLine(Workspace& ws, int outer, int inner, double m1, double m2, const PointSet& fitted, int n) {
   std::string local;
   std::string& line = LineScratch(ws, local);
-  AppendPairLine(line, ws.cursor.outerIndex, ws.cursor.innerIndex, m1, m2, ws.shapes.FitUV, ws.shapes.N);
+  AppendPairLine(line, outer, inner, m1, m2, fitted, n);
   ws.textOutput.Write(line, TL_HERE);
 }
 

@@ -17,7 +17,9 @@ struct Workspace;
 
 // The Workspace operations.
 void PrintBatchHeader(Workspace& ws);
-void WritePairLine(Workspace& ws, double m1, double m2);
+// The b line of pair (outer, inner): the multipliers and shape-2's fitted
+// landmarks 1..n.
+void WritePairLine(Workspace& ws, int outer, int inner, double m1, double m2, const PointSet& fitted, int n);
 void WriteMatrixLine(Workspace& ws, int column);  // 0 mean, 1 rms residual lengths, over range-2
 void CloseTextOutput(Workspace& ws);              // closing line, then the file is complete
 

@@ -1,6 +1,7 @@
 #include "batch/batch_run.h"
 
 #include <algorithm>
+#include <cassert>
 #include <optional>
 #include <random>
 #include <string>
@@ -49,14 +50,27 @@ bool BatchPassSkipped(const Workspace& ws) {
   return RunCommand(ws) == Command::kGroupPlot && !c.batchDots && !c.batchAxes && !c.batchEllipse;
 }
 
-long PlannedComparisons(const Workspace& ws) {
-  const BatchCursor& c = ws.cursor;
+// What a run is, read once as it starts: the command, its traits, and
+// whether its whole-batch pass compares nothing.
+struct RunKind {
+  Command cmd;
+  CommandTraits traits;
+  bool passSkipped;
+};
+
+RunKind KindOf(const Workspace& ws) {
   const Command cmd = RunCommand(ws);
+  return {cmd, TraitsOf(cmd), BatchPassSkipped(ws)};
+}
+
+long PlannedComparisons(const Workspace& ws, const RunKind& run) {
+  const BatchCursor& c = ws.cursor;
+  const Command cmd = run.cmd;
   if (cmd == Command::kDiscriminant) return 0;
   long passes = c.rangeType == 3 ? std::min(RangeCount(c.range1), 2) : RangeCount(c.range1);
   long perPass = cmd == Command::kBootstrap ? (RangeCount(c.range2) > 0 ? kBootstrapDraws : 0)
                                             : RangeCount(c.range2);
-  if (BatchPassSkipped(ws)) perPass = 0;
+  if (run.passSkipped) perPass = 0;
   if (cmd == Command::kGroupPlot && ws.command.GroupPlot) {
     int groups = std::max<int>(ws.groups.groupCount, 1);
     for (int g = 1; g <= groups && g <= kMaxGroups; ++g) {
@@ -97,22 +111,30 @@ bool Named(Workspace& ws, int listNumber, const std::string& name) {
   return false;
 }
 
-// Loads Name2 and fits it; false when the file was skipped.
-bool FitNamed(Workspace& ws, int listNumber) {
+// The comparison of list number `listNumber`, the file `name` as shape-2,
+// its listing printed; nothing when the file was skipped. The Workspace
+// names the file as shape-2 from the start (a blank name too).
+std::optional<Shape2Compared> CompareNamed(Workspace& ws, int listNumber, const std::string& name) {
   if (ws.session) ws.session->Step();
-  return Named(ws, listNumber, ws.names.Name2) && FitShape2(ws);
+  if (!Named(ws, listNumber, name)) return std::nullopt;
+  std::optional<Shape2Compared> c = CompareShape2(ws, name);
+  if (c) PrintListing(ws, *c);
+  return c;
 }
 
-void StoreResults(Workspace& ws, int i) {
+void StoreResults(BatchTable& t, int i, const ResidualMetrics& m) {
   if (i < 1 || i > kMaxListFiles) return;  // bootstrap draws above 600 are accumulated only
-  BatchTable& t = ws.batch;
   t.id[i] = i;
-  t.rho[i] = ws.fit.Rho;
-  t.StoreMetrics(i, ws.fit.AvRelLength, ws.fit.RmsRelLength);
+  t.rho[i] = m.rho;
+  t.StoreMetrics(i, m.avRelLength, m.rmsRelLength);
 }
 
-void Accumulate(Workspace& ws) {
-  AccumulateShape(ws.sums, ws.shapes.FitUV, ws.shapes.N, ws.shapes.XY, ws.fit.AvRelLength, ws.fit.RmsRelLength, ws.fit.Rho);
+// The steps below take shape-2's fitted landmarks from comparisons whose
+// later steps read them: those always carry them.
+void Accumulate(Workspace& ws, const Shape2Compared& c) {
+  const ResidualMetrics& m = c.metrics;
+  assert(c.fitted);
+  AccumulateShape(ws.sums, *c.fitted, c.count, ws.shapes.XY, m.avRelLength, m.rmsRelLength, m.rho);
 }
 
 BatchStatistics Finish(const Workspace& ws) { return FinishStatistics(ws.sums, ws.shapes.N, ws.shapes.XY); }
@@ -123,9 +145,7 @@ void BatchCaption(Workspace& ws, const BatchStatistics& s) {
   Graph& gr = ws.pc.graph;
   gr.SetColor(ws.pens.PenCircle);
   gr.SetTextJustify(kLeftText, kCenterText);
-  ws.fit.Rho = s.rho.mean;
-  ws.fit.AvRelLength = s.av.mean;
-  ws.fit.RmsRelLength = s.rms.mean;
+  ws.fit.TakeMetrics(s.av.mean, s.rms.mean, s.rho.mean);
   std::string text = "\xE5\xE9=" + Fixed(s.rho.deviation, 5, 2) + " \xE5-Av=" + Fixed(s.av.deviation, 7, 3) +
                      "  \xE5-rms=" + Fixed(s.rms.deviation, 7, 3);
   gr.OutTextXY(352, 15, text);
@@ -149,13 +169,15 @@ void GroupPass(Workspace& ws) {
     const int first = std::max<int>(c.groupFirst, 1);
     const int last = std::min<int>(c.groupLast, ws.list.listLength);
     for (int i = first; i <= last; ++i) {
-      ws.names.Name2 = ws.batch.fnam[i];
+      const std::string& name = ws.batch.fnam[i];
+      ws.names.Name2 = name;
       gr.SetColor(13);
-      LabelShape2(ws);
-      if (!FitNamed(ws, i)) continue;
-      Accumulate(ws);
-      if (sw && sw->dot) PlotPointSet(ws, ws.shapes.N, 13, ws.shapes.FitUV);
-      StoreResults(ws, i);
+      LabelShape2(ws, name);
+      const std::optional<Shape2Compared> compared = CompareNamed(ws, i, name);
+      if (!compared) continue;
+      Accumulate(ws, *compared);
+      if (sw && sw->dot) PlotPointSet(ws, compared->count, 13, *compared->fitted);
+      StoreResults(ws.batch, i, compared->metrics);
       ws.batch.Score(c.currentGroup, i) = ws.batch.metrics.first[i];
       ws.batch.fileGroup[i] = static_cast<uint8_t>(c.currentGroup);
     }
@@ -200,66 +222,73 @@ class PassFits {
     if (loadedFrom_ != memo || loadedGeneration_ != generation) {
       for (size_t k = 0; k < names_.size(); ++k) shapes_[k] = memo->Load(names_[k]);
       if (memo->Generation() != generation) return;  // dropped meanwhile: fit as they come
-      const bool all = std::find(shapes_.begin(), shapes_.end(), nullptr) == shapes_.end();
+      const bool all = std::all_of(shapes_.begin(), shapes_.end(), [](KeptShape k) { return k.Named(); });
       loadedFrom_ = all ? memo : nullptr;
       loadedGeneration_ = generation;
     }
-    ahead_.Compute(ws_, names_, shapes_, generation);
+    ahead_.Compute(ws_, names_, shapes_);
   }
 
  private:
   Workspace& ws_;
   FitsAhead& ahead_;
   std::vector<std::string> names_;
-  std::vector<const ShapeFileContents*> shapes_;
+  std::vector<KeptShape> shapes_;
   // shapes_ holds every file, found in this memo at loadedGeneration_
   const ShapeFileMemo* loadedFrom_ = nullptr;
   uint64_t loadedGeneration_ = 0;
 };
 
 // The scores of the fitted shape-2 on the two component vectors.
-void StoreSvdScores(Workspace& ws, int i) {
+void StoreSvdScores(Workspace& ws, int i, const Shape2Compared& c) {
+  assert(c.fitted);
+  const PointSet& fitted = *c.fitted;
   double s1 = 0, s2 = 0;
-  for (int k = 1; k <= ws.shapes.N; ++k) {
-    s1 += ws.shapes.FitUV.X[k] * ws.Svd1.X[k] + ws.shapes.FitUV.Y[k] * ws.Svd1.Y[k];
-    s2 += ws.shapes.FitUV.X[k] * ws.Svd2.X[k] + ws.shapes.FitUV.Y[k] * ws.Svd2.Y[k];
+  for (int k = 1; k <= c.count; ++k) {
+    s1 += fitted.X[k] * ws.Svd1.X[k] + fitted.Y[k] * ws.Svd1.Y[k];
+    s2 += fitted.X[k] * ws.Svd2.X[k] + fitted.Y[k] * ws.Svd2.Y[k];
   }
   ws.batch.id[i] = i;
-  ws.batch.rho[i] = ws.fit.Rho;
+  ws.batch.rho[i] = c.metrics.rho;
   ws.batch.StoreSvdScores(i, s1, s2);
 }
 
-// Restores shape-1 of the pass; false when its file is skipped.
-bool RestoreShape1(Workspace& ws, int listNumber) {
-  return Named(ws, listNumber, ws.names.Name1) && RestoreShape(ws, ws.shapes.XY, ws.shapes.XA, ws.shapes.N, ws.shapes.NXA, ws.names.Name1);
+// Restores shape-1 of the pass, list number `listNumber`, the file `name`;
+// false when its file is skipped. The Workspace names it as shape-1 from
+// the start (a blank name too).
+bool RestoreShape1(Workspace& ws, int listNumber, const std::string& name) {
+  ws.names.Name1 = name;
+  return Named(ws, listNumber, name) && RestoreShape(ws, ShapeSlot::kShape1, name);
 }
 
-}  // namespace
-
-void ComparePair(Workspace& ws) {
+// The step for the shape-2 list number i (a bootstrap draw for O). A file
+// that is refused or not named is skipped: nothing is printed, written or
+// accumulated for it.
+void ComparePair(Workspace& ws, const RunKind& run, int i) {
   BatchCursor& c = ws.cursor;
-  const Command cmd = RunCommand(ws);
-  const int i = c.innerIndex;
-  if (TraitsOf(cmd).prints && i == c.range2.first) PrintBatchHeader(ws);
-  if (BatchPassSkipped(ws)) return;
+  const Command cmd = run.cmd;
+  c.innerIndex = static_cast<uint16_t>(i);
+  if (run.traits.prints && i == c.range2.first) PrintBatchHeader(ws);
+  if (run.passSkipped) return;
   int listNumber = i;
   if (cmd == Command::kBootstrap) {
     std::uniform_int_distribution<int> draw(c.bootstrapBase, c.bootstrapBase + c.bootstrapSpan - 1);
     listNumber = draw(ws.random);
   }
-  ws.names.Name2 = ws.batch.fnam[listNumber];
-  if (cmd != Command::kPairText) LabelShape2(ws);
-  if (!FitNamed(ws, listNumber)) return;
-  if (cmd == Command::kPairText) WritePairLine(ws, 1.0, 1.0);
-  if (TraitsOf(cmd).storesResults) {
-    Accumulate(ws);
-    if (c.batchDots) PlotPointSet(ws, ws.shapes.N, 13, ws.shapes.FitUV);
-    StoreResults(ws, i);
+  const std::string& name = ws.batch.fnam[listNumber];
+  ws.names.Name2 = name;
+  if (cmd != Command::kPairText) LabelShape2(ws, name);
+  const std::optional<Shape2Compared> compared = CompareNamed(ws, listNumber, name);
+  if (!compared) return;
+  const PointSet* fitted = compared->fitted;
+  if (cmd == Command::kPairText) WritePairLine(ws, c.outerIndex, i, 1.0, 1.0, *fitted, compared->count);
+  if (run.traits.storesResults) {
+    Accumulate(ws, *compared);
+    if (c.batchDots) PlotPointSet(ws, compared->count, 13, *fitted);
+    StoreResults(ws.batch, i, compared->metrics);
   }
-  if (cmd == Command::kSvdScores && i <= kMaxListFiles) StoreSvdScores(ws, i);
+  if (cmd == Command::kSvdScores && i <= kMaxListFiles) StoreSvdScores(ws, i, *compared);
 }
-
-namespace {
 
 // The list number of shape-1 in pass `outer`: range-1's own number, or in
 // range type 4 the reference file of group `outer`, which the pass scores.
@@ -273,10 +302,11 @@ int BeginOuter(Workspace& ws, int outer) {
 
 // The steps of one pass, shape-1 restored: the plot page and the sums, the
 // comparisons, the finishing steps of the command.
-void BeginPass(Workspace& ws, Command cmd) {
+void BeginPass(Workspace& ws, const RunKind& run) {
   Graph& gr = ws.pc.graph;
   BatchCursor& c = ws.cursor;
-  if (TraitsOf(cmd).accumulates) {
+  const Command cmd = run.cmd;
+  if (run.traits.accumulates) {
     ResetBatchSums(ws);
     OpenPlotPage(ws);
     if (c.autoCenter) CentreOnShape1(ws);
@@ -298,44 +328,39 @@ void BeginPass(Workspace& ws, Command cmd) {
 
 // Whether the steps of a comparison after its fit read shape-2's landmarks:
 // all do (they accumulate, draw or write them) but the printed table's.
-bool ComparisonsReadShape2(Command cmd) {
-  const CommandTraits t = TraitsOf(cmd);
+bool ComparisonsReadShape2(const CommandTraits& t) {
   return t.accumulates || t.storesResults || t.writesText;
 }
 
 // The comparisons of a pass: range-2 in order, or the bootstrap draws; a
 // discrimination compares in its own pass.
-void ComparePass(Workspace& ws, Command cmd, PassFits& passFits) {
+void ComparePass(Workspace& ws, const RunKind& run, PassFits& passFits) {
   BatchCursor& c = ws.cursor;
+  const Command cmd = run.cmd;
   if (cmd == Command::kDiscriminant) return;
   passFits.Compute();
   // The comparisons below change nothing of shape-1, the command or the
   // fit mode.
-  const FitsAhead::SameShapeOne sameShapeOne(ws.session->Ahead());
+  const FitsAhead::SameShapeOne sameShapeOne(ws.session->Ahead(), ws);
   std::optional<Shape2ListsLater> listsLater;
-  if (!ComparisonsReadShape2(cmd)) listsLater.emplace(ws);
+  if (!ComparisonsReadShape2(run.traits)) listsLater.emplace(ws);
   if (cmd == Command::kBootstrap) {
     if (c.bootstrapSpan == 0) return;
-    for (int i = 1; i <= kBootstrapDraws; ++i) {
-      c.innerIndex = static_cast<uint16_t>(i);
-      ComparePair(ws);
-    }
+    for (int i = 1; i <= kBootstrapDraws; ++i) ComparePair(ws, run, i);
     return;
   }
-  for (int i = c.range2.first; i <= c.range2.last; ++i) {
-    c.innerIndex = static_cast<uint16_t>(i);
-    ComparePair(ws);
-  }
+  for (int i = c.range2.first; i <= c.range2.last; ++i) ComparePair(ws, run, i);
 }
 
 // The statistics of the pass, the average files, the whole-batch figures
 // and caption, then the group or discriminant pass.
-void FinishAverages(Workspace& ws, Command cmd, int outer) {
+void FinishAverages(Workspace& ws, const RunKind& run, int outer) {
   BatchCursor& c = ws.cursor;
+  const Command cmd = run.cmd;
   if (!(ws.sums.batchCount > 1 || ws.command.GroupPlot)) return;
   if (ws.sums.batchCount > 1 && cmd != Command::kDiscriminant) {
     const BatchStatistics stats = Finish(ws);
-    if (TraitsOf(cmd).writesAverageFiles) WriteAverageFiles(ws, stats);
+    if (run.traits.writesAverageFiles) WriteAverageFiles(ws, stats);
     if (cmd == Command::kGroupPlot) {
       if (c.batchAxes) DrawPrincipalAxes(ws, stats);
       if (c.batchEllipse) DrawEllipses(ws, stats, 14);
@@ -351,12 +376,12 @@ void FinishAverages(Workspace& ws, Command cmd, int outer) {
   }
 }
 
-void RunPass(Workspace& ws, Command cmd, PassFits& passFits, int outer) {
-  const CommandTraits traits = TraitsOf(cmd);
-  BeginPass(ws, cmd);
-  ComparePass(ws, cmd, passFits);
+void RunPass(Workspace& ws, const RunKind& run, PassFits& passFits, int outer) {
+  const CommandTraits& traits = run.traits;
+  BeginPass(ws, run);
+  ComparePass(ws, run, passFits);
   if (traits.averages) {
-    FinishAverages(ws, cmd, outer);
+    FinishAverages(ws, run, outer);
     ws.pc.graph.SetColor(ws.pens.PenCircle);
     DrawCaption(ws);
   }
@@ -383,7 +408,7 @@ void PlotScores(Workspace& ws, Command cmd) {
 // The end of a run: the printer file written out, the closing chirp, the
 // pairs the pair keys step over; a run with a text output closes it and
 // shows the stats screen (from text mode after a matrix).
-void FinishRun(Workspace& ws, Command cmd) {
+void FinishRun(Workspace& ws, const RunKind& run) {
   Console& con = ws.pc.console;
   BatchCursor& c = ws.cursor;
   ws.pc.printer.WriteOut();
@@ -391,9 +416,9 @@ void FinishRun(Workspace& ws, Command cmd) {
   FallingChirp(ws);
   c.pairCount = static_cast<uint16_t>(RangeCount(c.range2));
   c.pairOffset = static_cast<uint16_t>(std::max(c.pairCount - 1, 0));
-  if (!TraitsOf(cmd).writesText) return;
+  if (!run.traits.writesText) return;
   CloseTextOutput(ws);
-  if (TraitsOf(cmd).writesMatrix) {
+  if (run.traits.writesMatrix) {
     RestoreCrtMode(ws);
     ws.command.GraphShown = false;
   }
@@ -407,15 +432,16 @@ void FinishRun(Workspace& ws, Command cmd) {
 void RunBatch(Workspace& ws) {
   BatchCursor& c = ws.cursor;
   BatchTable& t = ws.batch;
-  const Command cmd = RunCommand(ws);
-  const CommandTraits traits = TraitsOf(cmd);
+  const RunKind run = KindOf(ws);
+  const Command cmd = run.cmd;
+  const CommandTraits& traits = run.traits;
   c.pairCount = 0;
   if (!RangesUsable(ws)) return;
 
   // The table rows go to the printer file in large pieces, not one write
   // each; they are written out at the end of the run and at every wait.
   PrinterPort::Gathering gathering(ws.pc.printer);
-  BatchSession session(ws, PlannedComparisons(ws));  // the files of the run are read once
+  BatchSession session(ws, PlannedComparisons(ws, run));  // the files of the run are read once
   PassFits passFits(ws);
 
   BeginBatchRun(ws);
@@ -431,13 +457,12 @@ void RunBatch(Workspace& ws) {
     if (traits.writesMatrix)
       for (int i = c.range2.first; i <= c.range2.last; ++i) t.StoreMetrics(i, 0, 0);
 
-    ws.names.Name1 = t.fnam[shape1Number];
-    if (RestoreShape1(ws, shape1Number)) RunPass(ws, cmd, passFits, outer);
+    if (RestoreShape1(ws, shape1Number, t.fnam[shape1Number])) RunPass(ws, run, passFits, outer);
     if (traits.writesMatrix) WriteMatrixLine(ws, cmd == Command::kRmsMatrix ? 1 : 0);
     if (traits.plotsScores && outer == c.range1.last) PlotScores(ws, cmd);
     if (c.rangeType == 3 && outer == c.range1.first) KeepFirstModel(ws);
   }
-  FinishRun(ws, cmd);
+  FinishRun(ws, run);
 }
 
 void ReplotDefault(Workspace& ws) {

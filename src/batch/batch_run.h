@@ -12,10 +12,6 @@ struct Workspace;
 // type 4 whose range-1 names a group without a reference file is refused
 // with a message. Progress is shown as a platform notice.
 void RunBatch(Workspace& ws);
-// The step for the shape-2 list number innerIndex (a bootstrap draw for O).
-// A file that is refused or not named is skipped: nothing is printed,
-// written or accumulated for it.
-void ComparePair(Workspace& ws);
 // Redraws or re-runs according to DefaultCommand (A and a are left pending
 // for the stats menu).
 void ReplotDefault(Workspace& ws);

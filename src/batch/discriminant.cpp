@@ -36,11 +36,16 @@ bool ScoreRange(Workspace& ws, const BatchStatistics& group, int first, int last
   bool scored = ws.sums.batchCount > 2 && first <= last && AnyLandmarkScorable(stats, PointCount(ws));
   if (scored) {
     for (int j = first; j <= last; ++j) {
-      ws.names.Name2 = ws.batch.fnam[j];
+      const std::string& name = ws.batch.fnam[j];
+      ws.names.Name2 = name;
       ws.pc.graph.SetColor(15);
-      LabelShape2(ws);
-      bool fitted = FitShape2(ws);
-      if (fitted) ws.batch.StoreDiscriminantScore(j, FileScore(stats, ws.shapes.FitUV.X, ws.shapes.FitUV.Y, PointCount(ws)));
+      LabelShape2(ws, name);
+      const std::optional<Shape2Compared> c = CompareShape2(ws, name);
+      const bool fitted = c.has_value();
+      if (fitted) {
+        PrintListing(ws, *c);
+        ws.batch.StoreDiscriminantScore(j, FileScore(stats, c->fitted->X, c->fitted->Y, std::clamp(c->count, 0, kMaxPoints)));
+      }
       if (g > 0 && ws.batch.groupScore)
         ws.batch.Score(g, j) = fitted ? ws.batch.discriminant.first[j] : kNoScore;
     }
@@ -63,17 +68,21 @@ void DiscriminantPass(Workspace& ws, int g) {
   ws.cursor.groupFirst = r.first;
   ws.cursor.groupLast = r.last;
   ws.names.Name1 = ws.batch.fnam[ClampList(r.ref)];
-  bool haveReference = RestoreShape(ws, ws.shapes.XY, ws.shapes.XA, ws.shapes.N, ws.shapes.NXA, ws.names.Name1);
+  bool haveReference = RestoreShape(ws, ShapeSlot::kShape1, ws.names.Name1);
   if (haveReference) {
     for (int j = std::max<int>(r.first, 1); j <= ClampList(r.last); ++j) {
-      ws.names.Name2 = ws.batch.fnam[j];
+      const std::string& name = ws.batch.fnam[j];
+      ws.names.Name2 = name;
       ws.pc.graph.SetColor(13);
-      LabelShape2(ws);
-      if (!FitShape2(ws)) continue;  // a refused file is left out of the group
-      AccumulateShape(ws.sums, ws.shapes.FitUV, ws.shapes.N, ws.shapes.XY, ws.fit.AvRelLength, ws.fit.RmsRelLength, ws.fit.Rho);
+      LabelShape2(ws, name);
+      const std::optional<Shape2Compared> c = CompareShape2(ws, name);
+      if (!c) continue;  // a refused file is left out of the group
+      PrintListing(ws, *c);
+      const ResidualMetrics& m = c->metrics;
+      AccumulateShape(ws.sums, *c->fitted, c->count, ws.shapes.XY, m.avRelLength, m.rmsRelLength, m.rho);
       ws.batch.id[j] = j;
-      ws.batch.rho[j] = ws.fit.Rho;
-      ws.batch.StoreMetrics(j, ws.fit.AvRelLength, ws.fit.RmsRelLength);
+      ws.batch.rho[j] = m.rho;
+      ws.batch.StoreMetrics(j, m.avRelLength, m.rmsRelLength);
       if (ws.batch.groupScore) ws.batch.Score(g, j) = ws.batch.metrics.first[j];
       ws.batch.fileGroup[j] = static_cast<uint8_t>(g);
     }

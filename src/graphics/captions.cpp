@@ -80,7 +80,7 @@ void DrawCaption(Workspace& ws) {
   in.name1 = ws.names.Name1;
   in.name2 = ws.names.Name2;
   in.listName = ws.list.listName;
-  in.rho = ws.fit.Rho;
+  in.rho = ws.fit.Rho();
   in.avRelLength = ws.fit.AvRelLength;
   in.rmsRelLength = ws.fit.RmsRelLength;
   in.mag = ws.view.Mag;

@@ -147,12 +147,12 @@ void PlotResidualStar(Workspace& ws) {
       });
 }
 
-void LabelShape2(Workspace& ws) {
+void LabelShape2(Workspace& ws, const std::string& name) {
   Graph& g = ws.pc.graph;
   const int maxX = g.GetMaxX(), maxY = g.GetMaxY();
   const int left = static_cast<int16_t>(maxX * 3) / 4;  // formed in 16 bits
   g.SetViewPort(left, maxY - 12, maxX - 1, maxY - 1, true);
-  g.RelabelViewPort(ws.names.Name2);
+  g.RelabelViewPort(name);
   g.SetViewPort(0, 0, maxX, maxY, true);
 }
 

@@ -20,7 +20,7 @@ void PlotBatchSeries(Workspace& ws, int kind, const ByListNumber<double>& xs,
 void PlotResiduals(Workspace& ws);
 void PlotResidualStar(Workspace& ws);
 void DrawCaption(Workspace& ws);
-void LabelShape2(Workspace& ws);
+void LabelShape2(Workspace& ws, const std::string& name);
 std::string DateText(const Workspace& ws);
 std::string TimeText(const Workspace& ws);
 // Stats plots A, a, D, E, P, Q, V/v (the last five only when a plot is shown).

@@ -161,12 +161,13 @@ void PaletteStep(Workspace& ws, int pen) {
 }
 
 bool CalibrateShape1(Workspace& ws) {
-  if (ws.fit.Rho == 0 || !std::isfinite(ws.fit.Rho)) {
+  const double rho = ws.fit.Rho();
+  if (rho == 0 || !std::isfinite(rho)) {
     ws.pc.console.WriteLine("   Rho is 0 (no fit measured): shape-1 not calibrated, not stored");
     return false;
   }
   // Every coordinate divided by Rho must stay what a shape file can hold.
-  const double m = 1.0 / ws.fit.Rho;
+  const double m = 1.0 / rho;
   bool fits = std::isfinite(m);
   for (int i = 1; fits && i <= ws.shapes.N && i <= kMaxPoints; ++i)
     fits = WithinReal48Range(ws.shapes.XY.X[i] * m) && WithinReal48Range(ws.shapes.XY.Y[i] * m);

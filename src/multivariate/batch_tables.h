@@ -1,6 +1,6 @@
 // The memory a batch fills and the later plots, tables and the discriminant
-// analysis read: per-file results, groups and the truth table, the ranges and
-// switches of a batch, and the running sums of one pass.
+// analysis read: per-file results, groups and the truth table, the ranges of
+// a batch, and the running sums of one pass.
 #pragma once
 #include <array>
 #include <cstdint>
@@ -107,44 +107,10 @@ struct Range {
   uint16_t first = 1, last = 1;
 };
 
-struct BatchCursor {
-  uint16_t rangeType = 1;
-  Range range1, range2;
-  uint16_t outerIndex = 0, innerIndex = 0;
-  uint16_t groupFirst = 0, groupLast = 0;
-  uint16_t currentGroup = 1;
-  uint16_t memberOffset = 0;
-  uint16_t pairOffset = 0;
-  // The pairs the pair keys step over: the files of range-2 of the last
-  // batch run; 0 before a run on the current list and ranges.
-  uint16_t pairCount = 0;
-  uint16_t bootstrapSpan = 0, bootstrapBase = 0;
-  uint16_t numbersWanted = 2;
-  uint16_t plotType = 1;
-  bool autoCenter = true;
-  bool batchAxes = false;
-  bool batchEllipse = true;
-  bool batchDots = true;
-  bool meanPlot = true;
-  bool sePlot = false;
-};
-
 struct BatchSums {
   uint16_t batchCount = 0;
   double sumAv = 0, sumAv2 = 0, sumRms = 0, sumRms2 = 0, sumRho = 0, sumRho2 = 0;
   std::array<double, 61> sumDx{}, sumDy{}, sumDx2{}, sumDy2{}, sumDxDy{};  // 1..60
-};
-
-// The list dialog's state.
-struct ListState {
-  std::string listName;  // including ".LST"
-  int listLength = 0;
-  int listTop = 0;
-  std::string enteredNumbers;
-  std::string numberPrompt;
-  std::array<uint16_t, 3> numberBuffer{};
-  uint16_t numbersEntered = 0;
-  std::string textOutName;
 };
 
 }  // namespace tl

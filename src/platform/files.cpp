@@ -66,12 +66,13 @@ std::string_view TrimBlanks(std::string_view s) {
 
 // The entry of `dir` ("" for the current directory) named like `name`
 // without regard to case; the first in byte order when several are.
-std::optional<std::string> FindIgnoringCase(const std::string& dir, std::string_view name) {
+std::optional<std::string> FindIgnoringCase(const std::string& dir, std::string_view name,
+                                            OneListingPerFolder* listing) {
   std::optional<std::string> best;
   auto consider = [&](std::string_view n) {
     if (SameIgnoringCase(n, name) && (!best || n < *best)) best = std::string(n);
   };
-  if (OneListingPerFolder* listing = OneListingPerFolder::Active()) {
+  if (listing) {
     for (const std::string& n : listing->EntriesOf(dir)) consider(n);
     return best;
   }
@@ -81,8 +82,6 @@ std::optional<std::string> FindIgnoringCase(const std::string& dir, std::string_
   ::closedir(d);
   return best;
 }
-
-thread_local OneListingPerFolder* activeListing = nullptr;
 
 std::string DirectoryPart(std::string_view path) {
   size_t slash = path.find_last_of('/');
@@ -98,7 +97,7 @@ std::string Join(const std::string& dir, std::string_view name) {
 }
 
 // Resolves each component without regard to case where the exact one is missing.
-std::string ResolveComponents(std::string_view path) {
+std::string ResolveComponents(std::string_view path, OneListingPerFolder* listing) {
   std::string out;
   size_t i = 0;
   if (!path.empty() && path[0] == '/') {
@@ -117,7 +116,7 @@ std::string ResolveComponents(std::string_view path) {
       out = exact;
       continue;
     }
-    if (auto found = FindIgnoringCase(out, comp)) {
+    if (auto found = FindIgnoringCase(out, comp, listing)) {
       out = Join(out, *found);
     } else {
       out = exact;
@@ -135,11 +134,11 @@ std::string ResolveComponents(std::string_view path) {
 // The file a store writes for `dosName`: the name resolved (what may be
 // replaced is the writer's to tell, file_writer.h). An empty name (nothing,
 // blanks only, or a folder: a name ending in a separator) fails with 3.
-std::string StoreTarget(std::string_view dosName, Location where) {
+std::string StoreTarget(std::string_view dosName, Location where, OneListingPerFolder* listing) {
   std::string path = FromDos(dosName);
   if (TrimBlanks(path).empty() || path.back() == '/' || path.find('\0') != std::string::npos)
     Fail(kPathNotFound, where, dosName);
-  return ResolveDosPath(dosName);
+  return ResolveDosPath(dosName, listing);
 }
 
 // A failed write as the program reports it: bytes that did not reach the
@@ -184,18 +183,15 @@ uint16_t DosCodeForErrno(int err, std::string_view path) {
   }
 }
 
-std::string ResolveDosPath(std::string_view dosName) {
+std::string ResolveDosPath(std::string_view dosName, OneListingPerFolder* listing) {
   std::string path = FromDos(dosName);
   if (path.empty() || Exists(path)) return path;
   std::string trimmed = DropBlanksBeforeExtension(std::string(TrimBlanks(path)));
   if (trimmed.empty()) return path;
   if (Exists(trimmed)) return trimmed;
-  return ResolveComponents(trimmed);
+  return ResolveComponents(trimmed, listing);
 }
 
-OneListingPerFolder::OneListingPerFolder() : outer_(activeListing) { activeListing = this; }
-OneListingPerFolder::~OneListingPerFolder() { activeListing = outer_; }
-OneListingPerFolder* OneListingPerFolder::Active() { return activeListing; }
 
 const std::vector<std::string>& OneListingPerFolder::EntriesOf(const std::string& dir) {
   for (const auto& [name, entries] : folders_)
@@ -209,10 +205,11 @@ const std::vector<std::string>& OneListingPerFolder::EntriesOf(const std::string
   return folders_.back().second;
 }
 
-bool StoreTargetNow(std::string_view dosName, FileIdentity* identity, std::string* newEntry) {
+bool StoreTargetNow(std::string_view dosName, FileIdentity* identity, std::string* newEntry,
+                    OneListingPerFolder* listing) {
   *identity = {};
   newEntry->clear();
-  const std::string path = ResolveDosPath(dosName);
+  const std::string path = ResolveDosPath(dosName, listing);
   struct stat st;
   if (::stat(path.c_str(), &st) == 0) {
     *identity = {static_cast<uint64_t>(st.st_dev), static_cast<uint64_t>(st.st_ino)};
@@ -293,10 +290,10 @@ std::vector<uint8_t> ReadFileBytes(std::string_view dosName, size_t limit, Locat
   return bytes;
 }
 
-void WriteFilesAtomically(std::span<const FileToWrite> files, Location where) {
+void WriteFilesAtomically(std::span<const FileToWrite> files, Location where, OneListingPerFolder* listing) {
   std::vector<std::string> targets;
   std::vector<FileToPlace> places;
-  for (const FileToWrite& f : files) targets.push_back(StoreTarget(f.dosName, where));
+  for (const FileToWrite& f : files) targets.push_back(StoreTarget(f.dosName, where, listing));
   for (size_t i = 0; i < files.size(); ++i) places.push_back({targets[i], files[i].bytes});
   WriteProblem problem;
   size_t failed = 0;
@@ -323,7 +320,7 @@ void TextOutputFile::Discard() {
 
 void TextOutputFile::Create(std::string_view dosName, Location where) {
   Discard();
-  std::string target = StoreTarget(dosName, where);
+  std::string target = StoreTarget(dosName, where, nullptr);
   WriteProblem problem;
   if (!file_.Open(target, &problem)) FailWrite(problem, target, dosName, where);
   target_ = file_.Target();

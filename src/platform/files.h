@@ -19,8 +19,10 @@ namespace tl {
 
 // The Linux path for a DOS name (an existing file where one matches).
 // Blanks around the name are dropped when no file has it as it stands (DOS
-// names hold none; names read from list files often end in blanks).
-std::string ResolveDosPath(std::string_view dosName);
+// names hold none; names read from list files often end in blanks). With a
+// `listing`, a folder's entries are read from it (OneListingPerFolder).
+class OneListingPerFolder;
+std::string ResolveDosPath(std::string_view dosName, OneListingPerFolder* listing = nullptr);
 
 // The DOS code of a failed file operation on `path` (the errno of it):
 // ENOENT 2, or 3 when the directory part does not exist; ENOTDIR and
@@ -51,7 +53,8 @@ std::vector<uint8_t> ReadFileBytes(std::string_view dosName, size_t limit, Locat
 // names (a symbolic link followed, as a read or a store follows it), or,
 // when there is none, the name of the directory entry it would create
 // (`*identity` left all zero). False when neither can be told.
-bool StoreTargetNow(std::string_view dosName, FileIdentity* identity, std::string* newEntry);
+bool StoreTargetNow(std::string_view dosName, FileIdentity* identity, std::string* newEntry,
+                    OneListingPerFolder* listing = nullptr);
 // True when a new directory entry named `entry` could change the file that
 // `dosName` resolves to: one of its components is `entry` without regard to
 // case or blanks.
@@ -71,24 +74,21 @@ void WriteFileAtomically(std::string_view dosName, std::span<const uint8_t> byte
 // replace their targets, one after the other with the signals that end a
 // run held off, so an interruption or a full disk leaves all old files or
 // all new ones.
-// While one is alive on this thread, a name looked up without regard to
+// Given to the look-ups of one store, a name looked up without regard to
 // case reads each folder's entries once, and later look-ups in that folder
 // use what was read: the names of one store (what it replaces, then where
 // it writes) are resolved as at one moment, without listing a folder of
-// hundreds of files for each of them.
+// hundreds of files for each of them. Only the calls it is passed to use it.
 class OneListingPerFolder {
  public:
-  OneListingPerFolder();
-  ~OneListingPerFolder();
+  OneListingPerFolder() = default;
   OneListingPerFolder(const OneListingPerFolder&) = delete;
   OneListingPerFolder& operator=(const OneListingPerFolder&) = delete;
   // The entries of `dir` ("" for the current one) as first read; none when
   // it cannot be read.
   const std::vector<std::string>& EntriesOf(const std::string& dir);
-  static OneListingPerFolder* Active();
 
  private:
-  OneListingPerFolder* outer_;
   std::vector<std::pair<std::string, std::vector<std::string>>> folders_;
 };
 
@@ -96,7 +96,8 @@ struct FileToWrite {
   std::string_view dosName;
   std::span<const uint8_t> bytes;
 };
-void WriteFilesAtomically(std::span<const FileToWrite> files, Location where);
+void WriteFilesAtomically(std::span<const FileToWrite> files, Location where,
+                          OneListingPerFolder* listing = nullptr);
 
 // A text output file written whole or not at all: created as a temporary
 // file beside the target; Commit() renames it over the target. Dropping it

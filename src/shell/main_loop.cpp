@@ -60,13 +60,13 @@ void Shape2Accents(Workspace& ws) {
 
 void RestoreShape1(Workspace& ws) {
   PromptFileName(ws.pc.console, ws.names.Name1);
-  RestoreShape(ws, ws.shapes.XY, ws.shapes.XA, ws.shapes.N, ws.shapes.NXA, ws.names.Name1);
+  RestoreShape(ws, ShapeSlot::kShape1, ws.names.Name1);
 }
 
 void RestoreShape2(Workspace& ws) {
   PromptFileName(ws.pc.console, ws.names.Name2);
   // A refused file changes nothing, the Transform and the name included.
-  if (RestoreShape(ws, ws.shapes.UV, ws.shapes.UA, ws.shapes.N, ws.shapes.NUA, ws.names.Name2)) ResetTransform(ws);
+  if (RestoreShape(ws, ShapeSlot::kShape2, ws.names.Name2)) ResetTransform(ws);
 }
 
 void StoreShape1(Workspace& ws) { StoreShape(ws, ws.shapes.XY, ws.shapes.XA, ws.shapes.N, ws.shapes.NXA, ws.names.Name1); }

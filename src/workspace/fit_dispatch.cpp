@@ -28,7 +28,7 @@ void ResetTransform(Workspace& ws) {
 namespace {
 
 const FitResult& FitOf(const FitResult& fit) { return fit; }
-const FitResult& FitOf(const Shape2Fit& ahead) { return ahead.fit; }
+const FitResult& FitOf(const Comparison& ahead) { return ahead.fit; }
 
 // Takes a fit's result into the Workspace; a degenerate shape is refused
 // with a message and the Transform stays as it was.
@@ -45,7 +45,7 @@ bool TakeFit(Workspace& ws, const FitResult& fit) {
 // The fitted lists of a fit computed ahead (taken) for shape-2's lists of
 // counts n and na: its fitted landmarks, made from the same shape by the
 // same Transform, are copied when kept, not made again.
-void TakeFittedLists(Workspace& ws, const Shape2Fit& ahead, int n, int na) {
+void TakeFittedLists(Workspace& ws, const Comparison& ahead, int n, int na) {
   n = std::clamp(n, 0, kMaxPoints);
   if (ahead.fittedKept) {
     std::copy_n(&ahead.fitted.X[1], n, &ws.shapes.FitUV.X[1]);
@@ -56,7 +56,7 @@ void TakeFittedLists(Workspace& ws, const Shape2Fit& ahead, int n, int na) {
   if (na > 0) ApplyTransform(ahead.fit.transform, ws.shapes.UA, na, ws.shapes.FitUA);
 }
 
-bool TakeFit(Workspace& ws, const Shape2Fit& ahead) {
+bool TakeFit(Workspace& ws, const Comparison& ahead) {
   if (ahead.fit.problem != FitProblem::kNone) return TakeFit(ws, ahead.fit);
   ws.fit.transform = ahead.fit.transform;
   TakeFittedLists(ws, ahead, ws.shapes.N, ws.shapes.NUA);
@@ -66,14 +66,13 @@ bool TakeFit(Workspace& ws, const Shape2Fit& ahead) {
 template <typename Fit>
 bool TakeRobustFit(Workspace& ws, const Fit& fit) {
   if (!TakeFit(ws, fit)) return false;
-  ws.fit.Rho = FitOf(fit).rho;  // the median distance ratio, until the next residual report
+  ws.fit.TakeMedianRatio(FitOf(fit).rho);
   return true;
 }
 
-void TakeResidualReport(Workspace& ws, const ResidualMetrics& m, const std::string& listing) {
-  ws.fit.AvRelLength = m.avRelLength;
-  ws.fit.RmsRelLength = m.rmsRelLength;
-  ws.fit.Rho = m.rho;
+void TakeMetrics(Workspace& ws, const ResidualMetrics& m) { ws.fit.TakeMetrics(m.avRelLength, m.rmsRelLength, m.rho); }
+
+void WriteListing(Workspace& ws, std::string_view listing) {
   if (!listing.empty()) ws.listing.Write(listing, TL_HERE);
 }
 
@@ -84,37 +83,54 @@ void WriteListsLeft(Workspace& ws, FitsAhead& ahead) {
   if (!later.entry) return;
   const FitsAhead::Entry& e = *later.entry;
   later.entry = nullptr;
-  TakeKeptLists(*e.shape, ws.shapes.UV, ws.shapes.UA);
-  TakeFittedLists(ws, e.result, e.shape->count1, e.shape->count2);
+  if (const ShapeFileContents* shape = ahead.ShapeOf(e)) {
+    TakeKeptLists(*shape, ws.shapes.UV, ws.shapes.UA);
+    TakeFittedLists(ws, e.result, shape->count1, shape->count2);
+    return;
+  }
+  // Dropped meanwhile (a fault a debug build has stopped at): read again
+  // and fitted by the Transform taken.
+  ShapeFileMemo& memo = ws.session->Memo();
+  const KeptShape again = memo.Load(e.name);
+  if (const ShapeFileContents* shape = memo.Current(again) ? memo.Use(again) : nullptr) {
+    TakeKeptLists(*shape, ws.shapes.UV, ws.shapes.UA);
+    ApplyTransform(e.result.fit.transform, ws.shapes.UV, shape->count1, ws.shapes.FitUV);
+    ApplyTransform(e.result.fit.transform, ws.shapes.UA, shape->count2, ws.shapes.FitUA);
+  }
 }
 
 // FitShape2 of a least-squares fit computed ahead and taken, its lists left
 // unwritten (Shape2ListsLater): all the rest as FitShape2 leaves it.
-bool TakeLeavingLists(Workspace& ws, FitsAhead& ahead, const FitsAhead::Entry& e) {
+bool TakeLeavingLists(Workspace& ws, FitsAhead& ahead, const FitsAhead::Found& found) {
   FitsAhead::ListsLater& later = ahead.Later();
+  const FitsAhead::Entry& e = *found.entry;
   if (!later.allowed || ws.fit.FitMode == FitType::kRobust || e.result.fit.problem != FitProblem::kNone) return false;
   // The lists written beyond the counts of a comparison stay as they were:
   // those left are written before a comparison of other counts.
-  if (later.entry && (later.entry->shape->count1 != e.shape->count1 || later.entry->shape->count2 != e.shape->count2))
+  if (later.entry && (later.count1 != found.shape->count1 || later.count2 != found.shape->count2))
     WriteListsLeft(ws, ahead);
-  RestoreKeptCounts(ws, *e.shape, ws.shapes.N, ws.shapes.NUA, ws.names.Name2);
+  RestoreKeptCounts(ws, ShapeSlot::kShape2, *found.shape, e.name);
   ws.fit.transform = e.result.fit.transform;
   ws.fit.FitMode = FitType::kLeastSquares;
   later.entry = &e;
-  TakeResidualReport(ws, e.result.metrics, e.result.listing);
+  later.count1 = found.shape->count1;
+  later.count2 = found.shape->count2;
+  TakeMetrics(ws, e.result.metrics);
   return true;
 }
 
-// A batch run's fits ahead keep the buffer the listings are made in, so
-// that a run allocates none per comparison; outside a run a listing is made
-// for a key pressed.
-void ResidualReport(Workspace& ws, std::string& listing) {
+// The residual report of the Workspace's fit: its metrics taken, its
+// listing made in `listing`. A batch run's fits ahead keep the buffer the
+// listings are made in, so that a run allocates none per comparison;
+// outside a run a listing is made for a key pressed.
+ResidualMetrics MeasureFit(Workspace& ws, std::string& listing) {
   ResidualMeasurement m;
   MeasureResiduals(ws.shapes.XY, ws.shapes.FitUV, ws.shapes.N, ws.fit.transform, m);
   listing.clear();
   AppendResidualListing(ResidualListingFor(ws.command.CommandKey, ws.fit.transform), ws.names.Name1, ws.names.Name2, ws.shapes.XY,
                         ws.shapes.FitUV, m, listing);
-  TakeResidualReport(ws, m.metrics, listing);
+  TakeMetrics(ws, m.metrics);
+  return m.metrics;
 }
 
 }  // namespace
@@ -125,14 +141,6 @@ bool RobustFit(Workspace& ws) { return TakeRobustFit(ws, RobustFit(ws.shapes.XY,
 
 void ToggleFitMode(Workspace& ws) {
   ws.fit.FitMode = ws.fit.FitMode == FitType::kLeastSquares ? FitType::kRobust : FitType::kLeastSquares;
-}
-
-ResidualListing ResidualListingFor(char commandKey, const Transform& t) {
-  switch (commandKey) {
-    case 'J': return CountsAsFit(t) ? ResidualListing::kFull : ResidualListing::kCoordinates;
-    case 'j': return ResidualListing::kTableRow;
-    default: return ResidualListing::kNone;
-  }
 }
 
 Shape2ListsLater::Shape2ListsLater(Workspace& ws) : ws_(ws) {
@@ -147,19 +155,21 @@ Shape2ListsLater::~Shape2ListsLater() {
   ws_.session->Ahead().Later().allowed = false;
 }
 
-bool FitShape2(Workspace& ws) {
+std::optional<Shape2Compared> CompareShape2(Workspace& ws, const std::string& name2) {
   // In a batch pass the fit and its report may have been computed ahead,
   // from the contents the memo keeps for shape-2: they are taken as they
   // stand, in the same steps.
   FitsAhead* fitsAhead = ws.session ? &ws.session->Ahead() : nullptr;
   // Lists left unwritten are written before anything kept may be dropped.
   if (fitsAhead && ws.session->Memo().KeepsPrinterFile()) WriteListsLeft(ws, *fitsAhead);
-  const FitsAhead::Entry* entry = fitsAhead ? fitsAhead->Find(ws) : nullptr;
-  if (entry && TakeLeavingLists(ws, *fitsAhead, *entry)) return true;
+  const FitsAhead::Found found = fitsAhead ? fitsAhead->Find(ws, name2) : FitsAhead::Found{};
+  const FitsAhead::Entry* entry = found.entry;
+  if (entry && TakeLeavingLists(ws, *fitsAhead, found))
+    return Shape2Compared{entry->result.metrics, nullptr, ws.shapes.N, entry->result.listing, {}};
   if (fitsAhead) WriteListsLeft(ws, *fitsAhead);
-  if (entry) RestoreKeptShape(ws, *entry->shape, ws.shapes.UV, ws.shapes.UA, ws.shapes.N, ws.shapes.NUA, ws.names.Name2);
-  else if (!RestoreShape(ws, ws.shapes.UV, ws.shapes.UA, ws.shapes.N, ws.shapes.NUA, ws.names.Name2)) return false;
-  const Shape2Fit* ahead = entry ? &entry->result : nullptr;
+  if (entry) RestoreKeptShape(ws, ShapeSlot::kShape2, *found.shape, entry->name);
+  else if (!RestoreShape(ws, ShapeSlot::kShape2, name2)) return std::nullopt;
+  const Comparison* ahead = entry ? &entry->result : nullptr;
   // A fit that is taken writes the fitted copies over all that the reset
   // would write: then only the Transform needs resetting.
   if (ahead && ahead->fit.problem == FitProblem::kNone) ws.fit.transform = Transform{};
@@ -172,18 +182,36 @@ bool FitShape2(Workspace& ws) {
     else LeastSquaresFit(ws);
     ws.fit.FitMode = FitType::kLeastSquares;
   }
-  if (ahead) TakeResidualReport(ws, ahead->metrics, ahead->listing);
-  else ResidualReport(ws);
-  return true;
+  if (ahead) {
+    TakeMetrics(ws, ahead->metrics);
+    return Shape2Compared{ahead->metrics, &ws.shapes.FitUV, ws.shapes.N, ahead->listing, {}};
+  }
+  Shape2Compared c{{}, &ws.shapes.FitUV, ws.shapes.N, {}, {}};
+  if (ws.session) {
+    std::string& listing = ws.session->Ahead().ListingBuffer();
+    c.metrics = MeasureFit(ws, listing);
+    c.kept = listing;
+  } else {
+    auto listing = std::make_shared<std::string>();
+    c.metrics = MeasureFit(ws, *listing);
+    c.held = std::move(listing);
+  }
+  return c;
+}
+
+void PrintListing(Workspace& ws, const Shape2Compared& c) { WriteListing(ws, c.Listing()); }
+
+bool FitShape2(Workspace& ws) {
+  const std::optional<Shape2Compared> c = CompareShape2(ws, ws.names.Name2);
+  if (c) PrintListing(ws, *c);
+  return c.has_value();
 }
 
 void ResidualReport(Workspace& ws) {
-  if (ws.session) {
-    ResidualReport(ws, ws.session->Ahead().ListingBuffer());
-  } else {
-    std::string listing;
-    ResidualReport(ws, listing);
-  }
+  std::string local;
+  std::string& listing = ws.session ? ws.session->Ahead().ListingBuffer() : local;
+  MeasureFit(ws, listing);
+  WriteListing(ws, listing);
 }
 
 }  // namespace tl

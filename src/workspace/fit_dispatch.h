@@ -4,7 +4,12 @@
 // residual_report.h.
 #pragma once
 
-#include "fitting/residual_report.h"
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "fitting/comparison.h"
 
 namespace tl {
 
@@ -17,8 +22,30 @@ void ResetTransform(Workspace& ws);   // identity, applied
 bool LeastSquaresFit(Workspace& ws);
 bool RobustFit(Workspace& ws);
 void ToggleFitMode(Workspace& ws);
-// Reloads shape-2 from Name2 and fits it by the current FitMode, then runs
-// the residual report. Returns false when the file was refused.
+// What the steps after fitting shape-2 take (the printed table, the sums,
+// the plots, the text outputs): the metrics of the fit, the listing its
+// residual report prints, and shape-2's fitted landmarks 1..count (the
+// Workspace's FitUV; none while Shape2ListsLater leaves them unwritten).
+// Valid until the next fit of shape-2.
+struct Shape2Compared {
+  ResidualMetrics metrics;
+  const PointSet* fitted = nullptr;
+  int count = 0;
+  // A batch run's listing lies in the run's buffers (`kept`); outside a run
+  // the comparison holds its own.
+  std::string_view kept;
+  std::shared_ptr<const std::string> held;
+  std::string_view Listing() const { return held ? std::string_view(*held) : kept; }
+};
+// Restores shape-2 from the file `name2` and fits it onto shape-1 by the
+// current FitMode, measured by the residual report of CommandKey: the
+// Workspace's shape-2, Name2, Transform, fit mode and metrics are updated
+// once, and the comparison is returned; nothing when the file was refused.
+// The listing is not written (PrintListing).
+std::optional<Shape2Compared> CompareShape2(Workspace& ws, const std::string& name2);
+void PrintListing(Workspace& ws, const Shape2Compared& c);
+// CompareShape2 of the Workspace's own Name2 (a key's refit), its listing
+// written. Returns false when the file was refused.
 bool FitShape2(Workspace& ws);
 // While one stands, a batch pass's FitShape2 leaves shape-2's landmark
 // lists (UV, UA and their fitted copies FitUV, FitUA) unwritten where it
@@ -42,9 +69,5 @@ class Shape2ListsLater {
 // shape-2, then writes the listing CommandKey asks for to the listing
 // channel.
 void ResidualReport(Workspace& ws);
-// The listing a key prints: J the full listing (the coordinates alone while
-// the Transform counts as no fit made), j a row of the batch table, any
-// other key none.
-ResidualListing ResidualListingFor(char commandKey, const Transform& t);
 
 }  // namespace tl

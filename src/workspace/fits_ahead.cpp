@@ -2,13 +2,14 @@
 
 #include <algorithm>
 #include <array>
+#include <cassert>
 
 #include "fitting/four_fits.h"
 #include "fitting/robust_fit.h"
 #include "fitting/transform.h"
+#include "shapes/point_set.h"
 #include "platform/worker_pool.h"
 #include "workspace/batch_session.h"
-#include "workspace/fit_dispatch.h"
 #include "workspace/shape_file.h"
 #include "workspace/workspace.h"
 
@@ -23,40 +24,25 @@ bool Robust(const Workspace& ws) { return ws.fit.FitMode == FitType::kRobust; }
 // thread takes at a time.
 constexpr int kFilesAtATime = 16;
 
-}  // namespace
-
-void ComputeShape2Fit(const PointSet& xy, const std::string& name1, const std::string& name2,
-                      char commandKey, bool robust, const ShapeFileContents& shape, Shape2Fit& out,
-                      FitOwnSums sums) {
-  ResidualMeasurement m;
-  // As FitShape2: the Transform reset, the fit taken unless refused, the
-  // fitted points from the Transform that stands, the residual report.
-  const int n = shape.count1;
-  if (robust)
-    out.fit = RobustFit(xy, shape.first, n);
-  else if (sums.xy && sums.uv)
-    out.fit = LeastSquaresFit(xy, *sums.xy, shape.first, *sums.uv, n);
-  else
-    out.fit = LeastSquaresFit(xy, shape.first, n);
-  const Transform t = out.fit.problem == FitProblem::kNone ? out.fit.transform : Transform{};
-  ApplyTransform(t, shape.first, n, out.fitted);
-  out.fittedKept = true;
-  MeasureResiduals(xy, out.fitted, n, t, m);
-  out.metrics = m.metrics;
-  out.listing.clear();
-  AppendResidualListing(ResidualListingFor(commandKey, t), name1, name2, xy, out.fitted, m, out.listing);
+// The comparison of one entry, its listing that of the pass's names and key.
+void CompareEntry(const PointSet& xy, const std::string& name1, char command, bool robust,
+                  const ShapeFileContents& shape, FitsAhead::Entry& e, FitOwnSums sums = {}) {
+  CompareInto(xy, shape.first, shape.count1, {robust, command, name1, e.name}, e.result, sums);
 }
+
+}  // namespace
 
 void FitsAhead::Clear() {
   valid_ = false;
   cursor_ = 0;
 }
 
-void FitsAhead::Compute(const Workspace& ws, std::span<const std::string> names,
-                        std::span<const ShapeFileContents* const> shapes, uint64_t generation,
+void FitsAhead::Compute(const Workspace& ws, std::span<const std::string> names, std::span<const KeptShape> kept,
                         int threads) {
   Clear();
-  const size_t count = std::min(names.size(), shapes.size());
+  if (!ws.session) return;
+  memo_ = &ws.session->Memo();
+  const size_t count = std::min(names.size(), kept.size());
   bool sameNames = entries_.size() == count;
   for (size_t k = 0; sameNames && k < count; ++k) sameNames = entries_[k].name == names[k];
   if (!sameNames) {
@@ -67,17 +53,18 @@ void FitsAhead::Compute(const Workspace& ws, std::span<const std::string> names,
       index_.emplace(names[k], static_cast<int>(k));
     }
   }
-  for (size_t k = 0; k < count; ++k) entries_[k].shape = shapes[k];
+  // A file dropped since it was handed out is fitted as the run comes to it.
+  for (size_t k = 0; k < count; ++k) entries_[k].kept = memo_->Current(kept[k]) ? kept[k] : KeptShape{};
 
   xy_ = ws.shapes.XY;
   // Shape-1's own sums over the count of the files (all of one count as a
   // rule; a file of another count is fitted without them).
-  const auto firstShape = std::find_if(shapes.begin(), shapes.begin() + count, [](auto* p) { return p != nullptr; });
-  xySums_ = OwnSumsOf(xy_, firstShape != shapes.begin() + count ? (*firstShape)->count1 : 0);
+  const auto first = std::find_if(entries_.begin(), entries_.end(), [](const Entry& e) { return e.kept.Named(); });
+  xySums_ = OwnSumsOf(xy_, first != entries_.end() ? ShapeOf(*first)->count1 : 0);
   name1_ = ws.names.Name1;
   command_ = ws.command.CommandKey;
   robust_ = Robust(ws);
-  generation_ = generation;
+  generation_ = memo_->Generation();
   ++computeNumber_;
   valid_ = true;
 
@@ -102,35 +89,39 @@ void FitsAhead::Fit(size_t begin, size_t end, int threads) {
   threads = std::min(threads, WorkerPool::Shared().Threads());
   WorkerPool::Shared().For(static_cast<int>(end - begin), piece, threads, [this, begin](int from, int to) {
     std::array<Entry*, kFilesAtATime> toFit;
+    std::array<const ShapeFileContents*, kFilesAtATime> shapes;
     size_t count = 0;
     for (size_t k = begin + from; k < begin + to; ++k) {
       Entry& e = entries_[k];
-      if (!e.shape || e.computedIn == computeNumber_) continue;
+      if (!e.kept.Named() || e.computedIn == computeNumber_) continue;
+      const ShapeFileContents* shape = ShapeOf(e);
+      if (!shape) continue;  // stale (a release build): fitted when taken
       if (robust_) {
-        ComputeShape2Fit(xy_, name1_, e.name, command_, robust_, *e.shape, e.result);
+        CompareEntry(xy_, name1_, command_, robust_, *shape, e);
         e.computedIn = computeNumber_;
         continue;
       }
-      if (e.summed != e.shape || e.summedGeneration != generation_) {
-        e.sums = OwnSumsOf(e.shape->first, e.shape->count1);
-        e.summed = e.shape;
-        e.summedGeneration = generation_;
+      if (e.summed != e.kept) {
+        e.sums = OwnSumsOf(shape->first, shape->count1);
+        e.summed = e.kept;
       }
+      shapes[count] = shape;
       toFit[count++] = &e;
     }
-    FitByLeastSquares(std::span<Entry* const>(toFit.data(), count));
+    FitByLeastSquares(std::span<Entry* const>(toFit.data(), count),
+                      std::span<const ShapeFileContents* const>(shapes.data(), count));
   });
 }
 
-void FitsAhead::FitByLeastSquares(std::span<Entry* const> entries) {
+void FitsAhead::FitByLeastSquares(std::span<Entry* const> entries, std::span<const ShapeFileContents* const> kept) {
   // Four at a time where the vector unit takes them (all of one count, as a
   // rule), each as fitted alone; the rest one at a time.
   const size_t byFours = entries.size() / 4 * 4;
-  const int n = byFours > 0 ? entries[0]->shape->count1 : 0;
+  const int n = byFours > 0 ? kept[0]->count1 : 0;
   std::array<const PointSet*, kFilesAtATime> shapes;
   std::array<const OwnSums*, kFilesAtATime> sums;
   std::array<LeastSquaresComparison, kFilesAtATime> made;
-  for (size_t k = 0; k < byFours; ++k) shapes[k] = &entries[k]->shape->first, sums[k] = &entries[k]->sums;
+  for (size_t k = 0; k < byFours; ++k) shapes[k] = &kept[k]->first, sums[k] = &entries[k]->sums;
   size_t done = 0;
   if (byFours > 0 && CompareByLeastSquaresInFours(xy_, xySums_, std::span(shapes.data(), byFours),
                                                   std::span(sums.data(), byFours), n,
@@ -142,7 +133,7 @@ void FitsAhead::FitByLeastSquares(std::span<Entry* const> entries) {
       const ResidualListing kind = ResidualListingFor(command_, t);
       if (kind == ResidualListing::kFull || kind == ResidualListing::kCoordinates) {
         // A listing of the residual vectors: measured again, one at a time.
-        ComputeShape2Fit(xy_, name1_, e.name, command_, false, *e.shape, e.result, {&xySums_, &e.sums});
+        CompareEntry(xy_, name1_, command_, false, *kept[done], e, {&xySums_, &e.sums});
       } else {
         ResidualMeasurement m;
         m.count = n;
@@ -159,34 +150,46 @@ void FitsAhead::FitByLeastSquares(std::span<Entry* const> entries) {
   }
   for (; done < entries.size(); ++done) {
     Entry& e = *entries[done];
-    ComputeShape2Fit(xy_, name1_, e.name, command_, false, *e.shape, e.result, {&xySums_, &e.sums});
+    CompareEntry(xy_, name1_, command_, false, *kept[done], e, {&xySums_, &e.sums});
     e.computedIn = computeNumber_;
   }
 }
 
-const FitsAhead::Entry* FitsAhead::Find(const Workspace& ws) {
-  if (!valid_ || !ws.session) return nullptr;
+bool FitsAhead::SameInputs(const Workspace& ws) const {
+  return ws.command.CommandKey == command_ && Robust(ws) == robust_ && ws.names.Name1 == name1_ &&
+         SameBits(ws.shapes.XY, xy_);
+}
+
+FitsAhead::Found FitsAhead::Find(const Workspace& ws, const std::string& name2) {
+  if (!valid_ || !ws.session || &ws.session->Memo() != memo_) return {};
   ShapeFileMemo& memo = ws.session->Memo();
   memo.DropIfWritten();
-  if (memo.Generation() != generation_) return nullptr;
+  if (memo.Generation() != generation_) return {};
   if (!(sameShapeOne_ && shapeOneCheckedIn_ == computeNumber_)) {
-    if (ws.command.CommandKey != command_ || Robust(ws) != robust_ || ws.names.Name1 != name1_) return nullptr;
-    if (!SameBits(ws.shapes.XY, xy_)) return nullptr;
+    if (!SameInputs(ws)) return {};
     if (sameShapeOne_) shapeOneCheckedIn_ = computeNumber_;
   }
   size_t k = cursor_;
-  if (k >= entries_.size() || entries_[k].name != ws.names.Name2) {
-    auto it = index_.find(ws.names.Name2);
-    if (it == index_.end()) return nullptr;
+  if (k >= entries_.size() || entries_[k].name != name2) {
+    auto it = index_.find(name2);
+    if (it == index_.end()) return {};
     k = static_cast<size_t>(it->second);
   }
   const Entry& e = entries_[k];
-  if (!e.shape) return nullptr;
+  if (!e.kept.Named()) return {};
   // Fitted now if not yet, with the next few (the contents and the inputs
   // are those of Compute, as checked above: the same results).
   if (e.computedIn != computeNumber_) Fit(k, std::min(k + piece_, entries_.size()), 1);
+  const ShapeFileContents* shape = ShapeOf(e);
+  if (!shape || e.computedIn != computeNumber_) return {};
   cursor_ = k + 1;
-  return &e;
+  return {&e, shape};
+}
+
+FitsAhead::SameShapeOne::~SameShapeOne() {
+  ahead_.sameShapeOne_ = false;
+  // The pass kept shape-1, the command and the fit mode as they were.
+  assert(!ahead_.valid_ || ahead_.SameInputs(ws_));
 }
 
 }  // namespace tl

@@ -15,91 +15,77 @@
 #include <unordered_map>
 #include <vector>
 
-#include "fitting/least_squares.h"
-#include "fitting/residual_report.h"
+#include "fitting/comparison.h"
 #include "shapes/shape_codec.h"
+#include "workspace/shape_file.h"
 
 namespace tl {
 
 struct Workspace;
 
-// What FitShape2 computes for one shape-2 file after restoring it.
-struct Shape2Fit {
-  FitResult fit;            // by the pass's fit mode; problem set when refused
-  PointSet fitted;          // shape-2's landmarks under the fit taken (1..count), if kept
-  // Whether `fitted` is kept; if not, they are made again from shape-2
-  // when the fit is taken (the same values, from the same expression).
-  bool fittedKept = true;
-  ResidualMetrics metrics;  // of the fitted shape (of the unfitted one when refused)
-  std::string listing;      // what the residual report writes on the listing channel
-};
-
-// The own sums of shape-1 and of one shape-2 (of their counts) for a
-// least-squares fit, when they are at hand.
-struct FitOwnSums {
-  const OwnSums* xy = nullptr;
-  const OwnSums* uv = nullptr;
-};
-
-// The computation itself: `shape` restored as shape-2 under the name
-// `name2`, fitted onto `xy` by repeated medians (robust) or least squares,
-// and measured by the residual report of `commandKey`.
-void ComputeShape2Fit(const PointSet& xy, const std::string& name1, const std::string& name2,
-                      char commandKey, bool robust, const ShapeFileContents& shape, Shape2Fit& out,
-                      FitOwnSums sums = {});
-
 class FitsAhead {
  public:
-  // Fits every named shape (names[k] with contents shapes[k]) as FitShape2
-  // would with the Workspace as it is now (shape-1, Name1, CommandKey,
-  // FitMode). `generation` is that of the shape memo the contents come from.
+  // Fits every named shape (names[k], kept in the run's shape memo as
+  // kept[k]) as FitShape2 would with the Workspace as it is now (shape-1,
+  // Name1, CommandKey, FitMode). The Workspace's session holds the memo.
   // `threads`: those of the worker pool unless given (robust fits on 1: a
   // few at a time, as Find reaches them, as least-squares fits always are).
-  void Compute(const Workspace& ws, std::span<const std::string> names,
-               std::span<const ShapeFileContents* const> shapes, uint64_t generation,
+  void Compute(const Workspace& ws, std::span<const std::string> names, std::span<const KeptShape> kept,
                int threads = 0);
   struct Entry {
     std::string name;
-    const ShapeFileContents* shape = nullptr;  // kept in the shape memo
-    Shape2Fit result;
-    // The own sums of shape's landmarks, made for the shape memo's contents
-    // at `summedGeneration` (a generation drops nothing, so the same
-    // contents): a shape-2 file's sums are the same at every pass.
+    KeptShape kept;  // in the shape memo; not Named when it could not be read
+    Comparison result;
+    // The own sums of the kept contents, made for `summed` (the same place
+    // and generation: the same contents): a shape-2 file's sums are the
+    // same at every pass.
     OwnSums sums;
-    const ShapeFileContents* summed = nullptr;
-    uint64_t summedGeneration = 0;
+    KeptShape summed;
     uint64_t computedIn = 0;  // the Compute whose result this is (0: none)
   };
-  // The entry of ws.names.Name2, about to be restored as shape-2: its
-  // contents are the shape memo's for the name (RestoreKeptShape takes them
-  // as RestoreShape would) and its result is FitShape2's for them; nullptr
+  // The entry of `name2`, about to be restored as shape-2, with its
+  // contents: the shape memo's for the name (RestoreKeptShape takes them as
+  // RestoreShape would) and its result is FitShape2's for them; nothing
   // unless the Workspace is as it was for Compute and the memo unchanged
   // (a printer write to a kept file drops the memo first, as a restore
   // would).
-  const Entry* Find(const Workspace& ws);
+  struct Found {
+    const Entry* entry = nullptr;
+    const ShapeFileContents* shape = nullptr;
+  };
+  Found Find(const Workspace& ws, const std::string& name2);
   void Clear();
+  // The contents of an entry of the last Compute, through the memo: a stale
+  // one asserts in a debug build and is nullptr in a release build.
+  const ShapeFileContents* ShapeOf(const Entry& e) const { return memo_ ? memo_->Use(e.kept) : nullptr; }
   // Shape-2's landmark lists left to be written (fit_dispatch.h,
   // Shape2ListsLater): whether FitShape2 may leave them, and the entry
   // whose lists stand to be written.
   struct ListsLater {
     bool allowed = false;
     const Entry* entry = nullptr;
+    int count1 = 0, count2 = 0;  // the counts of the entry's contents
   };
   ListsLater& Later() { return later_; }
   // While one stands, its owner keeps shape-1 (its landmarks and its name),
   // the command and the fit mode as they were for Compute (the comparisons
   // of one batch pass, whose steps change none of them): Find checks them
   // at its first call, not at every one. The shape memo is checked always.
+  // A debug build checks the promise as the pass ends.
   class SameShapeOne {
    public:
-    explicit SameShapeOne(FitsAhead& ahead) : ahead_(ahead) { ahead_.sameShapeOne_ = true; }
-    ~SameShapeOne() { ahead_.sameShapeOne_ = false; }
+    SameShapeOne(FitsAhead& ahead, const Workspace& ws) : ahead_(ahead), ws_(ws) { ahead_.sameShapeOne_ = true; }
+    ~SameShapeOne();
     SameShapeOne(const SameShapeOne&) = delete;
     SameShapeOne& operator=(const SameShapeOne&) = delete;
 
    private:
     FitsAhead& ahead_;
+    const Workspace& ws_;
   };
+  // Whether the Workspace's shape-1, Name1, command and fit mode are those
+  // of the last Compute.
+  bool SameInputs(const Workspace& ws) const;
   // The buffer the run's own residual reports make their listings in.
   std::string& ListingBuffer() { return listingBuffer_; }
 
@@ -108,7 +94,7 @@ class FitsAhead {
   void Fit(size_t begin, size_t end, int threads);
   // Fits the entries (at most a piece of them), their own sums made, by
   // least squares.
-  void FitByLeastSquares(std::span<Entry* const> entries);
+  void FitByLeastSquares(std::span<Entry* const> entries, std::span<const ShapeFileContents* const> kept);
 
   bool valid_ = false;
   uint64_t computeNumber_ = 0;  // counts the Computes
@@ -119,6 +105,7 @@ class FitsAhead {
   char command_ = 0;
   bool robust_ = false;
   uint64_t generation_ = 0;
+  const ShapeFileMemo* memo_ = nullptr;  // of the last Compute
   std::vector<Entry> entries_;
   std::unordered_map<std::string, int> index_;  // name -> entry, rebuilt when the names change
   size_t cursor_ = 0;  // the entry after the last one found: runs take them in order

@@ -1,8 +1,11 @@
 // Storing and restoring shapes in shape files (the Workspace side of the
 // codec in shapes/shape_codec.h).
 #pragma once
+#include <cassert>
 #include <cstddef>
 #include <cstdint>
+#include <deque>
+#include <optional>
 #include <span>
 #include <string>
 #include <unordered_map>
@@ -32,21 +35,30 @@ struct ShapeToStore {
 };
 void StoreShapesTogether(Workspace& ws, std::span<const ShapeToStore> shapes);
 
-// Reads the file into the two lists and counts. A missing or unreadable file
-// ends the run with its DOS code. A file that is not a shape file (wrong
-// size, count outside 0..60) is refused with a message on the console and
-// changes nothing; the function then returns false.
-bool RestoreShape(Workspace& ws, PointSet& first, PointSet& second,
-                  int& count1, int& count2, const std::string& name);
-// RestoreShape of a file whose contents the run's memo keeps under `name`
-// now (its generation unchanged since they were handed out): the same
+// What a restore fills, named by what it is: shape-1 (XY, XA, the counts N
+// and NXA, Name1), shape-2 (UV, UA, N and NUA, Name2), or the component
+// vectors of an SVD run (Svd1 and Svd2, both of the one count N, read by
+// the shared-count decoding; SvdName is the caller's).
+enum class ShapeSlot { kShape1, kShape2, kComponents };
+
+// The contents of the shape file `name` as `slot` reads it: the run's memo
+// serves a kept file (not the component vectors, whose reads are not kept).
+// A missing or unreadable file ends the run with its DOS code. A file that
+// is not a shape file (wrong size, count outside 0..60) is refused with a
+// message on the console: nothing is returned.
+std::optional<ShapeFileContents> ReadShapeFile(Workspace& ws, ShapeSlot slot, const std::string& name);
+
+// Reads `name` into `slot`; false when it was refused, and the slot is then
+// as it was. The slot's name follows the outcome: it becomes `name` when
+// restored, and goes back to the name last restored into the slot when
+// refused (whichever string `name` is).
+bool RestoreShape(Workspace& ws, ShapeSlot slot, const std::string& name);
+// RestoreShape of contents the run's memo keeps under `name` now: the same
 // outcome, without looking the name up again.
-void RestoreKeptShape(Workspace& ws, const ShapeFileContents& kept, PointSet& first, PointSet& second,
-                      int& count1, int& count2, const std::string& name);
-// The two halves of RestoreKeptShape: the counts and names it leaves, and
-// the two lists (which depend on the kept contents alone).
-void RestoreKeptCounts(Workspace& ws, const ShapeFileContents& kept, int& count1, int& count2,
-                       const std::string& name);
+void RestoreKeptShape(Workspace& ws, ShapeSlot slot, const ShapeFileContents& kept, const std::string& name);
+// The two halves of RestoreKeptShape: the counts and the name it leaves,
+// and the two lists (which depend on the kept contents alone).
+void RestoreKeptCounts(Workspace& ws, ShapeSlot slot, const ShapeFileContents& kept, const std::string& name);
 void TakeKeptLists(const ShapeFileContents& kept, PointSet& first, PointSet& second);
 
 // Shape files kept in memory while a batch run reads them again and again
@@ -59,6 +71,17 @@ void TakeKeptLists(const ShapeFileContents& kept, PointSet& first, PointSet& sec
 // programs during the run may not be seen before the next run. Files that
 // are refused or cannot be read are never kept, so their message or error
 // comes again each time.
+// A kept file as the memo hands it out: its place there and the memo's
+// generation then. It stands for those contents while the generation is the
+// same (nothing has been dropped since).
+struct KeptShape {
+  static constexpr uint32_t kNone = UINT32_MAX;
+  uint32_t index = kNone;
+  uint64_t generation = 0;
+  bool Named() const { return index != kNone; }
+  bool operator==(const KeptShape&) const = default;
+};
+
 class ShapeFileMemo {
  public:
   explicit ShapeFileMemo(const PrinterPort& printer) : printer_(printer) {}
@@ -67,10 +90,19 @@ class ShapeFileMemo {
 
   // The kept contents of the file `name`, or nullptr.
   const ShapeFileContents* Find(const std::string& name);
-  // The contents of the file `name`, read now when not kept; nullptr when it
+  // The file `name`, read now when not kept; none (not Named) when it
   // cannot be read or is no shape file (nothing is said or thrown: the
   // caller's RestoreShape says it in its turn).
-  const ShapeFileContents* Load(const std::string& name);
+  KeptShape Load(const std::string& name);
+  // Whether `kept` still stands for what was handed out.
+  bool Current(KeptShape kept) const { return kept.Named() && kept.generation == generation_; }
+  // The contents `kept` stands for. The caller has checked that it is
+  // current (a stale one is a fault: an assertion in a debug build; in a
+  // release build nullptr, and the caller reads the file again).
+  const ShapeFileContents* Use(KeptShape kept) const {
+    assert(Current(kept) && "a kept shape used after the memo dropped it");
+    return Current(kept) ? &slots_[kept.index].contents : nullptr;
+  }
   void Keep(const std::string& name, const ShapeFileContents& contents, const FileIdentity& file);
   // Moves whenever kept contents are dropped: pointers handed out before
   // are then no longer valid.
@@ -83,7 +115,7 @@ class ShapeFileMemo {
   // case goes too. A name that names no file yet drops the kept names it
   // may come to stand for (NameMayReach); when an identity cannot be told,
   // everything is dropped.
-  void DropFilesOf(std::span<const std::string> names);
+  void DropFilesOf(std::span<const std::string> names, OneListingPerFolder* listing = nullptr);
   // Drops everything kept if the printer has written to a kept file since
   // it was read (Find, Load and Keep do so first).
   void DropIfWritten();
@@ -95,9 +127,13 @@ class ShapeFileMemo {
     ShapeFileContents contents;
     FileIdentity file;  // as read; all zero when it could not be told
   };
-  void Erase(std::unordered_map<std::string, Kept>::iterator it);
+  void Erase(std::unordered_map<std::string, uint32_t>::iterator it);
 
-  std::unordered_map<std::string, Kept> kept_;
+  // The kept files in the order kept (a deque: what is handed out stays in
+  // place as more are kept), and the index of each name. A dropped file's
+  // place stays empty until everything is dropped.
+  std::deque<Kept> slots_;
+  std::unordered_map<std::string, uint32_t> index_;
   const PrinterPort& printer_;
   bool keepsPrinterFile_ = false;
   uint64_t printerWrites_ = 0;  // the printer's writes when its file was kept

@@ -17,6 +17,7 @@
 #include "shapes/point_set.h"
 #include "shapes/shape_pair.h"
 #include "workspace/command.h"
+#include "workspace/menu_state.h"
 #include "workspace/view_state.h"
 
 namespace tl {

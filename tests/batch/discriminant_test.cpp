@@ -26,7 +26,7 @@ void RunDiscrimination(Workspace& ws, int first, int last) {
   OpenPlotPage(ws);
   for (int g = first; g <= last; ++g) {
     ws.names.Name1 = ws.batch.fnam[ws.groups.groupRange[g].ref];
-    ASSERT_TRUE(RestoreShape(ws, ws.shapes.XY, ws.shapes.XA, ws.shapes.N, ws.shapes.NXA, ws.names.Name1));
+    ASSERT_TRUE(RestoreShape(ws, ShapeSlot::kShape1, ws.names.Name1));
     DiscriminantPass(ws, g);
   }
   ClassifyFiles(ws);

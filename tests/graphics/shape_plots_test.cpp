@@ -226,7 +226,7 @@ TEST(PlotCommand, ShapesResidualsAndCaption) {
         << x << "," << y;
   }
   EXPECT_TRUE(test::ColoursIn(fb, 1, 9, 4, 20).empty());  // nothing left of the texts
-  EXPECT_DOUBLE_EQ(ws.fit.Rho, 1.0);
+  EXPECT_DOUBLE_EQ(ws.fit.Scale, 1.0);
   EXPECT_DOUBLE_EQ(ws.fit.AvRelLength, 1.0);
 }
 
@@ -269,7 +269,7 @@ TEST(LabelShape2, NameInAClearedBoxBottomRight) {
   m.graph.Line(470, 340, 638, 340);  // something to clear
   ws.names.Name2 = "SHAPE2";
   m.graph.SetColor(13);
-  LabelShape2(ws);
+  LabelShape2(ws, ws.names.Name2);
   const Framebuffer& fb = m.graph.framebuffer();
   // Box from (479, 337) to (638, 348): the old line gone inside it.
   EXPECT_EQ(fb.At(470, 340), 5);

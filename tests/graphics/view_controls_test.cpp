@@ -271,10 +271,10 @@ TEST(ViewKey, RotationStoresFitsCentresAndRedraws) {
   EXPECT_NEAR(ws.shapes.XY.X[1], 9.9518, 1e-4);
   EXPECT_NEAR(ws.shapes.XY.X[2], 0, 1e-12);  // the centre became the origin
 
-  PointSet stored, accents;
-  int n = 0, na = 0;
-  ASSERT_TRUE(RestoreShape(ws, stored, accents, n, na, "ONE.SHP"));
-  EXPECT_EQ(n, 2);
+  const std::optional<ShapeFileContents> kept = ReadShapeFile(ws, ShapeSlot::kShape2, "ONE.SHP");
+  ASSERT_TRUE(kept);
+  const PointSet& stored = kept->first;
+  EXPECT_EQ(kept->count1, 2);
   EXPECT_NEAR(stored.Y[1], 0.9802, 1e-4);
   EXPECT_EQ(ws.view.CX, 5);  // centred on the turned shape: (0 + 9.95) / 2
   EXPECT_EQ(ws.view.CY, 0);
@@ -290,9 +290,9 @@ TEST(ViewKey, CtrlF5ExchangesAndStoresShape2) {
   p.Press(key::kCtrlF5);
   EXPECT_EQ(ws.shapes.UV.X[2], 5);
   EXPECT_EQ(ws.shapes.UV.Y[2], 3);
-  PointSet stored, accents;
-  int n = 0, na = 0;
-  ASSERT_TRUE(RestoreShape(ws, stored, accents, n, na, "TWO.SHP"));
+  const std::optional<ShapeFileContents> kept = ReadShapeFile(ws, ShapeSlot::kShape2, "TWO.SHP");
+  ASSERT_TRUE(kept);
+  const PointSet& stored = kept->first;
   EXPECT_EQ(stored.X[1], 2);
   EXPECT_EQ(stored.Y[1], 1);
   EXPECT_TRUE(p.Redrawn());
@@ -304,13 +304,13 @@ TEST(CalibrateShape1, ScalesByOneOverRhoAndStores) {
   SetPoints(ws.shapes.XY, ws.shapes.N, {{2, 4}});
   SetPoints(ws.shapes.XA, ws.shapes.NXA, {{6, 8}});
   ws.names.Name1 = "ONE.SHP";
-  ws.fit.Rho = 2;
+  ws.fit.Scale = 2;
   EXPECT_TRUE(CalibrateShape1(ws));
   EXPECT_EQ(ws.shapes.XY.X[1], 1);
   EXPECT_EQ(ws.shapes.XA.Y[1], 4);
-  PointSet stored, accents;
-  int n = 0, na = 0;
-  ASSERT_TRUE(RestoreShape(ws, stored, accents, n, na, "ONE.SHP"));
+  const std::optional<ShapeFileContents> kept = ReadShapeFile(ws, ShapeSlot::kShape2, "ONE.SHP");
+  ASSERT_TRUE(kept);
+  const PointSet &stored = kept->first, &accents = kept->second;
   EXPECT_EQ(stored.Y[1], 2);
   EXPECT_EQ(accents.X[1], 3);
 }
@@ -320,7 +320,7 @@ TEST(CalibrateShape1, RhoZeroChangesAndStoresNothing) {
   Workspace& ws = *m.ws;
   SetPoints(ws.shapes.XY, ws.shapes.N, {{2, 4}});
   ws.names.Name1 = "ONE.SHP";
-  ws.fit.Rho = 0;
+  ws.fit.Scale = 0;
   EXPECT_FALSE(CalibrateShape1(ws));
   EXPECT_EQ(ws.shapes.XY.X[1], 2);
   EXPECT_FALSE(std::filesystem::exists(m.dir.Path() / "ONE.SHP"));
@@ -339,7 +339,7 @@ TEST(CalibrateShape1, ARhoThatTakesACoordinateBeyondTheRangeChangesAndStoresNoth
     SetPoints(ws.shapes.XY, ws.shapes.N, {{c.x, 4}});
     SetPoints(ws.shapes.XA, ws.shapes.NXA, {{c.accent, 1}});
     ws.names.Name1 = "ONE.SHP";
-    ws.fit.Rho = c.rho;
+    ws.fit.Scale = c.rho;
     EXPECT_FALSE(CalibrateShape1(ws));
     EXPECT_EQ(ws.shapes.XY.X[1], c.x);
     EXPECT_FALSE(std::filesystem::exists(m.dir.Path() / "ONE.SHP"));

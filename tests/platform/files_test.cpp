@@ -140,22 +140,21 @@ TEST_F(DosFiles, DosNamesResolveWithoutRegardToCase) {
   EXPECT_EQ(ReadFileBytes(dir_ + "/Shapes/Bird.DAT", 2, {}), Bytes("bi"));
 }
 
-// While a store holds one listing per folder, its names resolve against the
-// folder as first read; once it ends, a look-up reads the folder again.
+// The look-ups given one listing per folder resolve against the folder as
+// first read; look-ups without it, or with another, read the folder again.
 TEST_F(DosFiles, OneListingPerFolderResolvesAsAtOneMoment) {
   MakeDir("Shapes");
   Make("Shapes/Bird.DAT", "bird");
   {
-    const OneListingPerFolder one;
-    EXPECT_EQ(ResolveDosPath(dir_ + "/shapes/bird.dat"), P("Shapes/Bird.DAT"));
-    EXPECT_EQ(ResolveDosPath(dir_ + "/shapes/fish.dat"), P("Shapes/fish.dat"));
+    OneListingPerFolder one;
+    EXPECT_EQ(ResolveDosPath(dir_ + "/shapes/bird.dat", &one), P("Shapes/Bird.DAT"));
+    EXPECT_EQ(ResolveDosPath(dir_ + "/shapes/fish.dat", &one), P("Shapes/fish.dat"));
     Make("Shapes/FISH.DAT", "fish");  // after the folder was read
-    EXPECT_EQ(ResolveDosPath(dir_ + "/shapes/fish.dat"), P("Shapes/fish.dat"));
-    {
-      const OneListingPerFolder inner;  // a store within a store reads afresh
-      EXPECT_EQ(ResolveDosPath(dir_ + "/shapes/fish.dat"), P("Shapes/FISH.DAT"));
-    }
-    EXPECT_EQ(ResolveDosPath(dir_ + "/shapes/fish.dat"), P("Shapes/fish.dat"));
+    EXPECT_EQ(ResolveDosPath(dir_ + "/shapes/fish.dat", &one), P("Shapes/fish.dat"));
+    OneListingPerFolder other;
+    EXPECT_EQ(ResolveDosPath(dir_ + "/shapes/fish.dat", &other), P("Shapes/FISH.DAT"));
+    EXPECT_EQ(ResolveDosPath(dir_ + "/shapes/fish.dat"), P("Shapes/FISH.DAT"));
+    EXPECT_EQ(ResolveDosPath(dir_ + "/shapes/fish.dat", &one), P("Shapes/fish.dat"));
   }
   EXPECT_EQ(ResolveDosPath(dir_ + "/shapes/fish.dat"), P("Shapes/FISH.DAT"));
 }

@@ -18,7 +18,7 @@ TEST(Initialize, SetsTheStartValuesAndKeepsTheData) {
   ws.shapes.NUA = 3;
   ws.shapes.XY.X[4] = 7.5;
   ws.fit.transform = Transform{1, 2, 3, 4};
-  ws.fit.Rho = 0.5;
+  ws.fit.Scale = 0.5;
   ws.command.CommandKey = 'q';
   ws.names.SvdName = "a.svd";
   ws.fit.FitMode = FitType::kRobust;
@@ -69,7 +69,7 @@ TEST(Initialize, SetsTheStartValuesAndKeepsTheData) {
   EXPECT_EQ(ws.shapes.XY.X[4], 7.5);
   EXPECT_EQ(ws.fit.transform.tx, 1);
   EXPECT_EQ(ws.fit.transform.b, 4);
-  EXPECT_EQ(ws.fit.Rho, 0.5);
+  EXPECT_EQ(ws.fit.Scale, 0.5);
   EXPECT_EQ(ws.command.CommandKey, 'q');
   EXPECT_EQ(ws.names.SvdName, "a.svd");
   EXPECT_EQ(ws.batch.groupScore.get(), block);

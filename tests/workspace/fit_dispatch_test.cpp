@@ -67,6 +67,23 @@ TEST(FitDispatch, DegenerateShapeIsRefusedAndTheTransformStays) {
   }
 }
 
+// The rho shown is the robust fit's median distance ratio until the next
+// residual report measures the Transform's scale; the two stay apart.
+TEST(FitDispatch, MedianRatioAndScaleAreTwoFigures) {
+  test::TestMachine m;
+  Workspace& ws = *m.ws;
+  LoadPair(ws);
+  ws.shapes.UV.X[3] += 1;  // not an exact similarity: the two figures differ
+  ASSERT_TRUE(RobustFit(ws));
+  const double ratio = ws.fit.MedianRatio;
+  EXPECT_EQ(ws.fit.Rho(), ratio);
+  EXPECT_EQ(ws.fit.Scale, 0);  // nothing measured yet
+  ResidualReport(ws);
+  EXPECT_NE(ws.fit.Scale, ratio);
+  EXPECT_EQ(ws.fit.Rho(), ws.fit.Scale);
+  EXPECT_EQ(ws.fit.MedianRatio, ratio);
+}
+
 TEST(FitDispatch, ToggleFitMode) {
   test::TestMachine m;
   for (auto [before, after] : {std::pair{FitType::kNone, FitType::kLeastSquares},
@@ -92,16 +109,44 @@ TEST(FitDispatch, FitShape2ReloadsFitsAndMeasures) {
   EXPECT_EQ(ws.fit.FitMode, FitType::kLeastSquares);  // "no type yet" becomes "Least Sq"
   EXPECT_EQ(ws.shapes.UV.X[1], 3);
   EXPECT_NEAR(ws.fit.AvRelLength, 0, 1e-9);
-  EXPECT_NEAR(ws.fit.Rho, 2, 1e-9);
+  EXPECT_NEAR(ws.fit.Scale, 2, 1e-9);
   EXPECT_EQ(m.Printed(), "");  // only J and j print
 
   ws.fit.FitMode = FitType::kRobust;
   ASSERT_TRUE(FitShape2(ws));
   EXPECT_EQ(ws.fit.FitMode, FitType::kRobust);
-  EXPECT_NEAR(ws.fit.Rho, 2, 1e-9);
+  EXPECT_NEAR(ws.fit.Scale, 2, 1e-9);
+  EXPECT_EQ(ws.fit.Rho(), ws.fit.Scale);  // measured after the fit
 
   ws.names.Name2 = "absent";
   EXPECT_THROW(FitShape2(ws), RunError);
+}
+
+// The comparison of a named file: the value returned is what the Workspace
+// then holds, whatever Name2 held before; the listing is the caller's to print.
+TEST(FitDispatch, CompareShape2ReturnsWhatItLeaves) {
+  test::TestMachine m;
+  Workspace& ws = *m.ws;
+  LoadPair(ws);
+  ShapeFileBytes file = EncodeShapeFile(ws.shapes.UV, 3, ws.shapes.UA, 1);
+  std::ofstream("two", std::ios::binary).write(reinterpret_cast<const char*>(file.data()), file.size());
+  ws.names.Name2 = "other";
+  ws.command.CommandKey = 'j';
+  const std::optional<Shape2Compared> c = CompareShape2(ws, "two");
+  ASSERT_TRUE(c);
+  EXPECT_EQ(ws.names.Name2, "two");
+  EXPECT_EQ(c->fitted, &ws.shapes.FitUV);
+  EXPECT_EQ(c->count, 3);
+  EXPECT_EQ(c->metrics.rho, ws.fit.Scale);
+  EXPECT_EQ(c->metrics.avRelLength, ws.fit.AvRelLength);
+  EXPECT_NE(c->Listing().find("two"), std::string::npos);
+  EXPECT_EQ(m.Printed(), "");
+  PrintListing(ws, *c);
+  EXPECT_EQ(m.Printed(), std::string(c->Listing()));
+
+  std::ofstream("bad") << "x";
+  EXPECT_FALSE(CompareShape2(ws, "bad"));
+  EXPECT_EQ(ws.names.Name2, "two");  // the name last restored
 }
 
 TEST(FitDispatch, ResidualReportPrintsForJAndj) {
@@ -115,7 +160,7 @@ TEST(FitDispatch, ResidualReportPrintsForJAndj) {
   EXPECT_EQ(row.substr(0, 3), "\x0F\r\n");
   EXPECT_NE(row.find("         dum-1 |         dum-2"), std::string::npos) << row;
   EXPECT_GT(ws.fit.AvRelLength, 0);  // j measures even the identity
-  EXPECT_EQ(ws.fit.Rho, 1);
+  EXPECT_EQ(ws.fit.Scale, 1);
 
   ws.command.CommandKey = 'J';
   ResidualReport(ws);

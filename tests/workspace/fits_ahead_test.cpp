@@ -56,7 +56,7 @@ void Prepare(Workspace& ws, char command, FitType mode) {
   ws.command.CommandKey = command;
   ws.fit.FitMode = mode;
   ws.names.Name1 = "s1";
-  ASSERT_TRUE(RestoreShape(ws, ws.shapes.XY, ws.shapes.XA, ws.shapes.N, ws.shapes.NXA, ws.names.Name1));
+  ASSERT_TRUE(RestoreShape(ws, ShapeSlot::kShape1, ws.names.Name1));
 }
 
 // The Workspace parts a fit of shape-2 leaves: its lists and their fitted
@@ -68,15 +68,16 @@ void ExpectSameFitOfShape2(const Workspace& d, const Workspace& a, const std::st
   EXPECT_EQ(std::memcmp(&d.fit.transform, &a.fit.transform, sizeof(Transform)), 0) << what;
   EXPECT_EQ(d.fit.AvRelLength, a.fit.AvRelLength) << what;
   EXPECT_EQ(d.fit.RmsRelLength, a.fit.RmsRelLength) << what;
-  EXPECT_EQ(d.fit.Rho, a.fit.Rho) << what;
+  EXPECT_EQ(d.fit.Scale, a.fit.Scale) << what;
+  EXPECT_EQ(d.fit.Rho(), a.fit.Rho()) << what;
   EXPECT_EQ(d.shapes.N, a.shapes.N) << what;
   EXPECT_EQ(d.shapes.NUA, a.shapes.NUA) << what;
 }
 
 void Compute(Workspace& ws, FitsAhead& ahead, int threads = 0) {
-  std::vector<const ShapeFileContents*> shapes;
-  for (const std::string& n : kNames) shapes.push_back(ws.session->Memo().Load(n));
-  ahead.Compute(ws, kNames, shapes, ws.session->Memo().Generation(), threads);
+  std::vector<KeptShape> kept;
+  for (const std::string& n : kNames) kept.push_back(ws.session->Memo().Load(n));
+  ahead.Compute(ws, kNames, kept, threads);
 }
 
 // All at once on the pool's threads, or on one thread as they are taken;
@@ -168,13 +169,11 @@ TEST(FitsAhead, NotHandedOutForOtherInputs) {
     FitsAhead fits;
     Compute(ws, fits);
     ws.names.Name2 = "s3";
-    PointSet p1, p2;
-    int n1 = 0, n2 = 0;
-    ASSERT_TRUE(RestoreShape(ws, p1, p2, n1, n2, ws.names.Name2));
-    ASSERT_NE(fits.Find(ws), nullptr) << c.what;
+    ASSERT_TRUE(ReadShapeFile(ws, ShapeSlot::kShape2, ws.names.Name2));
+    ASSERT_NE(fits.Find(ws, ws.names.Name2).entry, nullptr) << c.what;
     c.apply(ws);
-    ASSERT_TRUE(RestoreShape(ws, p1, p2, n1, n2, ws.names.Name2));
-    EXPECT_EQ(fits.Find(ws), nullptr) << c.what;
+    ASSERT_TRUE(ReadShapeFile(ws, ShapeSlot::kShape2, ws.names.Name2));
+    EXPECT_EQ(fits.Find(ws, ws.names.Name2).entry, nullptr) << c.what;
   }
   // Within a pass that keeps shape-1 as it is, Find checks it at its first
   // call; the shape memo at every call.
@@ -182,20 +181,32 @@ TEST(FitsAhead, NotHandedOutForOtherInputs) {
     Prepare(ws, 'j', FitType::kLeastSquares);
     FitsAhead fits;
     Compute(ws, fits);
-    const FitsAhead::SameShapeOne pass(fits);
-    ws.names.Name2 = "s3";
-    c.apply(ws);
-    EXPECT_EQ(fits.Find(ws), nullptr) << c.what << ", in a pass";
+    const PointSet xy = ws.shapes.XY;
+    const char key = ws.command.CommandKey;
+    const FitType mode = ws.fit.FitMode;
+    const std::string name1 = ws.names.Name1;
+    {
+      const FitsAhead::SameShapeOne pass(fits, ws);
+      ws.names.Name2 = "s3";
+      c.apply(ws);
+      EXPECT_EQ(fits.Find(ws, ws.names.Name2).entry, nullptr) << c.what << ", in a pass";
+      // The pass ends with shape-1 as it began, as it promised (a debug
+      // build checks it).
+      ws.shapes.XY = xy;
+      ws.command.CommandKey = key;
+      ws.fit.FitMode = mode;
+      ws.names.Name1 = name1;
+    }
   }
   Prepare(ws, 'j', FitType::kLeastSquares);
   FitsAhead fits;
   Compute(ws, fits);
-  const FitsAhead::SameShapeOne pass(fits);
+  const FitsAhead::SameShapeOne pass(fits, ws);
   ws.names.Name2 = "s3";
-  ASSERT_NE(fits.Find(ws), nullptr);
+  ASSERT_NE(fits.Find(ws, ws.names.Name2).entry, nullptr);
   StoreShape(ws, ws.shapes.XY, ws.shapes.XA, ws.shapes.N, ws.shapes.NXA, "s2");
   ws.names.Name2 = "s2";
-  EXPECT_EQ(fits.Find(ws), nullptr) << "a file stored, in a pass";
+  EXPECT_EQ(fits.Find(ws, ws.names.Name2).entry, nullptr) << "a file stored, in a pass";
 }
 
 // A kept file the printer has written to since is read again, as a restore
@@ -211,16 +222,45 @@ TEST(FitsAhead, NotHandedOutOnceThePrinterWroteToTheFile) {
   BatchSession run(ws, 0);
   Prepare(ws, 'j', FitType::kLeastSquares);
   const std::vector<std::string> names = {"LPT1.PRN"};
-  const std::vector<const ShapeFileContents*> shapes = {ws.session->Memo().Load(names[0])};
-  ASSERT_NE(shapes[0], nullptr);
+  const std::vector<KeptShape> kept = {ws.session->Memo().Load(names[0])};
+  ASSERT_TRUE(kept[0].Named());
   PrinterPort::Gathering gathering(m.printer);
-  run.Ahead().Compute(ws, names, shapes, ws.session->Memo().Generation());
+  run.Ahead().Compute(ws, names, kept);
   ws.names.Name2 = names[0];
-  EXPECT_NE(run.Ahead().Find(ws), nullptr);
+  EXPECT_NE(run.Ahead().Find(ws, ws.names.Name2).entry, nullptr);
   ws.listing.Write("x", TL_HERE);
   m.printer.Flush();
-  EXPECT_EQ(run.Ahead().Find(ws), nullptr);
+  EXPECT_EQ(run.Ahead().Find(ws, ws.names.Name2).entry, nullptr);
   EXPECT_FALSE(FitShape2(ws));  // the file the printer wrote is no shape file now
+}
+
+// The promises the speed rests on are checked in a debug build: a pass that
+// changes shape-1 while it claims to keep it, and a kept entry used after
+// the memo dropped it, stop the program there.
+TEST(FitsAheadDeathTest, BrokenPromisesStopADebugBuild) {
+#ifdef NDEBUG
+  GTEST_SKIP() << "a release build checks nothing here";
+#else
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  test::TestMachine m;
+  Workspace& ws = *m.ws;
+  WriteFiles();
+  BatchSession run(ws, 0);
+  Prepare(ws, 'j', FitType::kLeastSquares);
+  FitsAhead fits;
+  Compute(ws, fits);
+  EXPECT_DEATH(
+      {
+        const FitsAhead::SameShapeOne pass(fits, ws);
+        ws.shapes.XY.X[1] += 1;
+      },
+      "SameInputs");
+  ws.names.Name2 = "s3";
+  const FitsAhead::Found found = fits.Find(ws, "s3");
+  ASSERT_NE(found.entry, nullptr);
+  ws.session->Memo().Drop();
+  EXPECT_DEATH(fits.ShapeOf(*found.entry), "dropped");
+#endif
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "support/test_machine.h"
 
 namespace tl {
@@ -26,19 +28,20 @@ TEST(ShapeFile, StoreWritesTheFileAndReportsTheCounts) {
 
 TEST(ShapeFile, RestoreClearsBeyondTheCounts) {
   test::TestMachine m;
+  Workspace& ws = *m.ws;
   PointSet a, b;
   a.X[1] = 4;
   Write("in", Bytes(EncodeShapeFile(a, 1, b, 0)));
-  PointSet first, second;
-  first.X[2] = 9;
-  second.Y[60] = 9;
-  int c1 = 7, c2 = 7;
-  ASSERT_TRUE(RestoreShape(*m.ws, first, second, c1, c2, "in"));
-  EXPECT_EQ(c1, 1);
-  EXPECT_EQ(c2, 0);
-  EXPECT_EQ(first.X[1], 4);
-  EXPECT_EQ(first.X[2], 0);
-  EXPECT_EQ(second.Y[60], 0);
+  ws.shapes.UV.X[2] = 9;
+  ws.shapes.UA.Y[60] = 9;
+  ws.shapes.N = ws.shapes.NUA = 7;
+  ASSERT_TRUE(RestoreShape(ws, ShapeSlot::kShape2, "in"));
+  EXPECT_EQ(ws.shapes.N, 1);
+  EXPECT_EQ(ws.shapes.NUA, 0);
+  EXPECT_EQ(ws.shapes.UV.X[1], 4);
+  EXPECT_EQ(ws.shapes.UV.X[2], 0);
+  EXPECT_EQ(ws.shapes.UA.Y[60], 0);
+  EXPECT_EQ(ws.names.Name2, "in");
   EXPECT_EQ(m.display.ConsoleBytes(), "");  // a restore writes nothing
 }
 
@@ -59,45 +62,108 @@ TEST(ShapeFile, RefusedFilesChangeNothing) {
   };
   for (const Case& c : cases) {
     test::TestMachine m;
+    Workspace& ws = *m.ws;
     Write("f", c.bytes);
-    PointSet first, second;
-    first.X[1] = 5;
-    int c1 = 3, c2 = 4;
-    EXPECT_FALSE(RestoreShape(*m.ws, first, second, c1, c2, "f"));
+    ws.shapes.XY.X[1] = 5;
+    ws.shapes.N = 3;
+    ws.shapes.NXA = 4;
+    EXPECT_FALSE(RestoreShape(ws, ShapeSlot::kShape1, "f"));
     EXPECT_EQ(m.display.ConsoleText(), c.message);
-    EXPECT_EQ(c1, 3);
-    EXPECT_EQ(c2, 4);
-    EXPECT_EQ(first.X[1], 5);
+    EXPECT_EQ(ws.shapes.N, 3);
+    EXPECT_EQ(ws.shapes.NXA, 4);
+    EXPECT_EQ(ws.shapes.XY.X[1], 5);
+    EXPECT_FALSE(ReadShapeFile(ws, ShapeSlot::kShape2, "f"));
   }
 }
 
 TEST(ShapeFile, MissingFileIsRunError2) {
   test::TestMachine m;
-  PointSet first, second;
-  int c1 = 0, c2 = 0;
   try {
-    RestoreShape(*m.ws, first, second, c1, c2, "absent");
+    RestoreShape(*m.ws, ShapeSlot::kShape2, "absent");
     FAIL() << "no error";
   } catch (const RunError& e) {
     EXPECT_EQ(e.code, 2);
   }
 }
 
-TEST(ShapeFile, OneCountForBothListsReadsBothToTheSecondCount) {
-  test::TestMachine m;
+// What a restore leaves depends on the slot and the file alone: the name
+// may be the slot's own name field, a copy of it, or another string.
+TEST(ShapeFile, RestoresBySlotWhateverStringNamesTheFile) {
   PointSet a, b;
-  for (int i = 1; i <= 4; ++i) {
-    a.X[i] = i;
-    b.X[i] = -i;
+  for (int i = 1; i <= 5; ++i) a.X[i] = i, b.X[i] = -i;
+  const std::string good = Bytes(EncodeShapeFile(a, 3, b, 5));
+  struct Case {
+    ShapeSlot slot;
+    std::string bytes;
+    bool restored;
+    int n, second;          // N and the second list's count after it
+    std::string slotName;   // Name1 or Name2 after it
+  } cases[] = {
+      {ShapeSlot::kShape1, good, true, 3, 5, "F"},
+      {ShapeSlot::kShape1, "x", false, 9, 8, "kept"},
+      {ShapeSlot::kShape2, good, true, 3, 5, "F"},
+      {ShapeSlot::kShape2, "x", false, 9, 8, "kept"},
+      // The component vectors share one count, the second: both lists to it.
+      {ShapeSlot::kComponents, good, true, 5, 5, "before"},
+      {ShapeSlot::kComponents, "x", false, 9, 8, "before"},
+  };
+  enum Passed { kTheField, kACopy, kALiteral };
+  for (const Case& c : cases) {
+    std::vector<std::string> outcomes;
+    for (Passed passed : {kTheField, kACopy, kALiteral}) {
+      test::TestMachine m;
+      Workspace& ws = *m.ws;
+      Write("F", c.bytes);
+      ws.shapes.N = 9;
+      ws.shapes.NXA = ws.shapes.NUA = 8;
+      ws.names.keptName1 = ws.names.keptName2 = "kept";
+      std::string& field = c.slot == ShapeSlot::kShape1   ? ws.names.Name1
+                           : c.slot == ShapeSlot::kShape2 ? ws.names.Name2
+                                                          : ws.names.SvdName;
+      field = "F";
+      if (c.slot == ShapeSlot::kComponents) ws.names.Name1 = ws.names.Name2 = "before";
+      const std::string copy = field;
+      const bool restored = RestoreShape(ws, c.slot, passed == kTheField ? field : passed == kACopy ? copy : "F");
+      EXPECT_EQ(restored, c.restored);
+      EXPECT_EQ(ws.shapes.N, c.n);
+      const PointSet& second = c.slot == ShapeSlot::kShape1   ? ws.shapes.XA
+                               : c.slot == ShapeSlot::kShape2 ? ws.shapes.UA
+                                                              : ws.Svd2;
+      if (c.slot != ShapeSlot::kComponents) {
+        EXPECT_EQ(c.slot == ShapeSlot::kShape1 ? ws.shapes.NXA : ws.shapes.NUA, c.second);
+      }
+      EXPECT_EQ(second.X[5], c.restored ? -5 : 0);
+      const std::string& slotName = c.slot == ShapeSlot::kShape1 ? ws.names.Name1 : ws.names.Name2;
+      EXPECT_EQ(slotName, c.slotName);
+      if (c.slot != ShapeSlot::kComponents) {
+        const std::string& kept = c.slot == ShapeSlot::kShape1 ? ws.names.keptName1 : ws.names.keptName2;
+        EXPECT_EQ(kept, c.restored ? "F" : "kept");
+      }
+      outcomes.push_back(std::to_string(restored) + "|" + slotName + "|" + std::to_string(ws.shapes.N));
+    }
+    EXPECT_EQ(outcomes[0], outcomes[1]);
+    EXPECT_EQ(outcomes[0], outcomes[2]);
   }
+}
+
+TEST(ShapeFile, ReadingReturnsTheContentsAndChangesNoSlot) {
+  test::TestMachine m;
+  Workspace& ws = *m.ws;
+  PointSet a, b;
+  for (int i = 1; i <= 4; ++i) a.X[i] = i, b.X[i] = -i;
   Write("v.svd", Bytes(EncodeShapeFile(a, 2, b, 4)));
-  PointSet first, second;
-  int n = 0;
-  ASSERT_TRUE(RestoreShape(*m.ws, first, second, n, n, "v.svd"));
-  EXPECT_EQ(n, 4);
-  EXPECT_EQ(first.X[2], 2);
-  EXPECT_EQ(first.X[3], 0);  // the file holds zero beyond its first count
-  EXPECT_EQ(second.X[4], -4);
+  const std::optional<ShapeFileContents> plain = ReadShapeFile(ws, ShapeSlot::kShape2, "v.svd");
+  const std::optional<ShapeFileContents> shared = ReadShapeFile(ws, ShapeSlot::kComponents, "v.svd");
+  ASSERT_TRUE(plain && shared);
+  EXPECT_EQ(plain->count1, 2);
+  EXPECT_EQ(plain->count2, 4);
+  EXPECT_EQ(shared->count1, 4);
+  EXPECT_EQ(shared->count2, 4);
+  EXPECT_EQ(shared->first.X[2], 2);
+  EXPECT_EQ(shared->first.X[3], 0);  // the file holds zero beyond its first count
+  EXPECT_EQ(shared->second.X[4], -4);
+  EXPECT_EQ(ws.shapes.N, 0);
+  EXPECT_EQ(ws.names.Name2, "dum-2");
 }
 
 }  // namespace

@@ -32,9 +32,8 @@ void Write(const std::string& name, const std::string& bytes) {
 
 // The first x restored from `name`, or -1 when the file was refused.
 double FirstX(Workspace& ws, const std::string& name) {
-  PointSet a, b;
-  int c1 = 0, c2 = 0;
-  return RestoreShape(ws, a, b, c1, c2, name) ? a.X[1] : -1;
+  const std::optional<ShapeFileContents> c = ReadShapeFile(ws, ShapeSlot::kShape2, name);
+  return c ? c->first.X[1] : -1;
 }
 
 TEST(ShapeFileMemo, KeptFilesAreServedUntilTheProgramWrites) {
@@ -133,7 +132,7 @@ TEST(ShapeFileMemo, RefusedAndMissingFilesAreReadEachTime) {
       EXPECT_EQ(e.code, kFileNotFound);
     }
   }
-  EXPECT_EQ(ws.session->Memo().Load("gone"), nullptr);  // and says nothing
+  EXPECT_FALSE(ws.session->Memo().Load("gone").Named());  // and says nothing
 }
 
 TEST(ShapeFileMemo, SharedCountReadsBypassIt) {
@@ -141,10 +140,35 @@ TEST(ShapeFileMemo, SharedCountReadsBypassIt) {
   Workspace& ws = *m.ws;
   Write("v.svd", ShapeBytes(1));
   BatchSession run(ws, 0);
-  PointSet a, b;
-  int n = 0;
-  ASSERT_TRUE(RestoreShape(ws, a, b, n, n, "v.svd"));
+  ASSERT_TRUE(RestoreShape(ws, ShapeSlot::kComponents, "v.svd"));
   EXPECT_EQ(ws.session->Memo().Find("v.svd"), nullptr);
+}
+
+// What the memo hands out stands for its contents until it drops anything;
+// a release build answers a stale one with nothing.
+TEST(ShapeFileMemo, AKeptShapeIsCurrentUntilADrop) {
+  test::TestMachine m;
+  Workspace& ws = *m.ws;
+  Write("a", ShapeBytes(10));
+  Write("b", ShapeBytes(20));
+  BatchSession run(ws, 0);
+  ShapeFileMemo& memo = ws.session->Memo();
+  const KeptShape a = memo.Load("a");
+  const KeptShape b = memo.Load("b");
+  ASSERT_TRUE(memo.Current(a) && memo.Current(b));
+  EXPECT_EQ(memo.Use(a)->first.X[1], 11);
+  EXPECT_EQ(memo.Use(b)->first.X[1], 21);
+  EXPECT_EQ(memo.Load("a"), a);  // the same place while nothing is dropped
+  const std::string names[] = {"b"};
+  memo.DropFilesOf(names);
+  EXPECT_FALSE(memo.Current(a));
+  EXPECT_FALSE(memo.Current(b));
+#ifdef NDEBUG
+  EXPECT_EQ(memo.Use(a), nullptr);
+#endif
+  const KeptShape again = memo.Load("a");
+  ASSERT_TRUE(memo.Current(again));
+  EXPECT_EQ(memo.Use(again)->first.X[1], 11);
 }
 
 }  // namespace
