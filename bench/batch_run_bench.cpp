@@ -9,13 +9,13 @@
 #include <string>
 
 #include "batch/batch_run.h"
-#include "batch/list_files.h"
-#include "platform/clock.h"
-#include "platform/console.h"
-#include "platform/display.h"
-#include "platform/graph.h"
-#include "platform/machine.h"
-#include "platform/printer.h"
+#include "batch/dialogs/list_files.h"
+#include "platform/machine/clock.h"
+#include "platform/console/console.h"
+#include "platform/displays/display.h"
+#include "platform/graph/graph.h"
+#include "platform/machine/machine.h"
+#include "platform/printer/printer.h"
 #include "shapes/shape_codec.h"
 #include "workspace/workspace.h"
 

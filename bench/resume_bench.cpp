@@ -8,7 +8,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "platform/key_journal.h"
+#include "platform/console/key_journal.h"
 
 namespace {
 

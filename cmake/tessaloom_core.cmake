@@ -16,12 +16,12 @@ find_package(Threads REQUIRED)
 file(GLOB_RECURSE TESSALOOM_CORE_SOURCES CONFIGURE_DEPENDS ${TESSALOOM_ROOT}/src/*.cpp)
 list(FILTER TESSALOOM_CORE_SOURCES EXCLUDE REGEX "/src/app/main\\.cpp$")
 list(FILTER TESSALOOM_CORE_SOURCES EXCLUDE REGEX "/src/tools/")
-set(TESSALOOM_WINDOW_SOURCES ${TESSALOOM_ROOT}/src/platform/window_display.cpp
-                             ${TESSALOOM_ROOT}/src/platform/sdl_keys.cpp)
-set(TESSALOOM_PDF_SOURCES ${TESSALOOM_ROOT}/src/platform/pdf_picture.cpp)
+set(TESSALOOM_WINDOW_SOURCES ${TESSALOOM_ROOT}/src/platform/displays/window_display.cpp
+                             ${TESSALOOM_ROOT}/src/platform/console/sdl_keys.cpp)
+set(TESSALOOM_PDF_SOURCES ${TESSALOOM_ROOT}/src/platform/pictures/pdf_picture.cpp)
 list(REMOVE_ITEM TESSALOOM_CORE_SOURCES ${TESSALOOM_WINDOW_SOURCES} ${TESSALOOM_PDF_SOURCES})
 
-# The build identity of the program and its modules (platform/module_identity.h):
+# The build identity of the program and its modules (platform/machine/module_identity.h):
 # a hash of the interface a module is built against (the headers of base/ and
 # platform/, which are all a module includes of the program), the version
 # and the compiler. A changed header makes CMake compute it again.
@@ -36,7 +36,7 @@ foreach(header ${TESSALOOM_INTERFACE_HEADERS})
   string(APPEND TESSALOOM_IDENTITY_TEXT "\n${header_name} ${header_hash}")
 endforeach()
 string(SHA256 TESSALOOM_BUILD_ID "${TESSALOOM_IDENTITY_TEXT}")
-set_source_files_properties(${TESSALOOM_ROOT}/src/platform/modules.cpp PROPERTIES
+set_source_files_properties(${TESSALOOM_ROOT}/src/platform/machine/modules.cpp PROPERTIES
   COMPILE_DEFINITIONS TESSALOOM_BUILD_ID="${TESSALOOM_BUILD_ID}")
 
 # The PC fonts, converted at build time from Debian's console fonts.

@@ -18,9 +18,9 @@
 
 #include "base/real48.h"
 #include "fuzz_check.h"
-#include "platform/console.h"
-#include "platform/errors.h"
-#include "platform/script_display.h"
+#include "platform/console/console.h"
+#include "platform/files/errors.h"
+#include "platform/displays/script_display.h"
 
 namespace {
 

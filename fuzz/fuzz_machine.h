@@ -10,12 +10,12 @@
 #include <memory>
 #include <string>
 
-#include "platform/clock.h"
-#include "platform/console.h"
-#include "platform/display.h"
-#include "platform/graph.h"
-#include "platform/machine.h"
-#include "platform/printer.h"
+#include "platform/machine/clock.h"
+#include "platform/console/console.h"
+#include "platform/displays/display.h"
+#include "platform/graph/graph.h"
+#include "platform/machine/machine.h"
+#include "platform/printer/printer.h"
 #include "workspace/workspace.h"
 
 namespace tl::fuzz {

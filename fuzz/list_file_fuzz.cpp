@@ -10,12 +10,12 @@
 #include <string_view>
 
 #include "shapes/list_file_format.h"
-#include "batch/list_files.h"
-#include "batch/number_entry.h"
+#include "batch/dialogs/list_files.h"
+#include "batch/dialogs/number_entry.h"
 #include "fuzz_check.h"
 #include "fuzz_machine.h"
 #include "multivariate/batch_tables.h"
-#include "platform/errors.h"
+#include "platform/files/errors.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 
 #include "fuzz_check.h"
 #include "fuzz_machine.h"
-#include "platform/errors.h"
+#include "platform/files/errors.h"
 #include "shapes/point_editing.h"
 #include "shell/main_menu.h"
 #include "workspace/fit_dispatch.h"

@@ -18,7 +18,7 @@
 #include "fuzz_check.h"
 #include "fuzz_machine.h"
 #include "graphics/display_setup.h"
-#include "platform/errors.h"
+#include "platform/files/errors.h"
 #include "shapes/point_set.h"
 #include "shapes/shape_codec.h"
 #include "shell/initialize.h"

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "base/cp437.h"
-#include "platform/file_writer.h"
+#include "platform/files/file_writer.h"
 #include "r_shapes.h"
 #include "shapes/list_file_format.h"
 #include "shapes/shape_codec.h"
@@ -74,7 +74,7 @@ Rcpp::List ReadFile(std::string path, double most) {
                             Rcpp::_["left_as_is"] = pending == tl::PendingFiles::kLeftAsIs);
 }
 
-// Writes `bytes` to `path` by the program's rules (platform/file_writer.h);
+// Writes `bytes` to `path` by the program's rules (platform/files/file_writer.h);
 // "" or why it was not written.
 // [[Rcpp::export(.tl_write_file)]]
 std::string WriteFile(std::string path, Rcpp::RawVector bytes) {

@@ -5,9 +5,9 @@
 #include <string_view>
 #include <variant>
 
-#include "platform/adapters.h"
-#include "platform/clock.h"
-#include "platform/display_factory.h"
+#include "platform/graph/adapters.h"
+#include "platform/machine/clock.h"
+#include "platform/displays/display_factory.h"
 
 namespace tl {
 

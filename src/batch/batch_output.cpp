@@ -2,8 +2,8 @@
 
 #include "base/cp437.h"
 #include "base/format.h"
-#include "platform/console.h"
-#include "platform/errors.h"
+#include "platform/console/console.h"
+#include "platform/files/errors.h"
 #include "workspace/batch_session.h"
 #include "workspace/workspace.h"
 

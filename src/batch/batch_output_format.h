@@ -4,7 +4,7 @@
 #include <string_view>
 
 #include "multivariate/batch_tables.h"
-#include "platform/clock.h"
+#include "platform/machine/clock.h"
 #include "shapes/point_set.h"
 
 namespace tl {

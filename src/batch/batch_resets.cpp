@@ -2,7 +2,7 @@
 
 #include <new>
 
-#include "platform/errors.h"
+#include "platform/files/errors.h"
 #include "workspace/workspace.h"
 
 namespace tl {

@@ -4,15 +4,15 @@
 #include <span>
 #include <vector>
 
-#include "batch/batch_plots.h"
+#include "batch/plots/batch_plots.h"
 #include "batch/batch_resets.h"
 #include "graphics/notice.h"
 #include "graphics/shape_plots.h"
 #include "multivariate/discriminant_scores.h"
 #include "multivariate/group_stats.h"
 #include "multivariate/truth_table.h"
-#include "platform/console.h"
-#include "platform/graph.h"
+#include "platform/console/console.h"
+#include "platform/graph/graph.h"
 #include "workspace/fit_dispatch.h"
 #include "workspace/shape_file.h"
 #include "workspace/workspace.h"

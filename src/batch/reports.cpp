@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "multivariate/report_format.h"
-#include "platform/console.h"
-#include "platform/keys.h"
+#include "platform/console/console.h"
+#include "platform/console/keys.h"
 #include "shapes/file_prompts.h"
 #include "workspace/workspace.h"
 

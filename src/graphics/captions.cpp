@@ -5,7 +5,7 @@
 
 #include "base/format.h"
 #include "graphics/shape_plots.h"
-#include "platform/graph.h"
+#include "platform/graph/graph.h"
 #include "workspace/fit_dispatch.h"
 #include "workspace/workspace.h"
 

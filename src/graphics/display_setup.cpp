@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "platform/console.h"
-#include "platform/graph.h"
+#include "platform/console/console.h"
+#include "platform/graph/graph.h"
 #include "workspace/workspace.h"
 
 namespace tl {

@@ -1,8 +1,8 @@
 #include "graphics/graphics_dump.h"
 
 #include "base/format.h"
-#include "platform/console.h"
-#include "platform/graph.h"
+#include "platform/console/console.h"
+#include "platform/graph/graph.h"
 #include "workspace/workspace.h"
 
 namespace tl {

@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "base/vector_unit.h"
-#include "platform/graph.h"
+#include "platform/graph/graph.h"
 #include "workspace/view_state.h"
 #include "workspace/workspace.h"
 

@@ -4,7 +4,7 @@
 #include <utility>
 
 #include "base/format.h"
-#include "platform/graph.h"
+#include "platform/graph/graph.h"
 #include "workspace/view_state.h"
 
 namespace tl {

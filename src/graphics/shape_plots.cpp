@@ -8,7 +8,7 @@
 #include "graphics/captions.h"
 #include "graphics/display_setup.h"
 #include "graphics/mapping.h"
-#include "platform/graph.h"
+#include "platform/graph/graph.h"
 #include "workspace/workspace.h"
 
 namespace tl {

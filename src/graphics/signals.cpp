@@ -1,6 +1,6 @@
 #include "graphics/signals.h"
 
-#include "platform/console.h"
+#include "platform/console/console.h"
 #include "workspace/workspace.h"
 
 namespace tl {

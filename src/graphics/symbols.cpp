@@ -2,7 +2,7 @@
 #include <array>
 
 #include "graphics/mapping.h"
-#include "platform/graph.h"
+#include "platform/graph/graph.h"
 #include "workspace/workspace.h"
 
 namespace tl {

@@ -6,9 +6,9 @@
 
 #include "base/format.h"
 #include "base/real48.h"
-#include "platform/console.h"
-#include "platform/graph.h"
-#include "platform/keys.h"
+#include "platform/console/console.h"
+#include "platform/graph/graph.h"
+#include "platform/console/keys.h"
 #include "shapes/point_editing.h"
 #include "workspace/fit_dispatch.h"
 #include "workspace/key_result.h"

@@ -1,8 +1,8 @@
 #include "shapes/file_prompts.h"
 
 #include "base/cp437.h"
-#include "platform/console.h"
-#include "platform/files.h"
+#include "platform/console/console.h"
+#include "platform/files/files.h"
 
 namespace tl {
 

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "base/format.h"
-#include "platform/console.h"
+#include "platform/console/console.h"
 #include "shapes/point_set.h"
 
 namespace tl {

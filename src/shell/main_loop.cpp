@@ -5,7 +5,7 @@
 #include "graphics/display_setup.h"
 #include "graphics/graphics_dump.h"
 #include "graphics/view_controls.h"
-#include "platform/console.h"
+#include "platform/console/console.h"
 #include "shapes/file_prompts.h"
 #include "shapes/point_editing.h"
 #include "shapes/shape_input.h"

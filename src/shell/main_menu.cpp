@@ -2,7 +2,7 @@
 
 #include "base/cp437.h"
 #include "base/format.h"
-#include "platform/console.h"
+#include "platform/console/console.h"
 #include "workspace/workspace.h"
 
 namespace tl {

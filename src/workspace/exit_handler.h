@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/errors.h"
+#include "platform/files/errors.h"
 
 namespace tl {
 

@@ -7,7 +7,7 @@
 #include "fitting/residual_report.h"
 #include "fitting/robust_fit.h"
 #include "fitting/transform.h"
-#include "platform/console.h"
+#include "platform/console/console.h"
 #include "workspace/batch_session.h"
 #include "workspace/fits_ahead.h"
 #include "workspace/shape_file.h"

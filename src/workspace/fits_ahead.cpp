@@ -8,7 +8,7 @@
 #include "fitting/robust_fit.h"
 #include "fitting/transform.h"
 #include "shapes/point_set.h"
-#include "platform/worker_pool.h"
+#include "platform/machine/worker_pool.h"
 #include "workspace/batch_session.h"
 #include "workspace/shape_file.h"
 #include "workspace/workspace.h"

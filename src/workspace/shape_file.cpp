@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "base/cp437.h"
-#include "platform/console.h"
-#include "platform/files.h"
-#include "platform/printer.h"
+#include "platform/console/console.h"
+#include "platform/files/files.h"
+#include "platform/printer/printer.h"
 #include "shapes/point_set.h"
 #include "shapes/shape_codec.h"
 #include "workspace/batch_session.h"

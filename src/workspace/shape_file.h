@@ -10,7 +10,7 @@
 #include <string>
 #include <unordered_map>
 
-#include "platform/files.h"
+#include "platform/files/files.h"
 #include "shapes/shape_codec.h"
 
 namespace tl {

@@ -12,9 +12,9 @@
 
 #include "batch/batch_commands.h"
 #include "batch/batch_run.h"
-#include "batch/list_files.h"
+#include "batch/dialogs/list_files.h"
 #include "multivariate/group_stats.h"
-#include "platform/keys.h"
+#include "platform/console/keys.h"
 #include "shapes/shape_codec.h"
 #include "support/test_machine.h"
 

@@ -11,7 +11,7 @@
 #include "batch/reports.h"
 #include "graphics/display_setup.h"
 #include "multivariate/discriminant_scores.h"
-#include "platform/keys.h"
+#include "platform/console/keys.h"
 #include "support/numbered_name.h"
 #include "support/test_machine.h"
 #include "workspace/shape_file.h"

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "e2e/acceptance_data.h"
-#include "platform/graph.h"
+#include "platform/graph/graph.h"
 #include "support/png_reader.h"
 #include "support/vector_check.h"
 

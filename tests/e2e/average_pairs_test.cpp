@@ -22,7 +22,7 @@
 
 #include "e2e/bad_inputs.h"
 #include "e2e/harness.h"
-#include "platform/file_writer.h"
+#include "platform/files/file_writer.h"
 
 namespace tl::e2e {
 namespace {

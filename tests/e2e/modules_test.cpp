@@ -15,7 +15,7 @@
 
 #include "e2e/harness.h"
 #include "e2e/plot_scene.h"
-#include "platform/module_identity.h"
+#include "platform/machine/module_identity.h"
 #include "support/png_reader.h"
 #include "support/vector_check.h"
 

@@ -19,8 +19,8 @@
 
 #include "e2e/harness.h"
 #include "e2e/plot_scene.h"
-#include "platform/pc_font.h"
-#include "platform/text_render.h"
+#include "platform/graph/pc_font.h"
+#include "platform/displays/text_render.h"
 #include "support/list_help_text.h"
 #include "support/png_reader.h"
 #include "support/vector_check.h"

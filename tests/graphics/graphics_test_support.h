@@ -5,7 +5,7 @@
 #include <set>
 #include <utility>
 
-#include "platform/framebuffer.h"
+#include "platform/graph/framebuffer.h"
 
 namespace tl::test {
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "graphics/display_setup.h"
-#include "platform/keys.h"
+#include "platform/console/keys.h"
 #include "support/test_machine.h"
 #include "workspace/shape_file.h"
 

@@ -43,4 +43,16 @@ awk -v order="$order" '
   END { exit bad }
 ' $(find . -name '*.h' -o -name '*.cpp' | sort) || { echo "includes against the layer order (docs/ARCHITECTURE.md)"; exit 1; }
 echo "every include follows the layer order: $order"
+# A folder is a room a newcomer reads at once: at most 2,000 lines of code
+# in its own files (a larger one is split into rooms, sub-folders).
+big=0
+for dir in $(find . -type d | sort); do
+  lines=$(find "$dir" -maxdepth 1 -type f \( -name '*.h' -o -name '*.cpp' \) -exec cat {} + | wc -l)
+  if [ "$lines" -gt 2000 ]; then
+    echo "src/${dir#./} holds $lines lines in its own files (at most 2,000: split it into rooms)"
+    big=1
+  fi
+done
+[ "$big" -eq 0 ] || exit 1
+echo "no folder holds more than 2,000 lines in its own files"
 [ -z "$build" ] || sh "$here/check_symbols.sh" "$root" "$build"

@@ -2,7 +2,8 @@
 # The layering check on small trees of two layers, low < high, with a room
 # (a sub-folder) in each: it passes when high calls low, and fails when low
 # calls high, whether the call is declared by an include from above or by a
-# declaration of low's own (which only the objects' symbols show).
+# declaration of low's own (which only the objects' symbols show), and when
+# a folder holds more than 2,000 lines in its own files.
 # Usage: check_layers_test.sh SOURCE_ROOT [CXX]
 set -eu
 checks=$(cd "$1/tests/layers" && pwd)
@@ -64,5 +65,12 @@ tree unplaced
 echo 'int Other() { return 0; }' > "$work/unplaced/src/low/room/low.cpp"
 mkdir -p "$work/unplaced/src/other" && echo 'int X();' > "$work/unplaced/src/other/x.h"
 expect unplaced fails "folder other has no place"
+
+# A folder of more than 2,000 lines in its own files; as many in its rooms are fine.
+tree oversized
+awk 'BEGIN { for (i = 0; i < 2001; ++i) print "int v" i " = " i ";" }' > "$work/oversized/src/low/big.cpp"
+awk 'BEGIN { for (i = 0; i < 1500; ++i) print "int w" i " = " i ";" }' > "$work/oversized/src/high/room/a.cpp"
+awk 'BEGIN { for (i = 0; i < 1500; ++i) print "int u" i " = " i ";" }' > "$work/oversized/src/high/b.cpp"
+expect oversized fails "src/low holds 2001 lines in its own files"
 
 [ "$failures" -eq 0 ]

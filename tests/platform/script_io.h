@@ -6,7 +6,7 @@
 #include <string>
 #include <unistd.h>
 
-#include "platform/script_display.h"
+#include "platform/displays/script_display.h"
 
 namespace tl::testing {
 

@@ -16,12 +16,12 @@
 #include <vector>
 
 #include "base/cp437.h"
-#include "platform/clock.h"
-#include "platform/console.h"
-#include "platform/display.h"
-#include "platform/graph.h"
-#include "platform/machine.h"
-#include "platform/printer.h"
+#include "platform/machine/clock.h"
+#include "platform/console/console.h"
+#include "platform/displays/display.h"
+#include "platform/graph/graph.h"
+#include "platform/machine/machine.h"
+#include "platform/printer/printer.h"
 #include "workspace/workspace.h"
 
 namespace tl::test {

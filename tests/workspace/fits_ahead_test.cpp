@@ -10,8 +10,8 @@
 #include <fstream>
 #include <vector>
 
-#include "platform/files.h"
-#include "platform/printer.h"
+#include "platform/files/files.h"
+#include "platform/printer/printer.h"
 #include "support/numbered_name.h"
 #include "support/test_machine.h"
 #include "workspace/batch_session.h"

@@ -8,9 +8,9 @@
 #include <fstream>
 
 #include "batch/batch_output.h"
-#include "platform/errors.h"
-#include "platform/files.h"
-#include "platform/printer.h"
+#include "platform/files/errors.h"
+#include "platform/files/files.h"
+#include "platform/printer/printer.h"
 #include "support/test_machine.h"
 #include "workspace/batch_session.h"
 #include "workspace/shape_file.h"

@@ -16,9 +16,9 @@
 #include "ids_file.h"
 #include "landmark_writer.h"
 #include "list_file.h"
-#include "platform/errors.h"
-#include "platform/file_writer.h"
-#include "platform/files.h"
+#include "platform/files/errors.h"
+#include "platform/files/file_writer.h"
+#include "platform/files/files.h"
 #include "shape_names.h"
 #include "shapes/list_file_format.h"
 #include "shapes/shape_codec.h"
@@ -76,7 +76,7 @@ std::optional<std::string> ReadText(const std::string& path, std::string& error)
   return tl::ReadWholeFile(path, &error);
 }
 
-// Writes a whole file or nothing (platform/file_writer.h), the name matched
+// Writes a whole file or nothing (platform/files/file_writer.h), the name matched
 // as the program matches DOS names; returns an empty string or the problem.
 std::string WriteWhole(const std::string& path, std::span<const uint8_t> bytes) {
   tl::WriteProblem problem;

@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "page_model.h"
-#include "platform/file_writer.h"
-#include "platform/files.h"
+#include "platform/files/file_writer.h"
+#include "platform/files/files.h"
 #include "pdf_renderer.h"
 #include "printer_interpreter.h"
 

@@ -3,7 +3,7 @@
 #include <cairo-pdf.h>
 #include <cairo.h>
 
-#include "platform/file_writer.h"
+#include "platform/files/file_writer.h"
 
 #include <algorithm>
 #include <cerrno>

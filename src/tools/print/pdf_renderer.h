@@ -9,7 +9,7 @@
 
 namespace tl {
 
-// Writes the PDF to `path` (platform/file_writer.h: whole or not at all);
+// Writes the PDF to `path` (platform/files/file_writer.h: whole or not at all);
 // returns an empty string or what went wrong.
 std::string RenderPdf(const std::vector<PrintedPage>& pages, const std::string& path);
 
