@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdint>
 #include <fstream>
+#include <optional>
 
 #include "fuzz_check.h"
 #include "fuzz_machine.h"
@@ -37,7 +38,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   try {
     ws.names.Name1 = ws.names.Name2 = "s";
     const PointSet before = ws.shapes.XY;
-    if (!RestoreShape(ws, ws.shapes.XY, ws.shapes.XA, ws.shapes.N, ws.shapes.NXA, ws.names.Name1)) {
+    if (!RestoreShape(ws, ShapeSlot::kShape1, ws.names.Name1)) {
       FUZZ_CHECK(ws.shapes.N == 0 && ws.shapes.NXA == 0 && ws.shapes.XY.X == before.X);
       // The shared-count read refuses what the paired read refuses for size.
       return 0;
@@ -54,15 +55,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
 
     StoreShape(ws, ws.shapes.XY, ws.shapes.XA, ws.shapes.N, ws.shapes.NXA, "t");
-    PointSet x, a;
-    int n = -1, na = -1;
-    FUZZ_CHECK(RestoreShape(ws, x, a, n, na, "t"));
-    FUZZ_CHECK(n == ws.shapes.N && na == ws.shapes.NXA && x.X == ws.shapes.XY.X && x.Y == ws.shapes.XY.Y &&
-               a.X == ws.shapes.XA.X && a.Y == ws.shapes.XA.Y);
+    const std::optional<ShapeFileContents> stored = ReadShapeFile(ws, ShapeSlot::kShape2, "t");
+    FUZZ_CHECK(stored);
+    FUZZ_CHECK(stored->count1 == ws.shapes.N && stored->count2 == ws.shapes.NXA &&
+               stored->first.X == ws.shapes.XY.X && stored->first.Y == ws.shapes.XY.Y &&
+               stored->second.X == ws.shapes.XA.X && stored->second.Y == ws.shapes.XA.Y);
 
-    int shared = 0;
-    RestoreShape(ws, ws.Svd1, ws.Svd2, shared, shared, "s");
-    FUZZ_CHECK(shared >= 0 && shared <= kMaxPoints);
+    RestoreShape(ws, ShapeSlot::kComponents, "s");
+    FUZZ_CHECK(ws.shapes.N >= 0 && ws.shapes.N <= kMaxPoints);
   } catch (const RunError& e) {
     std::fprintf(stderr, "run-time error %u at line %u\n", e.code, e.where.offset);
     std::abort();

@@ -25,6 +25,7 @@
 #include "import_checks.h"
 #include "text_lines.h"
 #include "tps_reader.h"
+#include "tools/tool_exit.h"
 
 namespace fs = std::filesystem;
 
@@ -62,15 +63,9 @@ constexpr const char* kUsage =
     "specimen refused, or an output that could not be written or would replace\n"
     "a file without --force.\n";
 
-int UsageError(const std::string& message) {
-  std::fprintf(stderr, "tessaloom-convert: %s\nTry 'tessaloom-convert --help'.\n", message.c_str());
-  return 2;
-}
+int UsageError(const std::string& message) { return tl::ToolUsageError("tessaloom-convert", message); }
 
-int Failure(const std::string& message) {
-  std::fprintf(stderr, "tessaloom-convert: %s\n", message.c_str());
-  return 2;
-}
+int Failure(const std::string& message) { return tl::ToolFailure("tessaloom-convert", message); }
 
 std::optional<std::string> ReadText(const std::string& path, std::string& error) {
   return tl::ReadWholeFile(path, &error);

@@ -17,6 +17,7 @@
 #include "platform/files/files.h"
 #include "pdf_renderer.h"
 #include "printer_interpreter.h"
+#include "tools/tool_exit.h"
 
 namespace {
 
@@ -35,10 +36,7 @@ constexpr const char* kUsage =
     "\n"
     "Exit status: 0 done, 2 bad usage, unreadable printer file or PDF not written.\n";
 
-int UsageError(const std::string& message) {
-  std::fprintf(stderr, "tessaloom-print: %s\nTry 'tessaloom-print --help'.\n", message.c_str());
-  return 2;
-}
+int UsageError(const std::string& message) { return tl::ToolUsageError("tessaloom-print", message); }
 
 }  // namespace
 

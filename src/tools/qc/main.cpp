@@ -19,6 +19,7 @@
 #include "tools/convert/csv_reader.h"
 #include "tools/convert/import_checks.h"
 #include "tools/convert/tps_reader.h"
+#include "tools/tool_exit.h"
 
 namespace {
 
@@ -42,15 +43,9 @@ constexpr const char* kUsage =
     "Exit status: 0 the check was made (whether or not anything is flagged);\n"
     "2 bad usage, unreadable or unfit input, or an output not written.\n";
 
-int UsageError(const std::string& message) {
-  std::fprintf(stderr, "tessaloom-qc: %s\nTry 'tessaloom-qc --help'.\n", message.c_str());
-  return 2;
-}
+int UsageError(const std::string& message) { return tl::ToolUsageError("tessaloom-qc", message); }
 
-int Failure(const std::string& message) {
-  std::fprintf(stderr, "tessaloom-qc: %s\n", message.c_str());
-  return 2;
-}
+int Failure(const std::string& message) { return tl::ToolFailure("tessaloom-qc", message); }
 
 bool EndsWithCsv(const std::string& s) {
   if (s.size() < 4) return false;
