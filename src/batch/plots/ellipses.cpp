@@ -48,9 +48,16 @@ void DrawEllipses(Workspace& ws, const BatchStatistics& stats, int pen) {
   int n = stats.count;
   if (n <= 2) return;
   int k = ws.cursor.sePlot ? n : 1;
+  // The curves matter only where drawing is recorded, for pictures.
+  const bool recorded = ws.pc.graph.framebuffer().record.Kept();
   for (int i = 1; i <= PointCount(ws); ++i) {
     std::vector<WorldPoint> pts = EllipseOf(stats.landmarks[i], n, k);
     if (pts.empty()) continue;
+    if (!recorded) {  // no pictures: the lines alone
+      MoveTo(ws, pts[0]);
+      for (size_t j = 1; j < pts.size(); ++j) LineTo(ws, pts[j]);
+      continue;
+    }
     // One curve in the record of drawing: the pictures draw it smooth.
     std::vector<std::pair<double, double>> curve;
     curve.reserve(pts.size());

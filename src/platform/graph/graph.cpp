@@ -178,12 +178,14 @@ int Saturate(int64_t v) {
 void Graph::Record(DrawOp op, const Rect& touched) {
   if (!fb_.record.Kept()) return;
   if (curve_ && op.kind == DrawOp::Kind::kLine) {  // a piece of the curve
-    curveMark_ = curveLine_.kind == DrawOp::Kind::kCurve
-                     ? Rect{std::min(curveMark_.x1, touched.x1), std::min(curveMark_.y1, touched.y1),
-                            std::max(curveMark_.x2, touched.x2), std::max(curveMark_.y2, touched.y2)}
-                     : touched;
-    curveLine_ = std::move(op);
-    curveLine_.kind = DrawOp::Kind::kCurve;
+    if (curveLine_.kind == DrawOp::Kind::kCurve) {  // drawn with the first piece's pen
+      curveMark_ = Rect{std::min(curveMark_.x1, touched.x1), std::min(curveMark_.y1, touched.y1),
+                        std::max(curveMark_.x2, touched.x2), std::max(curveMark_.y2, touched.y2)};
+    } else {
+      curveMark_ = touched;
+      curveLine_ = std::move(op);
+      curveLine_.kind = DrawOp::Kind::kCurve;
+    }
     return;
   }
   op.printColour = printColour_;
@@ -258,6 +260,16 @@ void Graph::PutPixels(std::span<const GraphPoint> points, int colour) {
   // pixels alike, which no branch predictor follows. A pixel outside the
   // last label's box leaves the label as it was drawn (its version moves
   // along), so the next label still changes only the cells that differ.
+  // The dots of a plot and a legend's pixels take one loop each: the
+  // plot's loop then keeps nothing but the pixel's own steps.
+  if (legendEntry_ != 0)
+    PutPixelsOf<true>(points, ink, clip);
+  else
+    PutPixelsOf<false>(points, ink, clip);
+}
+
+template <bool kLegend>
+void Graph::PutPixelsOf(std::span<const GraphPoint> points, uint8_t ink, const Rect& clip) {
   const ViewPortType& box = label_.box;
   for (const GraphPoint& p : points) {
     const int64_t ax = AbsX(p.x), ay = AbsY(p.y);
@@ -272,15 +284,15 @@ void Graph::PutPixels(std::span<const GraphPoint> points, int colour) {
     fb_.version += moves;
     label_.version += moves & !inLabel;
     dirty_ = false;
-    if (legendEntry_ == 0) {
-      fb_.record.Pixel(static_cast<int>(ax), static_cast<int>(ay), ink);
-    } else {  // a legend's pixel is an operation, to carry its entry
+    if constexpr (kLegend) {  // a legend's pixel is an operation, to carry its entry
       DrawOp op;
       op.kind = DrawOp::Kind::kFill;
       op.colour = ink;
       op.x1 = op.x2 = ax;
       op.y1 = op.y2 = ay;
       Record(std::move(op), Rect{ax, ay, ax, ay});
+    } else {
+      fb_.record.Pixel(static_cast<int>(ax), static_cast<int>(ay), ink);
     }
   }
 }

@@ -167,6 +167,9 @@ class Graph {
   };
   void EnterMode(const GraphModeInfo& mode);
   void SetDefaults();
+  // PutPixels' loop, for a legend's pixels or a plot's.
+  template <bool kLegend>
+  void PutPixelsOf(std::span<const GraphPoint> points, uint8_t ink, const Rect& clip);
   // The viewport while clipping is on, else the screen. Inline with Plot:
   // the dots of the batch plots set tens of millions of pixels.
   Rect ClipRect() const {
