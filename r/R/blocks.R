@@ -116,10 +116,14 @@ tl_nearest <- function(X, k = 10L, Y = X, method = c("ls", "resistant"), metric 
     yb <- Ys[, , b$cols, drop = FALSE]
     x0 <- min(b$rows) - 1L
     y0 <- min(b$cols) - 1L
+    # The entry point travels with the future, which loads the package
+    # where it runs.
+    nearest_block <- .tl_nearest_block
     future::future(
-      tessaloom:::.tl_nearest_block(xb, yb, landmarks, k, robust, code, x0, y0, self, threads),
-      globals = list(xb = xb, yb = yb, landmarks = landmarks, k = k, robust = robust, code = code,
-                     x0 = x0, y0 = y0, self = self, threads = threads),
+      nearest_block(xb, yb, landmarks, k, robust, code, x0, y0, self, threads),
+      globals = list(nearest_block = nearest_block, xb = xb, yb = yb, landmarks = landmarks,
+                     k = k, robust = robust, code = code, x0 = x0, y0 = y0, self = self,
+                     threads = threads),
       packages = "tessaloom", seed = NULL)
   }
   done <- function(b, v) {
@@ -139,7 +143,7 @@ tl_nearest <- function(X, k = 10L, Y = X, method = c("ls", "resistant"), metric 
 print.tl_nearest <- function(x, ...) {
   cat(sprintf("The %d nearest of %d specimens (%s, %s fit)\n", ncol(x$index), nrow(x$index),
               x$metric, x$method))
-  show <- head(seq_len(nrow(x$index)), 6L)
+  show <- utils::head(seq_len(nrow(x$index)), 6L)
   tab <- x$index[show, , drop = FALSE]
   if (!is.null(x$ids)) tab[] <- x$ids[tab]
   print(noquote(tab))
@@ -194,11 +198,8 @@ tl_batch_blocks <- function(X, Y = X, dir, method = c("ls", "resistant"), block 
   } else {
     .write_bytes(serialize(list(rows = dimnames(X)[[3]], cols = dimnames(Y)[[3]]), NULL),
                     file.path(dir, "names.rds"))
-    con <- textConnection("index", "w", local = TRUE)
-    write.dcf(t(want), con)
-    close(con)
-    .write_bytes(charToRaw(paste0(paste(index, collapse = "\n"), "\n")),
-                    file.path(dir, "index.dcf"))
+    .write_bytes(charToRaw(paste0(names(want), ": ", want, "\n", collapse = "")),
+                 file.path(dir, "index.dcf"))
   }
   rows <- .block_ranges(dim(X)[3], size[1])
   cols <- .block_ranges(dim(Y)[3], size[2])

@@ -88,8 +88,10 @@ tl_read_shape <- function(path) {
   x
 }
 
-tl_read_shapes <- function(paths, names = if (is.null(base::names(paths))) basename(paths) else base::names(paths)) {
+tl_read_shapes <- function(paths, names = NULL) {
   if (!is.character(paths) || length(paths) < 1L) stop("paths must name one or more shape files", call. = FALSE)
+  # By default the specimens are named as the paths are, else by the files.
+  if (is.null(names)) names <- if (is.null(base::names(paths))) basename(paths) else base::names(paths)
   shapes <- lapply(paths, tl_read_shape)
   k <- vapply(shapes, nrow, 1L)
   if (any(k != k[1]))

@@ -11,7 +11,7 @@
 }
 \usage{
 tl_read_shape(path)
-tl_read_shapes(paths, names = if (is.null(base::names(paths))) basename(paths) else base::names(paths))
+tl_read_shapes(paths, names = NULL)
 tl_write_shape(x, path, accents = NULL)
 }
 \arguments{
