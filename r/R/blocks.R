@@ -14,6 +14,15 @@
   rep_len(as.integer(block), 2L)
 }
 
+# Blocks of at most `most` rows and columns, and at least four for each of
+# the plan's workers (down to 500), so that the last round of blocks keeps
+# most workers busy: 16 blocks on 15 workers take two rounds, 64 take five.
+.default_block <- function(n, m, most) {
+  workers <- min(future::nbrOfWorkers(), 1e4)
+  size <- ceiling(max(n, m) / ceiling(sqrt(4 * workers)))
+  rep_len(as.integer(min(most, max(500, size))), 2L)
+}
+
 # The index ranges of blocks of `size` over 1..n.
 .block_ranges <- function(n, size) {
   starts <- seq.int(1L, n, by = size)
@@ -76,7 +85,7 @@
 }
 
 tl_nearest <- function(X, k = 10L, Y = X, method = c("ls", "resistant"), metric = NULL,
-                       block = 5000L, threads = NULL) {
+                       block = NULL, threads = NULL) {
   self <- missing(Y) || identical(X, Y)
   robust <- .fit_method(method)
   X <- .check_array(X, "X")
@@ -99,7 +108,7 @@ tl_nearest <- function(X, k = 10L, Y = X, method = c("ls", "resistant"), metric 
     stop(sprintf("k must be a whole number from 1 to %d (the specimens of X%s)", candidates,
                  if (self) " other than the one itself" else ""), call. = FALSE)
   k <- as.integer(k)
-  size <- .check_block(block)
+  size <- if (is.null(block)) .default_block(n, m, 5000L) else .check_block(block)
   threads <- .block_threads(threads)
   landmarks <- dim(X)[1]
   Xs <- unname(X)
@@ -175,7 +184,7 @@ print.tl_nearest <- function(x, ...) {
   fields[1, ]
 }
 
-tl_batch_blocks <- function(X, Y = X, dir, method = c("ls", "resistant"), block = 2000L,
+tl_batch_blocks <- function(X, Y = X, dir, method = c("ls", "resistant"), block = NULL,
                             threads = NULL) {
   robust <- .fit_method(method)
   method <- if (robust) "resistant" else "ls"
@@ -184,13 +193,18 @@ tl_batch_blocks <- function(X, Y = X, dir, method = c("ls", "resistant"), block 
   .same_landmarks(dim(X)[1], dim(Y)[1], "X", "Y")
   if (missing(dir) || !is.character(dir) || length(dir) != 1L || is.na(dir) || !nzchar(dir))
     stop("dir must name one folder", call. = FALSE)
-  size <- .check_block(block)
   threads <- .block_threads(threads)
   if (!dir.exists(dir) && !dir.create(dir, recursive = TRUE))
     stop(sprintf("dir: %s cannot be made", dir), call. = FALSE)
+  resumed <- file.exists(file.path(dir, "index.dcf"))
+  have <- if (resumed) .read_blocks_index(dir)
+  # A rerun without a block size takes the folder's, whatever the plan.
+  size <- if (!is.null(block)) .check_block(block)
+          else if (resumed) suppressWarnings(as.integer(have[c("Block-rows", "Block-columns")]))
+          else .default_block(dim(X)[3], dim(Y)[3], 2000L)
+  if (anyNA(size)) size <- .default_block(dim(X)[3], dim(Y)[3], 2000L)
   want <- .blocks_index(X, Y, method, size)
-  if (file.exists(file.path(dir, "index.dcf"))) {
-    have <- .read_blocks_index(dir)
+  if (resumed) {
     differ <- names(want)[!(names(want) %in% names(have)) | want != have[names(want)]]
     if (length(differ))
       stop(sprintf("dir: %s holds blocks of other inputs (its %s is %s, not %s)", dir, differ[1],

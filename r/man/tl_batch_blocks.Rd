@@ -11,7 +11,7 @@
   any part of the matrices back.
 }
 \usage{
-tl_batch_blocks(X, Y = X, dir, method = c("ls", "resistant"), block = 2000L,
+tl_batch_blocks(X, Y = X, dir, method = c("ls", "resistant"), block = NULL,
                 threads = NULL)
 tl_read_blocks(dir, rows = NULL, cols = NULL)
 }
@@ -19,7 +19,10 @@ tl_read_blocks(dir, rows = NULL, cols = NULL)
   \item{X, Y, method}{as for \code{\link{tl_batch}}: entry \code{[i, j]}
     is \code{Y[, , j]} fitted onto \code{X[, , i]}.}
   \item{dir}{the folder of the blocks; made when it does not exist.}
-  \item{block}{the rows and columns of a block: one number for both, or two.}
+  \item{block}{the rows and columns of a block: one number for both, or
+    two. By default the folder's own when it holds blocks already, else at
+    most 2,000 and small enough that the plan's workers get at least four
+    blocks each (down to 500).}
   \item{threads}{as for \code{\link{tl_nearest}}.}
   \item{rows, cols}{the indices of the rows (specimens of \code{X}) and
     columns (of \code{Y}) to read; all by default.}

@@ -13,7 +13,7 @@
 }
 \usage{
 tl_nearest(X, k = 10L, Y = X, method = c("ls", "resistant"), metric = NULL,
-           block = 5000L, threads = NULL)
+           block = NULL, threads = NULL)
 }
 \arguments{
   \item{X}{the candidates: a numeric \eqn{k \times 2 \times n}{k x 2 x n} array.}
@@ -29,7 +29,9 @@ tl_nearest(X, k = 10L, Y = X, method = c("ls", "resistant"), metric = NULL,
     \code{\link{tl_batch}} (\code{"rms_rel_length"} is the default with
     \code{method = "resistant"}).}
   \item{block}{the rows and columns of a block: one number for both, or
-    two.}
+    two. By default at most 5,000 and small enough that the plan's workers
+    get at least four blocks each (down to 500), so that the last round of
+    blocks keeps them busy.}
   \item{threads}{the processors each block uses; by default one when the
     plan has several workers, else \code{getOption("tessaloom.threads")}
     or all that this process may use.}

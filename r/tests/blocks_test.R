@@ -98,6 +98,9 @@ check_error(tl_batch_blocks(big, dir = dir, method = "ls", block = 50), "its Met
 check_error(tl_read_blocks(tempdir()), "holds no blocks")
 unlink(file.path(dir, kept[1]))
 check_error(tl_read_blocks(dir), "is missing: run tl_batch_blocks on the folder again")
+# Run again without a block size: the folder's own, whatever the plan's default.
+check(count_steps(tl_batch_blocks(big, dir = dir, method = "resistant", threads = 2)) == 1,
+      "a rerun without a block size takes the folder's and computes the one missing block")
 check_error(tl_nearest(X, k = 150), "k must be a whole number from 1 to 149")
 check_error(tl_nearest(X, method = "resistant", metric = "full"), "least-squares distance")
 check_error(tl_nearest(X, block = 0), "block must be")
