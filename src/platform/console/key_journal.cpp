@@ -73,7 +73,7 @@ int JournalDisplay::ReadKey() {
   if (replaying_ || taken_ < decoded_.size()) k = NextReplayed();
   if (k < 0) {
     if (keysReplayed_ > 0 && !replay_.empty()) {
-      // The keyboard takes over: the replayed bytes are no longer needed.
+      // The keyboard takes over: the replayed bytes are freed.
       std::string().swap(replay_);
       if (replayed_) replayed_();
       inner_->Notice("previous session replayed (" + std::to_string(keysReplayed_) + " keys" + ofReplay_ +

@@ -107,7 +107,7 @@ enum class PendingFiles { kNone, kCompleted, kUndone, kLeftAsIs };
 PendingFiles SettlePendingFiles(const std::string& path);
 
 // Settles the records of the folder `dir` ("" the current one) and removes
-// the temporaries of writers that are no longer alive. Done at the first
+// the temporaries of writers whose process has ended. Done at the first
 // write into each folder of a process.
 void TidyFolder(const std::string& dir);
 
@@ -120,8 +120,8 @@ bool ReadOrdinaryFile(const std::string& path, size_t limit, std::string* bytes,
 // Removes the temporaries of the writers alive now; safe in a signal handler.
 void RemoveLiveTemporaries();
 
-// For the tools (file_writer_signals.cpp): SIGXFSZ and SIGPIPE no longer end
-// the process (the write fails instead and is reported), and SIGTERM,
+// For the tools (file_writer_signals.cpp): SIGXFSZ and SIGPIPE are ignored, so they
+// do not end the process (the write fails instead and is reported), and SIGTERM,
 // SIGHUP and SIGINT remove the live temporaries before ending it as they
 // would.
 void RemoveTemporariesOnSignals();
