@@ -56,7 +56,7 @@ void BM_RobustFit(benchmark::State& state) {
     k = (k + 1) % kVariants;
   }
 }
-BENCHMARK(BM_RobustFit)->Arg(8)->Arg(60)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RobustFit)->Arg(8)->Arg(15)->Arg(60)->Unit(benchmark::kMicrosecond);
 
 void BM_RobustFitUnrelated(benchmark::State& state) {
   const int n = static_cast<int>(state.range(0));

@@ -39,19 +39,13 @@ template <class F>
 double MedianOf(const double* row, int n, double* scratch, F f) {
   if (n <= 0) return 0;
   const int k = n / 2;  // 0-based position of the upper middle
-  double hi = SelectKth(row, n, k);
-  double lo = hi;
+  double lo, hi;
   if (n % 2 == 0) {
-    // The lower middle: hi again unless k values lie below hi, and then the
-    // largest of them.
-    int less = 0;
-    double largestLess = -std::numeric_limits<double>::infinity();
-    for (int j = 0; j < n; ++j) {
-      const double x = row[j];
-      less += x < hi;
-      largestLess = (x < hi && x > largestLess) ? x : largestLess;
-    }
-    if (less >= k) lo = largestLess;
+    const Middles m = SelectMiddles(row, n, k);
+    lo = m.lower;
+    hi = m.upper;
+  } else {
+    lo = hi = SelectKth(row, n, k);
   }
   if (hi == 0 || lo == 0) {
     // Zeros of both signs: which one lands in the middle depends on order.
@@ -241,25 +235,56 @@ PairTablesMade PairTables(const double* X, const double* Y, const double* F, con
           PairTableBody<PairKind::kAngle>(X, Y, F, G, n, angles)};
 }
 
+// The median of row i of `table` (n - 1 values), leaving out the NaN
+// entries when `compact`; nothing when no value is left.
+template <class F>
+std::optional<double> RowMedian(const double* v, int n, bool compact, F f) {
+  double row[kMaxPoints], scratch[kMaxPoints];
+  int count = n - 1;
+  if (compact) {
+    count = 0;
+    for (int j = 0; j < n - 1; ++j) {
+      row[count] = v[j];
+      count += v[j] == v[j];
+    }
+    v = row;
+  }
+  if (count == 0) return std::nullopt;
+  return MedianOf(v, count, scratch, f);
+}
+
+// Rows of up to kFourMiddlesMax values, four at a time: each row's median is
+// f of its middle value, or the mean of f of its two middles, as MedianOf
+// gives it; a zero among the middles goes to MedianOf itself, which decides
+// the zero's sign from the row.
+template <class F>
+int RowMediansInFours(double (*table)[kStride], int n, bool compact, F f, double* medians) {
+  int rows = 0;
+  for (int i = 0; i < n; i += 4) {
+    const double* four[4];
+    for (int r = 0; r < 4; ++r) four[r] = i + r < n ? table[i + r] : nullptr;
+    const FourMiddles m = SelectFourMiddles(four, n - 1);
+    for (int r = 0; r < 4 && i + r < n; ++r) {
+      const int count = m.count[r];
+      const Middles middle = m.middles[r];
+      if (count == 0) continue;
+      if (middle.lower == 0 || middle.upper == 0)
+        medians[rows++] = *RowMedian(table[i + r], n, compact, f);
+      else
+        medians[rows++] = count % 2 ? f(middle.upper) : (f(middle.lower) + f(middle.upper)) / 2;
+    }
+  }
+  return rows;
+}
+
 // The median of each landmark's row of `table`, leaving out the NaN entries;
 // landmarks whose row stays empty are skipped. Returns the number of medians.
 template <class F>
 int RowMedians(double (*table)[kStride], int n, bool compact, F f, double* medians) {
-  double row[kMaxPoints], scratch[kMaxPoints];
+  if (n - 1 <= kFourMiddlesMax) return RowMediansInFours(table, n, compact, f, medians);
   int rows = 0;
-  for (int i = 0; i < n; ++i) {
-    const double* v = table[i];
-    int count = n - 1;
-    if (compact) {
-      count = 0;
-      for (int j = 0; j < n - 1; ++j) {
-        row[count] = v[j];
-        count += v[j] == v[j];
-      }
-      v = row;
-    }
-    if (count > 0) medians[rows++] = MedianOf(v, count, scratch, f);
-  }
+  for (int i = 0; i < n; ++i)
+    if (const std::optional<double> m = RowMedian(table[i], n, compact, f)) medians[rows++] = *m;
   return rows;
 }
 

@@ -39,10 +39,13 @@ template <int I = 0>
 }
 
 // Up to 16 values: padded with +infinity and sorted, no branch on the data.
-inline double SmallSelect(const double* in, int n, int k) {
-  double v[16];
+inline void SmallSort(const double* in, int n, double* v) {
   for (int i = 0; i < 16; ++i) v[i] = i < n ? in[i] : kInfinity;
   Network(v);
+}
+inline double SmallSelect(const double* in, int n, int k) {
+  double v[16];
+  SmallSort(in, n, v);
   return v[k];
 }
 
@@ -215,13 +218,12 @@ TL_WIDE_INLINE double KthOfTwo(const Lanes4* p, const Lanes4* q, int k) {
   return Min(halves, ShuffleLanes<1, 0, 3, 2>(halves))[0];
 }
 
+// in[0..n-1] in R vectors: whole vectors loaded as they are, the one
+// holding the last n % 4 values in part, +infinity beyond.
 template <int R>
-TL_WIDE_INLINE double SortedPick(const double* in, int n, int k) {
-  // Whole vectors loaded as they are, the one holding the last n % 4
-  // values in part, +infinity beyond.
+TL_WIDE_INLINE void LoadPadded(const double* in, int n, Lanes4* r) {
   const Lanes4 inf = Broadcast(kInfinity);
   const int whole = n / 4;
-  Lanes4 r[R], p[R / 2], q[R / 2];
   TL_UNROLL for (int i = 0; i < R; ++i) {
     if (i < whole)
       r[i] = LoadLanes(in + 4 * i);
@@ -230,6 +232,12 @@ TL_WIDE_INLINE double SortedPick(const double* in, int n, int k) {
     else
       r[i] = inf;
   }
+}
+
+template <int R>
+TL_WIDE_INLINE double SortedPick(const double* in, int n, int k) {
+  Lanes4 r[R], p[R / 2], q[R / 2];
+  LoadPadded<R>(in, n, r);
   SortHalves<R>(r, p, q);
   return KthOfTwo<R>(p, q, k);
 }
@@ -238,6 +246,58 @@ TL_WIDE double WideSelect(const double* in, int n, int k) {
   if (n <= 16) return SortedPick<4>(in, n, k);
   if (n <= 32) return SortedPick<8>(in, n, k);
   return SortedPick<16>(in, n, k);
+}
+
+// Both middles from one sort: the two sorted halves merged into all 4R
+// values in order.
+template <int R>
+TL_WIDE_INLINE Middles SortedPair(const double* in, int n, int k) {
+  Lanes4 r[R], p[R / 2], q[R / 2], all[R];
+  LoadPadded<R>(in, n, r);
+  SortHalves<R>(r, p, q);
+  MergeRuns<R / 2>(p, q, all);
+  alignas(32) double v[4 * R];
+  TL_UNROLL for (int i = 0; i < R; ++i) StoreLanes(v + 4 * i, all[i]);
+  return {v[k - 1], v[k]};
+}
+
+// Four rows in the lanes of 16 vectors (position p of every row in
+// vector p), the missing values +infinity and counted out, then each lane
+// sorted by the 16-input network.
+TL_WIDE FourMiddles WideFourMiddles(const double* const rows[4], int n) {
+  const Lanes4 nan = Broadcast(std::numeric_limits<double>::quiet_NaN());
+  Lanes4 v[16];
+  TL_UNROLL for (int b = 0; b < 16; b += 4) {
+    Lanes4* t = v + b;
+    for (int r = 0; r < 4; ++r) {
+      const double* row = rows[r];
+      t[r] = !row || b >= n ? nan : b + 4 <= n ? LoadLanes(row + b) : LoadPartLanes(row + b, n - b, nan[0]);
+    }
+    Transpose4(t);
+  }
+  const Lanes4 inf = Broadcast(kInfinity);
+  Mask4 count = {0, 0, 0, 0};
+  TL_UNROLL for (int p = 0; p < 16; ++p) {
+    const Mask4 has = v[p] == v[p];  // a true comparison is -1 in its lane
+    count -= has;
+    v[p] = has ? v[p] : inf;
+  }
+  LaneNetwork<kNetwork>(v);
+  alignas(32) double sorted[16][4];
+  TL_UNROLL for (int p = 0; p < 16; ++p) StoreLanes(sorted[p], v[p]);
+  FourMiddles m;
+  for (int r = 0; r < 4; ++r) {
+    const int c = static_cast<int>(count[r]), k = c / 2;
+    m.count[r] = c;
+    if (c > 0) m.middles[r] = {sorted[c % 2 ? k : k - 1][r], sorted[k][r]};
+  }
+  return m;
+}
+
+TL_WIDE Middles WideMiddles(const double* in, int n, int k) {
+  if (n <= 16) return SortedPair<4>(in, n, k);
+  if (n <= 32) return SortedPair<8>(in, n, k);
+  return SortedPair<16>(in, n, k);
 }
 
 #undef TL_UNROLL
@@ -318,6 +378,53 @@ double SelectKthWide(const double* in, int n, int k) {
 }
 
 double SelectKth(const double* in, int n, int k) { return SelectKthWide(in, n, k); }
+
+Middles SelectMiddlesScalar(const double* in, int n, int k) {
+  if (n <= 16) {
+    double v[16];
+    SmallSort(in, n, v);
+    return {v[k - 1], v[k]};
+  }
+  // The k-th, then the largest value below it when k values lie below it
+  // (else the k-th again).
+  const double upper = SelectKthScalar(in, n, k);
+  int less = 0;
+  double largestLess = -kInfinity;
+  for (int j = 0; j < n; ++j) {
+    const double x = in[j];
+    less += x < upper;
+    largestLess = (x < upper && x > largestLess) ? x : largestLess;
+  }
+  return {less >= k ? largestLess : upper, upper};
+}
+
+FourMiddles SelectFourMiddlesScalar(const double* const rows[4], int n) {
+  FourMiddles m;
+  for (int r = 0; r < 4; ++r) {
+    if (!rows[r]) continue;
+    double values[16];
+    int c = 0;
+    for (int j = 0; j < n; ++j) {
+      values[c] = rows[r][j];
+      c += values[c] == values[c];
+    }
+    m.count[r] = c;
+    if (c == 0) continue;
+    double sorted[16];
+    SmallSort(values, c, sorted);
+    const int k = c / 2;
+    m.middles[r] = {sorted[c % 2 ? k : k - 1], sorted[k]};
+  }
+  return m;
+}
+
+FourMiddles SelectFourMiddles(const double* const rows[4], int n) {
+  return HaveWideVectors() ? WideFourMiddles(rows, n) : SelectFourMiddlesScalar(rows, n);
+}
+
+Middles SelectMiddles(const double* in, int n, int k) {
+  return HaveWideVectors() ? WideMiddles(in, n, k) : SelectMiddlesScalar(in, n, k);
+}
 
 Bracketed SelectKthBracketedScalar(const double* in, int n, int k, double lo, double hi) {
   double between[kMaxSelect];

@@ -92,7 +92,67 @@ TEST_P(EverySelection, BracketsTheKthSmallest) {
 INSTANTIATE_TEST_SUITE_P(Selection, EverySelection,
                          testing::Values(std::make_pair(SelectFn{SelectKth}, BracketFn{SelectKthBracketed}),
                                          std::make_pair(SelectFn{SelectKthScalar},
-                                                        BracketFn{SelectKthBracketedScalar})));
+                                                        BracketFn{SelectKthBracketedScalar})),
+                         [](const auto& info) { return info.index == 0 ? "Chosen" : "Plain"; });
+
+using MiddlesFn = Middles (*)(const double*, int, int);
+using FourMiddlesFn = FourMiddles (*)(const double* const[4], int);
+
+// The processor's build and the plain one of each two-value selection.
+class EveryMiddles : public testing::TestWithParam<std::pair<MiddlesFn, FourMiddlesFn>> {};
+
+TEST_P(EveryMiddles, FindsTheTwoNeighbouringRanksForEverySize) {
+  std::mt19937_64 rng(18);
+  for (int trial = 0; trial < 1000; ++trial) {
+    std::vector<double> v = RandomRow(rng, trial);
+    const int n = static_cast<int>(v.size());
+    std::vector<double> sorted = v;
+    std::sort(sorted.begin(), sorted.end());
+    for (int k = 1; k < n; ++k) {
+      const Middles m = GetParam().first(v.data(), n, k);
+      ASSERT_EQ(m.lower, sorted[k - 1]) << trial << " " << n << " " << k;
+      ASSERT_EQ(m.upper, sorted[k]) << trial << " " << n << " " << k;
+    }
+  }
+}
+
+TEST_P(EveryMiddles, FindsTheMiddlesOfFourRowsWithGaps) {
+  // Rows of 1..16 positions, some missing (NaN) and some absent (null),
+  // with ties, infinities of both signs and zeros among the values.
+  std::mt19937_64 rng(19);
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  for (int trial = 0; trial < 4000; ++trial) {
+    const int n = 1 + trial % kFourMiddlesMax;
+    std::vector<double> rows[4];
+    const double* pointers[4];
+    for (int r = 0; r < 4; ++r) {
+      rows[r] = RandomRow(rng, trial * 4 + r);
+      rows[r].resize(n, 1.5);
+      for (double& x : rows[r])
+        if (rng() % 4 == 0) x = nan;
+      pointers[r] = (trial + r) % 7 == 0 ? nullptr : rows[r].data();
+    }
+    const FourMiddles m = GetParam().second(pointers, n);
+    for (int r = 0; r < 4; ++r) {
+      std::vector<double> values;
+      if (pointers[r])
+        for (double x : rows[r])
+          if (x == x) values.push_back(x);
+      std::sort(values.begin(), values.end());
+      const int c = static_cast<int>(values.size());
+      ASSERT_EQ(m.count[r], c) << trial << " " << r;
+      if (c == 0) continue;
+      ASSERT_EQ(m.middles[r].lower, values[c % 2 ? c / 2 : c / 2 - 1]) << trial << " " << r;
+      ASSERT_EQ(m.middles[r].upper, values[c / 2]) << trial << " " << r;
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Selection, EveryMiddles,
+                         testing::Values(std::make_pair(MiddlesFn{SelectMiddles}, FourMiddlesFn{SelectFourMiddles}),
+                                         std::make_pair(MiddlesFn{SelectMiddlesScalar},
+                                                        FourMiddlesFn{SelectFourMiddlesScalar})),
+                         [](const auto& info) { return info.index == 0 ? "Chosen" : "Plain"; });
 
 }  // namespace
 }  // namespace tl
