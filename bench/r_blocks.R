@@ -1,7 +1,9 @@
 # tl_nearest over the future framework: the nearest 10 of every specimen of
 # a sample of shapes of 15 landmarks (a base outline, every specimen turned,
 # scaled, shifted and each landmark disturbed), by the full distance of the
-# least-squares fit and by the resistant fit's rms_rel_length, under three
+# least-squares fit and by the resistant fit's rms_rel_length and
+# av_rel_length (the rms length passes over the pairs whose least-squares
+# rms length is already too far; the mean length fits every pair), under three
 # plans: separate sessions (multisession), a cluster of this machine's own
 # processes over sockets, and one session on one thread. Each row gives the
 # time, the pairs a second, and the peak memory (VmHWM) of the caller and of
@@ -70,6 +72,7 @@ cat(sprintf("%d workers; samples of 15 landmarks\n", workers))
 plan(multisession, workers = workers)
 ms_ls <- row("multisession", big[, , seq_len(n_ls)], "ls", "full")
 ms_rs <- row("multisession", big[, , seq_len(n_resistant)], "resistant", "rms_rel_length")
+row("multisession", big[, , seq_len(n_resistant)], "resistant", "av_rel_length")
 plan(sequential)
 
 cl <- parallelly::makeClusterPSOCK(rep("localhost", workers))
@@ -82,6 +85,7 @@ parallel::stopCluster(cl)
 
 row("sequential, 1 thread", big[, , seq_len(n_seq_ls)], "ls", "full", threads = 1L)
 row("sequential, 1 thread", big[, , seq_len(n_seq_resistant)], "resistant", "rms_rel_length", threads = 1L)
+row("sequential, 1 thread", big[, , seq_len(n_seq_resistant)], "resistant", "av_rel_length", threads = 1L)
 
 cat("\n")
 print(do.call(rbind, rows), row.names = FALSE)

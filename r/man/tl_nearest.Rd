@@ -44,6 +44,12 @@ tl_nearest(X, k = 10L, Y = X, method = c("ls", "resistant"), metric = NULL,
   and scaled to unit size), to the bit; it is symmetric. Distances that tie are given in the order of
   \code{X}'s index.
 
+  By \code{"rms_rel_length"} with the resistant fit, a pair is fitted
+  resistantly only when its least-squares rms length is below the
+  \code{k}-th best found so far in its block: the least-squares fit has the
+  least rms length of all similarity fits, so the pairs passed over could
+  not be among the nearest. The result is that of every pair fitted.
+
   The caller holds the result, \code{k} entries a specimen, and sends each
   future only the shapes of its block; a worker holds one block. A future
   that fails, or whose worker is lost, stops the call with a message

@@ -6,6 +6,7 @@
 #include "base/exact_arithmetic.h"
 #include <Rcpp.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -30,14 +31,47 @@ enum class Metric { kFull = 1, kAvRelLength = 2, kRmsRelLength = 3 };
 
 // The residual metric of B fitted onto A, as tl_batch gives it; NaN when
 // the fit is refused.
-double FitMetric(const PointSet& a, const PointSet& b, int k, bool robust, Metric metric) {
-  const tl::FitResult f = robust ? tl::RobustFit(a, b, k) : tl::LeastSquaresFit(a, b, k);
-  if (f.problem != tl::FitProblem::kNone) return std::numeric_limits<double>::quiet_NaN();
+double MetricOf(const tl::FitResult& f, const PointSet& a, const PointSet& b, int k, Metric metric) {
   PointSet fitted;
   tl::ApplyTransform(f.transform, b, k, fitted);
   tl::ResidualMeasurement m;
   tl::MeasureResiduals(a, fitted, k, f.transform, m);
   return metric == Metric::kAvRelLength ? m.metrics.avRelLength : m.metrics.rmsRelLength;
+}
+double FitMetric(const PointSet& a, const PointSet& b, int k, bool robust, Metric metric) {
+  const tl::FitResult f = robust ? tl::RobustFit(a, b, k) : tl::LeastSquaresFit(a, b, k);
+  if (f.problem != tl::FitProblem::kNone) return std::numeric_limits<double>::quiet_NaN();
+  return MetricOf(f, a, b, k, metric);
+}
+
+// The resistant fit's rms length of B fitted onto A when it can be below
+// `bound`; +infinity, without the resistant fit, when it cannot. The
+// least-squares fit leaves the least sum of squared residuals of all
+// similarity fits, so no resistant fit has a smaller rms length; what
+// rounding can take from that (a few hundred units in the last place of
+// the largest coordinate the fit carries) lies far within the margin of
+// 2^-20 of that coordinate, so a pair is passed over only where its
+// resistant rms length is at least `bound`. NaN when the fit is refused.
+double RobustRmsBelow(const PointSet& a, const PointSet& b, int k, double bound) {
+  const tl::FitResult lsq = tl::LeastSquaresFit(a, b, k);
+  if (lsq.problem != tl::FitProblem::kNone) return std::numeric_limits<double>::quiet_NaN();
+  PointSet fitted;
+  tl::ApplyTransform(lsq.transform, b, k, fitted);
+  if (bound < std::numeric_limits<double>::infinity()) {
+    tl::ResidualMeasurement m;
+    tl::MeasureResiduals(a, fitted, k, lsq.transform, m);
+    const tl::Transform& t = lsq.transform;
+    double largest = 0;
+    for (int i = 1; i <= k; ++i) {
+      const double u = std::fabs(b.X[i]), v = std::fabs(b.Y[i]);
+      largest = std::max({largest, std::fabs(a.X[i]), std::fabs(a.Y[i]),
+                          std::fabs(t.a) * u + std::fabs(t.b) * v + std::fabs(t.tx),
+                          std::fabs(t.b) * u + std::fabs(t.a) * v + std::fabs(t.ty)});
+    }
+    if (m.metrics.rmsRelLength >= bound + std::ldexp(largest, -20))
+      return std::numeric_limits<double>::infinity();
+  }
+  return MetricOf(tl::RobustFitFrom(lsq, a, fitted, k), a, b, k, Metric::kRmsRelLength);
 }
 
 // The `nearest` best of one column, best first; a tie keeps the candidate
@@ -46,6 +80,11 @@ struct Best {
   int size = 0;
   int* index;
   double* distance;
+
+  // The distance a candidate must be below to be kept.
+  double Bound(int nearest) const {
+    return size == nearest ? distance[size - 1] : std::numeric_limits<double>::infinity();
+  }
 
   void Offer(int i, double d, int nearest) {
     if (size == nearest && !(d < distance[size - 1])) return;
@@ -101,10 +140,13 @@ Rcpp::List NearestBlock(Rcpp::NumericVector X, Rcpp::NumericVector Y, int k, int
                 distancep + static_cast<R_xlen_t>(j) * nearest};
       for (int i = 0; i < n; ++i) {
         if (self && xOffset + i == yOffset + j) continue;
-        const double d =
-            how == Metric::kFull
-                ? tl::PreshapeDistance(zy.data() + j * block, zx.data() + i * block, k, tl::DistanceType::kFull)
-                : FitMetric(xs[i], ys[j], k, robust, how);
+        double d;
+        if (how == Metric::kFull)
+          d = tl::PreshapeDistance(zy.data() + j * block, zx.data() + i * block, k, tl::DistanceType::kFull);
+        else if (robust && how == Metric::kRmsRelLength)
+          d = RobustRmsBelow(xs[i], ys[j], k, best.Bound(nearest));
+        else
+          d = FitMetric(xs[i], ys[j], k, robust, how);
         if (std::isnan(d)) {
           refused[j] = i;
           break;

@@ -54,6 +54,21 @@ for (p in list(list(name = "cluster", plan = function() plan(cluster, workers = 
 }
 plan(sequential)
 
+# The resistant rms length by blocks: only the pairs whose least-squares rms
+# length could still be among the nearest are fitted resistantly, and what
+# comes back is still the dense matrix's, distances too; with exact and
+# scaled copies (lengths of 0 and ties) and shapes far from the origin.
+Z <- X[, , 1:60]
+Z[, , 2] <- Z[, , 1]
+Z[, , 3] <- 2 * Z[, , 1] + 5
+Z[, , 4:12] <- Z[, , 4:12] + 1e6
+D <- tl_batch(Z, method = "resistant")$rms_rel_length
+diag(D) <- Inf
+r <- tl_nearest(Z, k = 5, method = "resistant", metric = "rms_rel_length", block = c(25, 20))
+check(identical(unname(r$index), dense_nearest(D, 5, TRUE)), "the resistant rms: the dense nearest")
+check(identical(unname(r$distance), unname(t(apply(D, 2, sort))[, 1:5])),
+      "the resistant rms: the dense distances")
+
 # The full distance: every specimen of Y against X, with X and Y apart.
 r <- tl_nearest(X, k = 3, Y = Y, block = 17)
 # The distance is tl_distances' own, to the bit.

@@ -404,6 +404,10 @@ FitResult RobustFit(const PointSet& xy, const PointSet& uv, int n) {
   if (lsq.problem != FitProblem::kNone) return lsq;
   PointSet fit;
   ApplyTransform(lsq.transform, uv, n, fit);
+  return RobustFitFrom(lsq, xy, fit, n);
+}
+
+FitResult RobustFitFrom(const FitResult& lsq, const PointSet& xy, const PointSet& fit, int n) {
   const RobustCorrection k = EstimateCorrection(xy, fit, n);
   if (!k.ok) return lsq;  // rho stays 1
   FitResult r;

@@ -31,4 +31,8 @@ RobustCorrection EstimateCorrection(const PointSet& xy, const PointSet& fit, int
 // least-squares fit does.
 FitResult RobustFit(const PointSet& xy, const PointSet& uv, int n);
 
+// The same from the least-squares fit `lsq` already made (with no problem)
+// and uv carried by it (`fit`).
+FitResult RobustFitFrom(const FitResult& lsq, const PointSet& xy, const PointSet& fit, int n);
+
 }  // namespace tl
