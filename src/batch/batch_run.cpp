@@ -35,8 +35,6 @@ namespace tl {
 
 namespace {
 
-Command RunCommand(const Workspace& ws) { return CommandOf(ws.command.CommandKey); }
-
 bool InList(const Workspace& ws, int i) { return i >= 1 && i <= ws.list.listLength; }
 
 int RangeCount(Range r) { return r.first <= r.last ? r.last - r.first + 1 : 0; }
@@ -45,9 +43,9 @@ int RangeCount(Range r) { return r.first <= r.last ? r.last - r.first + 1 : 0; }
 // A g run with its three plot switches off compares nothing in the
 // whole-batch pass: its picture is the group pass alone. Every other run
 // compares its files whatever the switches, which govern drawing only.
-bool BatchPassSkipped(const Workspace& ws) {
+bool BatchPassSkipped(const Workspace& ws, Command cmd) {
   const BatchCursor& c = ws.cursor;
-  return RunCommand(ws) == Command::kGroupPlot && !c.batchDots && !c.batchAxes && !c.batchEllipse;
+  return cmd == Command::kGroupPlot && !c.batchDots && !c.batchAxes && !c.batchEllipse;
 }
 
 // What a run is, read once as it starts: the command, its traits, and
@@ -58,10 +56,7 @@ struct RunKind {
   bool passSkipped;
 };
 
-RunKind KindOf(const Workspace& ws) {
-  const Command cmd = RunCommand(ws);
-  return {cmd, TraitsOf(cmd), BatchPassSkipped(ws)};
-}
+RunKind KindOf(const Workspace& ws, Command cmd) { return {cmd, TraitsOf(cmd), BatchPassSkipped(ws, cmd)}; }
 
 long PlannedComparisons(const Workspace& ws, const RunKind& run) {
   const BatchCursor& c = ws.cursor;
@@ -81,26 +76,23 @@ long PlannedComparisons(const Workspace& ws, const RunKind& run) {
   return passes * perPass;
 }
 
-// The ranges must lie in the list now read (a range whose first number
-// exceeds its last makes no comparisons and needs nothing), and a range type
-// 4 run takes shape-1 from each range-1 group's reference file.
-bool RangesUsable(Workspace& ws) {
+// Why the run cannot be made, or nothing: the ranges must lie in the list
+// now read (a range whose first number exceeds its last makes no
+// comparisons and needs nothing), and a range type 4 run takes shape-1 from
+// each range-1 group's reference file.
+std::optional<std::string> RangesRefusal(const Workspace& ws) {
   const BatchCursor& c = ws.cursor;
   auto inList = [&](Range r) { return r.first > r.last || (InList(ws, r.first) && InList(ws, r.last)); };
   if (!inList(c.range2) || (c.rangeType != 4 && !inList(c.range1))) {
-    ShowNotice(ws, ws.list.listLength == 0 ? "No list has been read: choose one with N."
-                                       : "The ranges lie outside the list " + ws.list.listName +
-                                             ": choose them again.");
-    return false;
+    if (ws.list.listLength == 0) return "No list has been read: choose one with N.";
+    return "The ranges lie outside the list " + ws.list.listName + ": choose them again.";
   }
-  if (c.rangeType != 4) return true;
+  if (c.rangeType != 4) return std::nullopt;
   for (int g = c.range1.first; g <= c.range1.last; ++g) {
-    if (g < 1 || g > kMaxGroups || !InList(ws, ws.groups.groupRange[g].ref)) {
-      ShowNotice(ws, "Group " + std::to_string(g) + " has no reference file in the list: define the groups first.");
-      return false;
-    }
+    if (g < 1 || g > kMaxGroups || !InList(ws, ws.groups.groupRange[g].ref))
+      return "Group " + std::to_string(g) + " has no reference file in the list: define the groups first.";
   }
-  return true;
+  return std::nullopt;
 }
 
 // A blank line of the list names no file; a run that reaches it says so.
@@ -300,20 +292,13 @@ int BeginOuter(Workspace& ws, int outer) {
   return ws.groups.groupRange[outer].ref;
 }
 
-// The steps of one pass, shape-1 restored: the plot page and the sums, the
-// comparisons, the finishing steps of the command.
+// The start of a pass, shape-1 restored: the command's modes, the sums and
+// columns the pass fills set to zero, then its plot page drawn with
+// shape-1 on it.
 void BeginPass(Workspace& ws, const RunKind& run) {
   Graph& gr = ws.pc.graph;
   BatchCursor& c = ws.cursor;
   const Command cmd = run.cmd;
-  if (run.traits.accumulates) {
-    ResetBatchSums(ws);
-    OpenPlotPage(ws);
-    if (c.autoCenter) CentreOnShape1(ws);
-    if (c.meanPlot) PlotPointSet(ws, ws.shapes.N, 0, ws.shapes.XY);
-    gr.OutTextXY(gr.GetMaxX() / 2, gr.GetMaxY() - 12, ws.names.Name1);
-  }
-  if (cmd == Command::kSvdScores) ResetSvdColumns(ws);
   if (cmd == Command::kDiscriminant) {
     ws.command.GroupPlot = true;
     ws.command.DiscriminantMode = true;
@@ -324,6 +309,13 @@ void BeginPass(Workspace& ws, const RunKind& run) {
     c.bootstrapSpan = static_cast<uint16_t>(RangeCount(c.range2));
     c.bootstrapBase = c.range2.first;
   }
+  if (run.traits.accumulates) ResetBatchSums(ws);
+  if (cmd == Command::kSvdScores) ResetSvdColumns(ws);
+  if (!run.traits.accumulates) return;
+  OpenPlotPage(ws);
+  if (c.autoCenter) CentreOnShape1(ws);
+  if (c.meanPlot) PlotPointSet(ws, ws.shapes.N, 0, ws.shapes.XY);
+  gr.OutTextXY(gr.GetMaxX() / 2, gr.GetMaxY() - 12, ws.names.Name1);
 }
 
 // Whether the steps of a comparison after its fit read shape-2's landmarks:
@@ -429,14 +421,16 @@ void FinishRun(Workspace& ws, const RunKind& run) {
 
 }  // namespace
 
-void RunBatch(Workspace& ws) {
+void RunBatch(Workspace& ws, Command cmd) {
   BatchCursor& c = ws.cursor;
   BatchTable& t = ws.batch;
-  const RunKind run = KindOf(ws);
-  const Command cmd = run.cmd;
+  const RunKind run = KindOf(ws, cmd);
   const CommandTraits& traits = run.traits;
   c.pairCount = 0;
-  if (!RangesUsable(ws)) return;
+  if (const std::optional<std::string> refusal = RangesRefusal(ws)) {
+    ShowNotice(ws, *refusal);
+    return;
+  }
 
   // The table rows go to the printer file in large pieces, not one write
   // each; they are written out at the end of the run and at every wait.
@@ -475,7 +469,7 @@ void ReplotDefault(Workspace& ws) {
     case Command::kDiscriminant:
     case Command::kGroupPlot:
     case Command::kBootstrap:
-      RunBatch(ws);
+      RunBatch(ws, ws.command.DefaultCommand);
       ws.command.pendingKey = 0;
       break;
     case Command::kBatchPlot:
