@@ -177,8 +177,7 @@ void GroupPass(Workspace& ws) {
       const BatchStatistics stats = Finish(ws);
       if (sw) {
         if (sw->symb) PlotPointSet(ws, ws.shapes.N, j - 1, MeanShape(stats));
-        if (sw->pAx && ws.sums.batchCount > 2) DrawPrincipalAxes(ws, stats);
-        if (sw->elip && ws.sums.batchCount > 2) DrawEllipses(ws, stats, j);
+        if (ws.sums.batchCount > 2) DrawLandmarkFigures(ws, stats, {sw->pAx, sw->elip, j});
       }
     } else if (sw && sw->symb) {
       PlotPointSet(ws, ws.shapes.N, j - 1, ws.shapes.FitUV);
@@ -353,10 +352,7 @@ void FinishAverages(Workspace& ws, const RunKind& run, int outer) {
   if (ws.sums.batchCount > 1 && cmd != Command::kDiscriminant) {
     const BatchStatistics stats = Finish(ws);
     if (run.traits.writesAverageFiles) WriteAverageFiles(ws, stats);
-    if (cmd == Command::kGroupPlot) {
-      if (c.batchAxes) DrawPrincipalAxes(ws, stats);
-      if (c.batchEllipse) DrawEllipses(ws, stats, 14);
-    }
+    if (cmd == Command::kGroupPlot) DrawLandmarkFigures(ws, stats, {c.batchAxes, c.batchEllipse, 14});
     BatchCaption(ws, stats);
   }
   if (ws.command.GroupPlot && cmd == Command::kGroupPlot) {

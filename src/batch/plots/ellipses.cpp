@@ -1,7 +1,6 @@
 #include "batch/plots/ellipses.h"
 
-#include <cmath>
-#include <utility>
+#include <array>
 #include <vector>
 
 #include "graphics/mapping.h"
@@ -12,64 +11,56 @@
 namespace tl {
 namespace {
 
-void MoveTo(Workspace& ws, WorldPoint p) {
-  ws.view.PenX = p.x;
-  ws.view.PenY = p.y;
-  MapMoveTo(ws, ws.view.CX, ws.view.CY);
-}
-
-void LineTo(Workspace& ws, WorldPoint p) {
-  ws.view.PenX = p.x;
-  ws.view.PenY = p.y;
-  MapLineTo(ws, ws.view.CX, ws.view.CY);
-}
-
 int PointCount(const Workspace& ws) { return ws.shapes.N < 0 ? 0 : (ws.shapes.N > kMaxPoints ? kMaxPoints : ws.shapes.N); }
+
+// The figures of landmarks 1..count, as world points, and where drawing is
+// recorded, each ellipse's curve on the screen.
+struct Figures {
+  int count = 0;
+  std::array<AxesFigure, kMaxPoints + 1> axes{};               // not drawn when not asked
+  std::array<std::vector<WorldPoint>, kMaxPoints + 1> ellipses;  // empty when not drawn
+  std::array<ScreenCurve, kMaxPoints + 1> curves;
+};
+
+Figures FiguresOf(const BatchStatistics& stats, int count, int k, FigureChoice choice) {
+  Figures f;
+  f.count = count;
+  const int n = stats.count;
+  for (int i = 1; i <= count; ++i) {
+    if (choice.axes && n > 5) f.axes[i] = PrincipalAxesOf(stats.landmarks[i], n, k);
+    if (choice.ellipses && n > 2) f.ellipses[i] = EllipseOf(stats.landmarks[i], n, k);
+  }
+  return f;
+}
 
 }  // namespace
 
-void DrawPrincipalAxes(Workspace& ws, const BatchStatistics& stats) {
-  ws.display.CurrentPen = ws.pens.PenResidual;
-  int n = stats.count;
-  if (n <= 5) return;
-  int k = ws.cursor.sePlot ? n : 1;
-  for (int i = 1; i <= PointCount(ws); ++i) {
-    AxesFigure fig = PrincipalAxesOf(stats.landmarks[i], n, k);
-    if (!fig.drawn) continue;
-    MoveTo(ws, fig.majorFrom);
-    LineTo(ws, fig.majorTo);
-    MoveTo(ws, fig.minorFrom);
-    LineTo(ws, fig.minorTo);
-  }
-}
-
-void DrawEllipses(Workspace& ws, const BatchStatistics& stats, int pen) {
-  ws.display.CurrentPen = pen;
-  int n = stats.count;
-  if (n <= 2) return;
-  int k = ws.cursor.sePlot ? n : 1;
-  // The curves matter only where drawing is recorded, for pictures.
-  const bool recorded = ws.pc.graph.framebuffer().record.Kept();
-  for (int i = 1; i <= PointCount(ws); ++i) {
-    std::vector<WorldPoint> pts = EllipseOf(stats.landmarks[i], n, k);
-    if (pts.empty()) continue;
-    if (!recorded) {  // no pictures: the lines alone
-      MoveTo(ws, pts[0]);
-      for (size_t j = 1; j < pts.size(); ++j) LineTo(ws, pts[j]);
-      continue;
+void DrawLandmarkFigures(Workspace& ws, const BatchStatistics& stats, FigureChoice choice) {
+  const int k = ws.cursor.sePlot ? stats.count : 1;
+  Figures f = FiguresOf(stats, PointCount(ws), k, choice);
+  // The curves matter only where drawing is recorded, for pictures: one
+  // curve an ellipse, which the pictures draw smooth.
+  Graph& g = ws.pc.graph;
+  const bool recorded = g.framebuffer().record.Kept();
+  if (recorded)
+    for (int i = 1; i <= f.count; ++i) f.curves[i] = MapCurve(ws.view, f.ellipses[i]);
+  if (choice.axes) {
+    ws.display.CurrentPen = ws.pens.PenResidual;
+    for (int i = 1; i <= f.count; ++i) {
+      const AxesFigure& fig = f.axes[i];
+      if (!fig.drawn) continue;
+      MapPath(ws, std::array{fig.majorFrom, fig.majorTo});
+      MapPath(ws, std::array{fig.minorFrom, fig.minorTo});
     }
-    // One curve in the record of drawing: the pictures draw it smooth.
-    std::vector<std::pair<double, double>> curve;
-    curve.reserve(pts.size());
-    for (const WorldPoint& p : pts) curve.push_back(MapExact(ws.view, p.x, p.y, ws.view.CX, ws.view.CY));
-    ws.pc.graph.BeginCurve();
-    MoveTo(ws, pts[0]);
-    for (size_t j = 1; j < pts.size(); ++j) LineTo(ws, pts[j]);
-    // The last point is the first again, to rounding.
-    const bool closed = curve.size() > 2 && std::abs(curve.front().first - curve.back().first) < 1e-6 &&
-                        std::abs(curve.front().second - curve.back().second) < 1e-6;
-    if (closed) curve.pop_back();
-    ws.pc.graph.EndCurve(curve, closed);
+  }
+  if (choice.ellipses) {
+    ws.display.CurrentPen = choice.ellipsePen;
+    for (int i = 1; i <= f.count; ++i) {
+      if (f.ellipses[i].empty()) continue;
+      if (recorded) g.BeginCurve();
+      MapPath(ws, f.ellipses[i]);
+      if (recorded) g.EndCurve(f.curves[i].points, f.curves[i].closed);
+    }
   }
 }
 

@@ -44,7 +44,7 @@ class LandmarkFigures : public ::testing::Test {
 };
 
 TEST_F(LandmarkFigures, PrincipalAxesAt45Degrees) {
-  DrawPrincipalAxes(ws, stats);
+  DrawLandmarkFigures(ws, stats, {.axes = true});
   EXPECT_EQ(ws.display.CurrentPen, ws.pens.PenResidual);
   double cF = DispersionFactor(6, 1, FQuantile95(5));
   int pen = ws.pens.PenResidual;
@@ -60,7 +60,7 @@ TEST_F(LandmarkFigures, PrincipalAxesAt45Degrees) {
 }
 
 TEST_F(LandmarkFigures, EllipseThroughTheEndsOfItsAxes) {
-  DrawEllipses(ws, stats, 14);
+  DrawLandmarkFigures(ws, stats, {.ellipses = true, .ellipsePen = 14});
   double cF = DispersionFactor(6, 1, FQuantile95(4));
   for (double sign : {1.0, -1.0}) {
     EXPECT_EQ(At(Along(sign, sign, std::sqrt(4 * cF))), 14);
@@ -72,7 +72,7 @@ TEST_F(LandmarkFigures, EllipseThroughTheEndsOfItsAxes) {
 
 TEST_F(LandmarkFigures, StandardErrorsShrinkTheFigures) {
   ws.cursor.sePlot = true;
-  DrawEllipses(ws, stats, 3);
+  DrawLandmarkFigures(ws, stats, {.ellipses = true, .ellipsePen = 3});
   double cF = DispersionFactor(6, 6, FQuantile95(4));
   EXPECT_EQ(At(Along(1, 1, std::sqrt(4 * cF))), 3);
   EXPECT_EQ(At(Along(1, 1, std::sqrt(4 * DispersionFactor(6, 1, FQuantile95(4))))), 0);
@@ -80,20 +80,20 @@ TEST_F(LandmarkFigures, StandardErrorsShrinkTheFigures) {
 
 TEST_F(LandmarkFigures, TooFewShapesDrawNothing) {
   stats.count = 5;  // axes need six shapes, ellipses three
-  DrawPrincipalAxes(ws, stats);
+  DrawLandmarkFigures(ws, stats, {.axes = true});
   EXPECT_EQ(At({319, 174}), 0);
-  DrawEllipses(ws, stats, 14);
+  DrawLandmarkFigures(ws, stats, {.ellipses = true, .ellipsePen = 14});
   EXPECT_EQ(At(Along(1, 1, std::sqrt(4 * DispersionFactor(5, 1, FQuantile95(3))))), 14);
   OpenPlotPage(ws);
   stats.count = 2;
-  DrawEllipses(ws, stats, 14);
+  DrawLandmarkFigures(ws, stats, {.ellipses = true, .ellipsePen = 14});
   EXPECT_EQ(ws.display.CurrentPen, 14);
   EXPECT_EQ(test::CountColour(tm.graph, 1, 1, 638, 348), 0);
 }
 
 TEST_F(LandmarkFigures, AxisParallelFiguresWhenTheCovarianceIsZero) {
   stats.landmarks[1].vx = 1, stats.landmarks[1].vy = 4, stats.landmarks[1].c = 0;
-  DrawPrincipalAxes(ws, stats);
+  DrawLandmarkFigures(ws, stats, {.axes = true});
   double cF = DispersionFactor(6, 1, FQuantile95(5));
   EXPECT_EQ(At(Along(0, 1, std::sqrt(4 * cF))), ws.pens.PenResidual);
   EXPECT_EQ(At(Along(1, 0, std::sqrt(1 * cF))), ws.pens.PenResidual);
