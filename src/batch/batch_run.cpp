@@ -103,10 +103,14 @@ bool Named(Workspace& ws, int listNumber, const std::string& name) {
   return false;
 }
 
-// The comparison of list number `listNumber`, the file `name` as shape-2,
-// its listing printed; nothing when the file was skipped. The Workspace
-// names the file as shape-2 from the start (a blank name too).
-std::optional<Shape2Compared> CompareNamed(Workspace& ws, int listNumber, const std::string& name) {
+// The comparison of list number `listNumber` as shape-2, its file's name
+// labelled on the plot first when `labelled`, its listing printed; nothing
+// when the file was skipped. The Workspace names the file as shape-2 from
+// the start (a blank name too).
+std::optional<Shape2Compared> CompareListed(Workspace& ws, int listNumber, bool labelled) {
+  const std::string& name = ws.batch.fnam[listNumber];
+  ws.names.Name2 = name;
+  if (labelled) LabelShape2(ws, name);
   if (ws.session) ws.session->Step();
   if (!Named(ws, listNumber, name)) return std::nullopt;
   std::optional<Shape2Compared> c = CompareShape2(ws, name);
@@ -121,28 +125,19 @@ void StoreResults(BatchTable& t, int i, const ResidualMetrics& m) {
   t.StoreMetrics(i, m.avRelLength, m.rmsRelLength);
 }
 
-// The steps below take shape-2's fitted landmarks from comparisons whose
-// later steps read them: those always carry them.
-void Accumulate(Workspace& ws, const Shape2Compared& c) {
+// A comparison the run keeps: added to the sums, its fitted landmarks drawn
+// as dots when `dots`, its metrics row `row` of the table. It carries
+// shape-2's fitted landmarks: a comparison whose later steps read them
+// always does.
+void Keep(Workspace& ws, int row, const Shape2Compared& c, bool dots) {
   const ResidualMetrics& m = c.metrics;
   assert(c.fitted);
   AccumulateShape(ws.sums, *c.fitted, c.count, ws.shapes.XY, m.avRelLength, m.rmsRelLength, m.rho);
+  if (dots) PlotPointSet(ws, c.count, 13, *c.fitted);
+  StoreResults(ws.batch, row, m);
 }
 
 BatchStatistics Finish(const Workspace& ws) { return FinishStatistics(ws.sums, ws.shapes.N, ws.shapes.XY); }
-
-// The batch caption after a whole-batch set: the means become the metrics,
-// the deviations and the count are written.
-void BatchCaption(Workspace& ws, const BatchStatistics& s) {
-  Graph& gr = ws.pc.graph;
-  gr.SetColor(ws.pens.PenCircle);
-  gr.SetTextJustify(kLeftText, kCenterText);
-  ws.fit.TakeMetrics(s.av.mean, s.rms.mean, s.rho.mean);
-  std::string text = "\xE5\xE9=" + Fixed(s.rho.deviation, 5, 2) + " \xE5-Av=" + Fixed(s.av.deviation, 7, 3) +
-                     "  \xE5-rms=" + Fixed(s.rms.deviation, 7, 3);
-  gr.OutTextXY(352, 15, text);
-  gr.OutTextXY(250, 15, "n= " + Int(ws.sums.batchCount, 3));
-}
 
 // Command g with GroupPlot: each group's members fitted onto shape-1, with
 // its mean shape, axes and ellipse. Groups 14 and 15 have no switches: they
@@ -161,15 +156,10 @@ void GroupPass(Workspace& ws) {
     const int first = std::max<int>(c.groupFirst, 1);
     const int last = std::min<int>(c.groupLast, ws.list.listLength);
     for (int i = first; i <= last; ++i) {
-      const std::string& name = ws.batch.fnam[i];
-      ws.names.Name2 = name;
       gr.SetColor(13);
-      LabelShape2(ws, name);
-      const std::optional<Shape2Compared> compared = CompareNamed(ws, i, name);
+      const std::optional<Shape2Compared> compared = CompareListed(ws, i, true);
       if (!compared) continue;
-      Accumulate(ws, *compared);
-      if (sw && sw->dot) PlotPointSet(ws, compared->count, 13, *compared->fitted);
-      StoreResults(ws.batch, i, compared->metrics);
+      Keep(ws, i, *compared, sw && sw->dot);
       ws.batch.Score(c.currentGroup, i) = ws.batch.metrics.first[i];
       ws.batch.fileGroup[i] = static_cast<uint8_t>(c.currentGroup);
     }
@@ -266,18 +256,10 @@ void ComparePair(Workspace& ws, const RunKind& run, int i) {
     std::uniform_int_distribution<int> draw(c.bootstrapBase, c.bootstrapBase + c.bootstrapSpan - 1);
     listNumber = draw(ws.random);
   }
-  const std::string& name = ws.batch.fnam[listNumber];
-  ws.names.Name2 = name;
-  if (cmd != Command::kPairText) LabelShape2(ws, name);
-  const std::optional<Shape2Compared> compared = CompareNamed(ws, listNumber, name);
+  const std::optional<Shape2Compared> compared = CompareListed(ws, listNumber, cmd != Command::kPairText);
   if (!compared) return;
-  const PointSet* fitted = compared->fitted;
-  if (cmd == Command::kPairText) WritePairLine(ws, c.outerIndex, i, 1.0, 1.0, *fitted, compared->count);
-  if (run.traits.storesResults) {
-    Accumulate(ws, *compared);
-    if (c.batchDots) PlotPointSet(ws, compared->count, 13, *fitted);
-    StoreResults(ws.batch, i, compared->metrics);
-  }
+  if (cmd == Command::kPairText) WritePairLine(ws, c.outerIndex, i, 1.0, 1.0, *compared->fitted, compared->count);
+  if (run.traits.storesResults) Keep(ws, i, *compared, c.batchDots);
   if (cmd == Command::kSvdScores && i <= kMaxListFiles) StoreSvdScores(ws, i, *compared);
 }
 
@@ -353,7 +335,9 @@ void FinishAverages(Workspace& ws, const RunKind& run, int outer) {
     const BatchStatistics stats = Finish(ws);
     if (run.traits.writesAverageFiles) WriteAverageFiles(ws, stats);
     if (cmd == Command::kGroupPlot) DrawLandmarkFigures(ws, stats, {c.batchAxes, c.batchEllipse, 14});
-    BatchCaption(ws, stats);
+    // The means become the metrics; the caption writes the deviations.
+    ws.fit.TakeMetrics(stats.av.mean, stats.rms.mean, stats.rho.mean);
+    DrawBatchCaption(ws, stats);
   }
   if (ws.command.GroupPlot && cmd == Command::kGroupPlot) {
     GroupPass(ws);
