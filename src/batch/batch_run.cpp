@@ -163,15 +163,13 @@ void GroupPass(Workspace& ws) {
       ws.batch.Score(c.currentGroup, i) = ws.batch.metrics.first[i];
       ws.batch.fileGroup[i] = static_cast<uint8_t>(c.currentGroup);
     }
-    if (ws.sums.batchCount > 1) {
-      const BatchStatistics stats = Finish(ws);
-      if (sw) {
-        if (sw->symb) PlotPointSet(ws, ws.shapes.N, j - 1, MeanShape(stats));
-        if (ws.sums.batchCount > 2) DrawLandmarkFigures(ws, stats, {sw->pAx, sw->elip, j});
-      }
-    } else if (sw && sw->symb) {
-      PlotPointSet(ws, ws.shapes.N, j - 1, ws.shapes.FitUV);
-    }
+    if (!sw) continue;
+    // The group's symbols stand at its mean shape, or for a group of one
+    // shape or none at shape-2's fitted landmarks; its figures need three.
+    const int count = ws.sums.batchCount;
+    const BatchStatistics stats = count > 1 ? Finish(ws) : BatchStatistics{};
+    if (sw->symb) PlotPointSet(ws, ws.shapes.N, j - 1, count > 1 ? MeanShape(stats) : ws.shapes.FitUV);
+    if (count > 2) DrawLandmarkFigures(ws, stats, {sw->pAx, sw->elip, j});
   }
 }
 
@@ -339,13 +337,14 @@ void FinishAverages(Workspace& ws, const RunKind& run, int outer) {
     ws.fit.TakeMetrics(stats.av.mean, stats.rms.mean, stats.rho.mean);
     DrawBatchCaption(ws, stats);
   }
-  if (ws.command.GroupPlot && cmd == Command::kGroupPlot) {
+  // Either pass by groups ends in the legend of the groups.
+  if (ws.command.GroupPlot && cmd == Command::kGroupPlot)
     GroupPass(ws);
-    DrawGroupLegend(ws, 3);
-  } else if (cmd == Command::kDiscriminant) {
+  else if (cmd == Command::kDiscriminant)
     DiscriminantPass(ws, outer);
-    DrawGroupLegend(ws, 3);
-  }
+  else
+    return;
+  DrawGroupLegend(ws, 3);
 }
 
 void RunPass(Workspace& ws, const RunKind& run, PassFits& passFits, int outer) {

@@ -2,6 +2,7 @@
 
 #include <initializer_list>
 #include <string_view>
+#include <utility>
 
 #include "base/format.h"
 #include "graphics/shape_plots.h"
@@ -66,10 +67,9 @@ std::vector<CaptionText> CaptionTexts(const CaptionInput& in) {
 
 std::vector<CaptionText> BatchCaptionTexts(double rhoDeviation, double avDeviation, double rmsDeviation,
                                            int count) {
-  return {{352, 15,
-           Join({"\xE5", kTheta, "=", Fixed(rhoDeviation, 5, 2), " \xE5-Av=", Fixed(avDeviation, 7, 3),
-                 "  \xE5-rms=", Fixed(rmsDeviation, 7, 3)})},
-          {250, 15, Join({"n= ", Int(count, 3)})}};
+  std::string deviations = "\xE5\xE9=" + Fixed(rhoDeviation, 5, 2) + " \xE5-Av=" + Fixed(avDeviation, 7, 3) +
+                           "  \xE5-rms=" + Fixed(rmsDeviation, 7, 3);
+  return {{352, 15, std::move(deviations)}, {250, 15, "n= " + Int(count, 3)}};
 }
 
 std::string BatchLabelText(int pairOffset, int pairCount) {
