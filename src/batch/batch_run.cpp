@@ -12,6 +12,7 @@
 #include "batch/plots/batch_plots.h"
 #include "batch/batch_resets.h"
 #include "batch/discriminant.h"
+#include "batch/kept_comparison.h"
 #include "batch/plots/ellipses.h"
 #include "batch/dialogs/stats_screen.h"
 #include "graphics/display_setup.h"
@@ -118,25 +119,6 @@ std::optional<Shape2Compared> CompareListed(Workspace& ws, int listNumber, bool 
   return c;
 }
 
-void StoreResults(BatchTable& t, int i, const ResidualMetrics& m) {
-  if (i < 1 || i > kMaxListFiles) return;  // bootstrap draws above 600 are accumulated only
-  t.id[i] = i;
-  t.rho[i] = m.rho;
-  t.StoreMetrics(i, m.avRelLength, m.rmsRelLength);
-}
-
-// A comparison the run keeps: added to the sums, its fitted landmarks drawn
-// as dots when `dots`, its metrics row `row` of the table. It carries
-// shape-2's fitted landmarks: a comparison whose later steps read them
-// always does.
-void Keep(Workspace& ws, int row, const Shape2Compared& c, bool dots) {
-  const ResidualMetrics& m = c.metrics;
-  assert(c.fitted);
-  AccumulateShape(ws.sums, *c.fitted, c.count, ws.shapes.XY, m.avRelLength, m.rmsRelLength, m.rho);
-  if (dots) PlotPointSet(ws, c.count, 13, *c.fitted);
-  StoreResults(ws.batch, row, m);
-}
-
 BatchStatistics Finish(const Workspace& ws) { return FinishStatistics(ws.sums, ws.shapes.N, ws.shapes.XY); }
 
 // Command g with GroupPlot: each group's members fitted onto shape-1, with
@@ -159,9 +141,7 @@ void GroupPass(Workspace& ws) {
       gr.SetColor(13);
       const std::optional<Shape2Compared> compared = CompareListed(ws, i, true);
       if (!compared) continue;
-      Keep(ws, i, *compared, sw && sw->dot);
-      ws.batch.Score(c.currentGroup, i) = ws.batch.metrics.first[i];
-      ws.batch.fileGroup[i] = static_cast<uint8_t>(c.currentGroup);
+      KeepGroupMember(ws, c.currentGroup, i, *compared, sw && sw->dot);
     }
     if (!sw) continue;
     // The group's symbols stand at its mean shape, or for a group of one
@@ -257,7 +237,7 @@ void ComparePair(Workspace& ws, const RunKind& run, int i) {
   const std::optional<Shape2Compared> compared = CompareListed(ws, listNumber, cmd != Command::kPairText);
   if (!compared) return;
   if (cmd == Command::kPairText) WritePairLine(ws, c.outerIndex, i, 1.0, 1.0, *compared->fitted, compared->count);
-  if (run.traits.storesResults) Keep(ws, i, *compared, c.batchDots);
+  if (run.traits.storesResults) KeepComparison(ws, i, *compared, c.batchDots);
   if (cmd == Command::kSvdScores && i <= kMaxListFiles) StoreSvdScores(ws, i, *compared);
 }
 
@@ -315,12 +295,11 @@ void ComparePass(Workspace& ws, const RunKind& run, PassFits& passFits) {
   const FitsAhead::SameShapeOne sameShapeOne(ws.session->Ahead(), ws);
   std::optional<Shape2ListsLater> listsLater;
   if (!ComparisonsReadShape2(run.traits)) listsLater.emplace(ws);
-  if (cmd == Command::kBootstrap) {
-    if (c.bootstrapSpan == 0) return;
-    for (int i = 1; i <= kBootstrapDraws; ++i) ComparePair(ws, run, i);
-    return;
-  }
-  for (int i = c.range2.first; i <= c.range2.last; ++i) ComparePair(ws, run, i);
+  // Range-2 in order, or the bootstrap draws (none from an empty range-2).
+  const bool draws = cmd == Command::kBootstrap;
+  const int first = draws ? 1 : c.range2.first;
+  const int last = draws ? (c.bootstrapSpan == 0 ? 0 : kBootstrapDraws) : c.range2.last;
+  for (int i = first; i <= last; ++i) ComparePair(ws, run, i);
 }
 
 // The statistics of the pass, the average files, the whole-batch figures
