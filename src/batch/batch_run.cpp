@@ -149,7 +149,7 @@ void GroupPass(Workspace& ws) {
     const int count = ws.sums.batchCount;
     const BatchStatistics stats = count > 1 ? Finish(ws) : BatchStatistics{};
     if (sw->symb) PlotPointSet(ws, ws.shapes.N, j - 1, count > 1 ? MeanShape(stats) : ws.shapes.FitUV);
-    if (count > 2) DrawLandmarkFigures(ws, stats, {sw->pAx, sw->elip, j});
+    if (count > 2) DrawLandmarkFigures(ws, FiguresOf(stats.landmarks, ws.shapes.N, count, c.sePlot, sw->pAx, sw->elip), j);
   }
 }
 
@@ -309,9 +309,14 @@ void FinishAverages(Workspace& ws, const RunKind& run, int outer) {
   const Command cmd = run.cmd;
   if (!(ws.sums.batchCount > 1 || ws.command.GroupPlot)) return;
   if (ws.sums.batchCount > 1 && cmd != Command::kDiscriminant) {
+    // The statistics and the figures first, then the average files written
+    // and the figures drawn.
     const BatchStatistics stats = Finish(ws);
+    const bool figures = cmd == Command::kGroupPlot;
+    const LandmarkFigures f = FiguresOf(stats.landmarks, ws.shapes.N, stats.count, c.sePlot,
+                                        figures && c.batchAxes, figures && c.batchEllipse);
     if (run.traits.writesAverageFiles) WriteAverageFiles(ws, stats);
-    if (cmd == Command::kGroupPlot) DrawLandmarkFigures(ws, stats, {c.batchAxes, c.batchEllipse, 14});
+    if (figures) DrawLandmarkFigures(ws, f, 14);
     // The means become the metrics; the caption writes the deviations.
     ws.fit.TakeMetrics(stats.av.mean, stats.rms.mean, stats.rho.mean);
     DrawBatchCaption(ws, stats);

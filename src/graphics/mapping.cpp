@@ -86,6 +86,7 @@ ScreenCurve MapCurve(const ViewState& v, std::span<const WorldPoint> points) {
   ScreenCurve c;
   c.points.reserve(points.size());
   for (const WorldPoint& p : points) c.points.push_back(MapExact(v, p.x, p.y, v.CX, v.CY));
+  if (c.points.empty()) return c;
   const auto& first = c.points.front();
   const auto& last = c.points.back();
   c.closed = c.points.size() > 2 && std::abs(first.first - last.first) < 1e-6 &&

@@ -1,5 +1,6 @@
 #include "multivariate/landmark_figures.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace tl {
@@ -120,6 +121,20 @@ std::vector<WorldPoint> EllipseOf(const LandmarkStats& s, int n, int k) {
   out.push_back({cosT * a + s.mx, sinT * a + s.my});
   EllipsePoints(s, cosT, sinT, std::cos(phi + kHalfPi), std::sin(phi + kHalfPi), a, b, out);
   return out;
+}
+
+LandmarkFigures FiguresOf(std::span<const LandmarkStats> landmarks, int count, int n, bool standardErrors,
+                          bool axes, bool ellipses) {
+  const int k = standardErrors ? n : 1;
+  LandmarkFigures f;
+  f.count = std::clamp(count, 0, std::min(kMaxPoints, static_cast<int>(landmarks.size()) - 1));
+  f.axesAsked = axes;
+  f.ellipsesAsked = ellipses;
+  for (int i = 1; i <= f.count; ++i) {
+    if (axes && n > 5) f.axes[i] = PrincipalAxesOf(landmarks[i], n, k);
+    if (ellipses && n > 2) f.ellipses[i] = EllipseOf(landmarks[i], n, k);
+  }
+  return f;
 }
 
 }  // namespace tl
