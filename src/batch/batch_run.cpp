@@ -227,7 +227,6 @@ void ComparePair(Workspace& ws, const RunKind& run, int i) {
   BatchCursor& c = ws.cursor;
   const Command cmd = run.cmd;
   c.innerIndex = static_cast<uint16_t>(i);
-  if (run.traits.prints && i == c.range2.first) PrintBatchHeader(ws);
   if (run.passSkipped) return;
   int listNumber = i;
   if (cmd == Command::kBootstrap) {
@@ -299,6 +298,8 @@ void ComparePass(Workspace& ws, const RunKind& run, PassFits& passFits) {
   const bool draws = cmd == Command::kBootstrap;
   const int first = draws ? 1 : c.range2.first;
   const int last = draws ? (c.bootstrapSpan == 0 ? 0 : kBootstrapDraws) : c.range2.last;
+  // The printed table of a pass starts with its header.
+  if (run.traits.prints && first <= last) PrintBatchHeader(ws);
   for (int i = first; i <= last; ++i) ComparePair(ws, run, i);
 }
 
