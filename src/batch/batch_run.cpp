@@ -97,9 +97,9 @@ std::optional<std::string> RangesRefusal(const Workspace& ws) {
 }
 
 // A blank line of the list names no file; a run that reaches it says so.
-bool Named(Workspace& ws, int listNumber, const std::string& name) {
+bool Named(Console& console, int listNumber, const std::string& name) {
   if (!name.empty()) return true;
-  ws.pc.console.WriteLine("List number " + std::to_string(listNumber) +
+  console.WriteLine("List number " + std::to_string(listNumber) +
                           " names no file: it cannot be read.");
   return false;
 }
@@ -113,7 +113,7 @@ std::optional<Shape2Compared> CompareListed(Workspace& ws, int listNumber, bool 
   ws.names.Name2 = name;
   if (labelled) LabelShape2(ws, name);
   if (ws.session) ws.session->Step();
-  if (!Named(ws, listNumber, name)) return std::nullopt;
+  if (!Named(ws.pc.console, listNumber, name)) return std::nullopt;
   std::optional<Shape2Compared> c = CompareShape2(ws, name);
   if (c) PrintListing(ws, *c);
   return c;
@@ -217,7 +217,7 @@ void StoreSvdScores(Workspace& ws, int i, const Shape2Compared& c) {
 // the start (a blank name too).
 bool RestoreShape1(Workspace& ws, int listNumber, const std::string& name) {
   ws.names.Name1 = name;
-  return Named(ws, listNumber, name) && RestoreShape(ws, ShapeSlot::kShape1, name);
+  return Named(ws.pc.console, listNumber, name) && RestoreShape(ws, ShapeSlot::kShape1, name);
 }
 
 // The step for the shape-2 list number i (a bootstrap draw for O). A file

@@ -13,8 +13,8 @@ namespace tl {
 void KeepComparison(Workspace& ws, int row, const Shape2Compared& c, bool dots) {
   const ResidualMetrics& m = c.metrics;
   assert(c.fitted);
-  AccumulateShape(ws.sums, *c.fitted, c.count, ws.shapes.XY, m.avRelLength, m.rmsRelLength, m.rho);
   if (dots) PlotPointSet(ws, c.count, 13, *c.fitted);
+  AccumulateShape(ws.sums, *c.fitted, c.count, ws.shapes.XY, m.avRelLength, m.rmsRelLength, m.rho);
   if (row < 1 || row > kMaxListFiles) return;
   BatchTable& t = ws.batch;
   t.id[row] = row;

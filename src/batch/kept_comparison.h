@@ -1,5 +1,5 @@
-// What a batch pass keeps of a comparison: its fitted shape-2 added to the
-// batch sums, drawn as dots when asked, its metrics a row of the results
+// What a batch pass keeps of a comparison: its fitted shape-2 drawn as dots
+// when asked and added to the batch sums, its metrics a row of the results
 // table; for a member of a group, also its score in the group's row and the
 // file's group. The passes of the run, the group pass and the discriminant
 // pass keep their comparisons alike.

@@ -1,7 +1,7 @@
 #include "batch/plots/ellipses.h"
 
 #include <array>
-#include <vector>
+#include <span>
 
 #include "graphics/mapping.h"
 #include "multivariate/landmark_figures.h"
@@ -14,9 +14,6 @@ void DrawLandmarkFigures(Workspace& ws, const LandmarkFigures& f, int ellipsePen
   // curve an ellipse, which the pictures draw smooth.
   Graph& g = ws.pc.graph;
   const bool recorded = g.framebuffer().record.Kept();
-  std::array<ScreenCurve, kMaxPoints + 1> curves;
-  if (recorded)
-    for (int i = 1; i <= f.count; ++i) curves[i] = MapCurve(ws.view, f.ellipses[i]);
   if (f.axesAsked) {
     ws.display.CurrentPen = ws.pens.PenResidual;
     for (int i = 1; i <= f.count; ++i) {
@@ -29,10 +26,16 @@ void DrawLandmarkFigures(Workspace& ws, const LandmarkFigures& f, int ellipsePen
   if (f.ellipsesAsked) {
     ws.display.CurrentPen = ellipsePen;
     for (int i = 1; i <= f.count; ++i) {
-      if (f.ellipses[i].empty()) continue;
-      if (recorded) g.BeginCurve();
-      MapPath(ws, f.ellipses[i]);
-      if (recorded) g.EndCurve(curves[i].points, curves[i].closed);
+      const std::span<const WorldPoint> ellipse = f.Ellipse(i);
+      if (ellipse.empty()) continue;
+      if (!recorded) {
+        MapPath(ws, ellipse);
+        continue;
+      }
+      const ScreenCurve curve = MapCurve(ws.view, ellipse);
+      g.BeginCurve();
+      MapPath(ws, ellipse);
+      g.EndCurve(curve.points, curve.closed);
     }
   }
 }
