@@ -107,13 +107,15 @@ bool Named(Console& console, int listNumber, const std::string& name) {
 // The comparison of list number `listNumber` as shape-2, its file's name
 // labelled on the plot first when `labelled`, its listing printed; nothing
 // when the file was skipped. The Workspace names the file as shape-2 from
-// the start (a blank name too).
+// the start and the plot labels it, a blank name too; a blank name is told
+// on the console as it is reached.
 std::optional<Shape2Compared> CompareListed(Workspace& ws, int listNumber, bool labelled) {
   const std::string& name = ws.batch.fnam[listNumber];
   ws.names.Name2 = name;
+  const bool named = Named(ws.pc.console, listNumber, name);
   if (labelled) LabelShape2(ws, name);
   if (ws.session) ws.session->Step();
-  if (!Named(ws.pc.console, listNumber, name)) return std::nullopt;
+  if (!named) return std::nullopt;
   std::optional<Shape2Compared> c = CompareShape2(ws, name);
   if (c) PrintListing(ws, *c);
   return c;
