@@ -6,7 +6,6 @@
 #include <random>
 #include <string>
 
-#include "base/format.h"
 #include "batch/average_files.h"
 #include "batch/batch_output.h"
 #include "batch/plots/batch_plots.h"
@@ -99,8 +98,7 @@ std::optional<std::string> RangesRefusal(const Workspace& ws) {
 // A blank line of the list names no file; a run that reaches it says so.
 bool Named(Console& console, int listNumber, const std::string& name) {
   if (!name.empty()) return true;
-  console.WriteLine("List number " + std::to_string(listNumber) +
-                          " names no file: it cannot be read.");
+  console.WriteLine("List number " + std::to_string(listNumber) + " names no file: it cannot be read.");
   return false;
 }
 
@@ -151,7 +149,8 @@ void GroupPass(Workspace& ws) {
     const int count = ws.sums.batchCount;
     const BatchStatistics stats = count > 1 ? Finish(ws) : BatchStatistics{};
     if (sw->symb) PlotPointSet(ws, ws.shapes.N, j - 1, count > 1 ? MeanShape(stats) : ws.shapes.FitUV);
-    if (count > 2) DrawLandmarkFigures(ws, FiguresOf(stats.landmarks, ws.shapes.N, count, c.sePlot, sw->pAx, sw->elip), j);
+    if (count > 2)
+      DrawLandmarkFigures(ws, FiguresOf(stats.landmarks, ws.shapes.N, count, c.sePlot, sw->pAx, sw->elip), j);
   }
 }
 

@@ -30,24 +30,27 @@ namespace {
 
 constexpr int kDotKind = 13;
 
-// The points first..last of a plot (at most a list's files), where they lie
-// in the world and where they land on the screen.
+// The points first..last of a plot, at most kMost (a shape's landmarks or a
+// list's files), where they lie in the world and where they land on the
+// screen.
+template <int kMost>
 struct MappedPoints {
   int count = 0;
-  double xs[kMaxListFiles], ys[kMaxListFiles];
-  ScreenPoint at[kMaxListFiles];
+  double xs[kMost], ys[kMost];
+  ScreenPoint at[kMost];
 };
 
-template <typename PointAt>
-void MapRange(const ViewState& v, int first, int last, PointAt pointAt, MappedPoints& out) {
-  out.count = std::clamp(last - first + 1, 0, kMaxListFiles);
+template <int kMost, typename PointAt>
+void MapRange(const ViewState& v, int first, int last, PointAt pointAt, MappedPoints<kMost>& out) {
+  out.count = std::clamp(last - first + 1, 0, kMost);
   for (int k = 0; k < out.count; ++k) std::tie(out.xs[k], out.ys[k]) = pointAt(first + k);
   MapPoints(v, out.xs, out.ys, out.count, v.CX, v.CY, out.at);
 }
 
 // The pen left at the last point plotted, as mapping each point in turn
 // leaves it.
-void KeepLastPen(ViewState& v, const MappedPoints& m) {
+template <int kMost>
+void KeepLastPen(ViewState& v, const MappedPoints<kMost>& m) {
   v.PenX = m.xs[m.count - 1];
   v.PenY = m.ys[m.count - 1];
   v.PenSign = -1.0;
@@ -58,7 +61,8 @@ void KeepLastPen(ViewState& v, const MappedPoints& m) {
 // pixel set in PenBlock. Of the colours set on the way only the last one
 // stays, and the background is set to the same colour each time, so they
 // are set once; the pixels are set in one call, in the same order.
-void PlotDots(Workspace& ws, const MappedPoints& m) {
+template <int kMost>
+void PlotDots(Workspace& ws, const MappedPoints<kMost>& m) {
   Graph& g = ws.pc.graph;
   if (m.count > 0) {
     if (ws.display.GraphDriver != kCgaDriver) g.SetBkColor(ws.pens.BackColour);
@@ -68,12 +72,12 @@ void PlotDots(Workspace& ws, const MappedPoints& m) {
   g.SetColor(ws.pens.PenCircle);
 }
 
-// Steps 2 and 3 of both point-set plots: every point mapped, then each
-// marked with the symbol, or, for a negative kind, joined to the one before,
-// in CurrentPen, the drawing colour 0 after it.
-template <typename PointAt>
-void PlotPoints(Workspace& ws, int kind, int first, int last, PointAt pointAt) {
-  MappedPoints m;
+// Steps 2 and 3 of both point-set plots: every point mapped (into `m`, as
+// many as the plot can have), then each marked with the symbol, or, for a
+// negative kind, joined to the one before, in CurrentPen, the drawing colour
+// 0 after it.
+template <int kMost, typename PointAt>
+void PlotPoints(Workspace& ws, int kind, int first, int last, PointAt pointAt, MappedPoints<kMost>& m) {
   MapRange(ws.view, first, last, pointAt, m);
   if (m.count > 0) KeepLastPen(ws.view, m);
   if (kind == kDotKind) return PlotDots(ws, m);
@@ -126,8 +130,8 @@ void BatchLabel(Workspace& ws) {
 
 void PlotPointSet(Workspace& ws, int n, int kind, const PointSet& points) {
   ws.display.CurrentPen = PenForKind(ws.pens, kind, ws.display.CurrentPen);
-  PlotPoints(ws, kind, 1, Clamp60(n),
-             [&](int i) { return std::pair{points.X[i], points.Y[i]}; });
+  MappedPoints<kMaxPoints> m;
+  PlotPoints(ws, kind, 1, Clamp60(n), [&](int i) { return std::pair{points.X[i], points.Y[i]}; }, m);
 }
 
 void PlotBatchSeries(Workspace& ws, int kind, const ByListNumber<double>& xs,
@@ -138,7 +142,8 @@ void PlotBatchSeries(Workspace& ws, int kind, const ByListNumber<double>& xs,
     ws.display.CurrentPen = PenForKind(ws.pens, kind, ws.display.CurrentPen);
   int first = std::max<int>(ws.cursor.range2.first, 1);
   int last = std::min<int>(ws.cursor.range2.last, kMaxListFiles);
-  PlotPoints(ws, kind, first, last, [&](int i) { return std::pair{xs[i], ys[i]}; });
+  MappedPoints<kMaxListFiles> m;
+  PlotPoints(ws, kind, first, last, [&](int i) { return std::pair{xs[i], ys[i]}; }, m);
 }
 
 void PlotResiduals(Workspace& ws) {
