@@ -85,7 +85,7 @@ void BM_PrintedTable(benchmark::State& state) {
   ws.command.CommandKey = 'j';
   ws.cursor.rangeType = 1;
   ws.cursor.range1 = ws.cursor.range2 = {1, static_cast<uint16_t>(files)};
-  for (auto _ : state) tl::RunBatch(ws);
+  for (auto _ : state) tl::RunBatch(ws, tl::Command::kTable);
   state.SetItemsProcessed(state.iterations() * files * files);
 }
 BENCHMARK(BM_PrintedTable)->Arg(100)->Arg(600)->Unit(benchmark::kMillisecond)->Iterations(1);

@@ -132,20 +132,20 @@ bool BatchCommand(Workspace& ws, char key) {
         DiscriminantOff(ws);
       }
       NewGroups(ws, *type, true);
-      RunBatch(ws);
+      RunBatch(ws, cmd);
       return true;
     }
     case Command::kPairText:
     case Command::kAverageMatrix:
     case Command::kRmsMatrix:
-      if (ChooseListAndRanges(ws)) RunBatch(ws);
+      if (ChooseListAndRanges(ws)) RunBatch(ws, cmd);
       return true;
     case Command::kSvdScores: {
       std::optional<int> type = ChooseListAndRanges(ws);
       if (!type) return true;
       NewGroups(ws, *type, false);
       ReadSvdVectors(ws);
-      RunBatch(ws);
+      RunBatch(ws, cmd);
       return true;
     }
     default: return false;

@@ -22,11 +22,7 @@ std::string& LineScratch(Workspace& ws, std::string& local) {
 }  // namespace
 
 void PrintBatchHeader(Workspace& ws) {
-  // The fit the rows are made with: before the first fit there is no fit
-  // type yet, and the comparisons fit by least squares.
-  const std::string_view mode =
-      FitTypeText(ws.fit.FitMode == FitType::kRobust ? FitType::kRobust : FitType::kLeastSquares);
-  ws.listing.Write(BatchHeaderText(mode, ws.list.listName, ws.pc.clock.Now()), TL_HERE);
+  ws.listing.Write(BatchHeaderText(ws.fit.FitMode, ws.list.listName, ws.pc.clock.Now()), TL_HERE);
 }
 
 void WritePairLine(Workspace& ws, int outer, int inner, double m1, double m2, const PointSet& fitted, int n) {

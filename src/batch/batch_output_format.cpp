@@ -26,9 +26,11 @@ std::string TextHeaderLine(long v) {
   return s;
 }
 
-std::string BatchHeaderText(std::string_view fitMode, std::string_view listName, const DateTime& now) {
+std::string BatchHeaderText(FitType fit, std::string_view listName, const DateTime& now) {
   std::string s = "\x0f\r\n";
-  s += fitMode;
+  // Before the first fit there is no fit type yet: the rows are fitted by
+  // least squares.
+  s += FitTypeText(fit == FitType::kRobust ? FitType::kRobust : FitType::kLeastSquares);
   s += " for listfile ";
   s += listName;
   s += "    at " + std::to_string(now.hour) + ":" + std::to_string(now.minute);
@@ -43,48 +45,50 @@ std::string BatchHeaderText(std::string_view fitMode, std::string_view listName,
 
 namespace {
 
-// The numbers of a pair line field by field.
-void AppendPairNumbers(std::string& out, double m1, double m2, const PointSet& fitted, int count) {
-  AppendTextReal(out, m1);
-  AppendTextReal(out, m2);
+// The numbers of a pair line in order: m1, m2, then x and y of each fitted
+// landmark. Returns how many.
+int PairNumbers(double m1, double m2, const PointSet& fitted, int count, double* numbers) {
+  int n = 0;
+  numbers[n++] = m1;
+  numbers[n++] = m2;
   for (int k = 1; k <= count; ++k) {
-    AppendTextReal(out, fitted.X[k]);
-    AppendTextReal(out, fitted.Y[k]);
+    numbers[n++] = fitted.X[k];
+    numbers[n++] = fitted.Y[k];
   }
+  return n;
 }
 
-// The numbers of a pair line in fields of 11 columns (a blank, then the
-// number right-aligned in 10), written backwards to the ends of their
-// fields in one buffer: the line's 122 numbers are appended at once. False
-// when a number needs more than its 10 columns (or the general conversion):
-// such a line is written field by field.
-bool AppendPairFields(std::string& out, double m1, double m2, const PointSet& fitted, int count) {
+// The numbers in fields of 11 columns (a blank, then the number
+// right-aligned in 10), written backwards to the ends of their fields in
+// one buffer: a line's 122 numbers are appended at once. False when a
+// number needs more than its 10 columns (or the general conversion): such a
+// line is written field by field.
+bool AppendFields(std::string& out, const double* numbers, int n) {
   constexpr int kField = 11;
   // Room before the first field for a number that overflows it.
   constexpr int kSlack = kFixedBeforeMost;
   char buf[kSlack + (2 + 2 * kMaxPoints) * kField];
-  const int numbers = 2 + 2 * count;
-  std::fill(buf, buf + kSlack + numbers * kField, ' ');
+  std::fill(buf, buf + kSlack + n * kField, ' ');
   char* end = buf + kSlack;
-  auto put = [&end](double x) {
+  for (int k = 0; k < n; ++k) {
     end += kField;
-    const char* first = FixedBefore(end, x, 4);
-    return first && first > end - kField;
-  };
-  bool fits = put(m1) && put(m2);
-  for (int k = 1; fits && k <= count; ++k) fits = put(fitted.X[k]) && put(fitted.Y[k]);
-  if (fits) out.append(buf + kSlack, static_cast<size_t>(numbers) * kField);
-  return fits;
+    const char* first = FixedBefore(end, numbers[k], 4);
+    if (!first || first <= end - kField) return false;
+  }
+  out.append(buf + kSlack, static_cast<size_t>(n) * kField);
+  return true;
 }
 
 }  // namespace
 
 void AppendPairLine(std::string& out, int outer, int inner, double m1, double m2,
                     const PointSet& fitted, int count) {
-  count = std::clamp(count, 0, kMaxPoints);
+  double numbers[2 + 2 * kMaxPoints];
+  const int n = PairNumbers(m1, m2, fitted, std::clamp(count, 0, kMaxPoints), numbers);
   AppendTextInt(out, outer);
   AppendTextInt(out, inner);
-  if (!AppendPairFields(out, m1, m2, fitted, count)) AppendPairNumbers(out, m1, m2, fitted, count);
+  if (!AppendFields(out, numbers, n))
+    for (int k = 0; k < n; ++k) AppendTextReal(out, numbers[k]);
   out += kTextLineEnd;
 }
 

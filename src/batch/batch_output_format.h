@@ -3,6 +3,7 @@
 #include <string>
 #include <string_view>
 
+#include "fitting/fit_type.h"
 #include "multivariate/batch_tables.h"
 #include "platform/machine/clock.h"
 #include "shapes/point_set.h"
@@ -14,8 +15,9 @@ inline constexpr std::string_view kTextLineEnd = "\r\n";
 void AppendTextReal(std::string& out, double x);  // " " + 4 decimals in 10
 void AppendTextInt(std::string& out, long v);     // " " + plain decimal
 std::string TextHeaderLine(long v);               // one number and the line end
-// The six lines of the printed table header (CR LF line ends).
-std::string BatchHeaderText(std::string_view fitMode, std::string_view listName, const DateTime& now);
+// The six lines of the printed table header (CR LF line ends), naming the
+// fit the rows are made with.
+std::string BatchHeaderText(FitType fit, std::string_view listName, const DateTime& now);
 void AppendPairLine(std::string& out, int outer, int inner, double m1, double m2,
                     const PointSet& fitted, int count);
 void AppendMatrixLine(std::string& out, const ByListNumber<double>& column, Range range);

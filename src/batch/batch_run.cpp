@@ -6,12 +6,12 @@
 #include <random>
 #include <string>
 
-#include "base/format.h"
 #include "batch/average_files.h"
 #include "batch/batch_output.h"
 #include "batch/plots/batch_plots.h"
 #include "batch/batch_resets.h"
 #include "batch/discriminant.h"
+#include "batch/kept_comparison.h"
 #include "batch/plots/ellipses.h"
 #include "batch/dialogs/stats_screen.h"
 #include "graphics/display_setup.h"
@@ -35,8 +35,6 @@ namespace tl {
 
 namespace {
 
-Command RunCommand(const Workspace& ws) { return CommandOf(ws.command.CommandKey); }
-
 bool InList(const Workspace& ws, int i) { return i >= 1 && i <= ws.list.listLength; }
 
 int RangeCount(Range r) { return r.first <= r.last ? r.last - r.first + 1 : 0; }
@@ -45,9 +43,9 @@ int RangeCount(Range r) { return r.first <= r.last ? r.last - r.first + 1 : 0; }
 // A g run with its three plot switches off compares nothing in the
 // whole-batch pass: its picture is the group pass alone. Every other run
 // compares its files whatever the switches, which govern drawing only.
-bool BatchPassSkipped(const Workspace& ws) {
+bool BatchPassSkipped(const Workspace& ws, Command cmd) {
   const BatchCursor& c = ws.cursor;
-  return RunCommand(ws) == Command::kGroupPlot && !c.batchDots && !c.batchAxes && !c.batchEllipse;
+  return cmd == Command::kGroupPlot && !c.batchDots && !c.batchAxes && !c.batchEllipse;
 }
 
 // What a run is, read once as it starts: the command, its traits, and
@@ -58,10 +56,7 @@ struct RunKind {
   bool passSkipped;
 };
 
-RunKind KindOf(const Workspace& ws) {
-  const Command cmd = RunCommand(ws);
-  return {cmd, TraitsOf(cmd), BatchPassSkipped(ws)};
-}
+RunKind KindOf(const Workspace& ws, Command cmd) { return {cmd, TraitsOf(cmd), BatchPassSkipped(ws, cmd)}; }
 
 long PlannedComparisons(const Workspace& ws, const RunKind& run) {
   const BatchCursor& c = ws.cursor;
@@ -81,76 +76,50 @@ long PlannedComparisons(const Workspace& ws, const RunKind& run) {
   return passes * perPass;
 }
 
-// The ranges must lie in the list now read (a range whose first number
-// exceeds its last makes no comparisons and needs nothing), and a range type
-// 4 run takes shape-1 from each range-1 group's reference file.
-bool RangesUsable(Workspace& ws) {
+// Why the run cannot be made, or nothing: the ranges must lie in the list
+// now read (a range whose first number exceeds its last makes no
+// comparisons and needs nothing), and a range type 4 run takes shape-1 from
+// each range-1 group's reference file.
+std::optional<std::string> RangesRefusal(const Workspace& ws) {
   const BatchCursor& c = ws.cursor;
   auto inList = [&](Range r) { return r.first > r.last || (InList(ws, r.first) && InList(ws, r.last)); };
   if (!inList(c.range2) || (c.rangeType != 4 && !inList(c.range1))) {
-    ShowNotice(ws, ws.list.listLength == 0 ? "No list has been read: choose one with N."
-                                       : "The ranges lie outside the list " + ws.list.listName +
-                                             ": choose them again.");
-    return false;
+    if (ws.list.listLength == 0) return "No list has been read: choose one with N.";
+    return "The ranges lie outside the list " + ws.list.listName + ": choose them again.";
   }
-  if (c.rangeType != 4) return true;
+  if (c.rangeType != 4) return std::nullopt;
   for (int g = c.range1.first; g <= c.range1.last; ++g) {
-    if (g < 1 || g > kMaxGroups || !InList(ws, ws.groups.groupRange[g].ref)) {
-      ShowNotice(ws, "Group " + std::to_string(g) + " has no reference file in the list: define the groups first.");
-      return false;
-    }
+    if (g < 1 || g > kMaxGroups || !InList(ws, ws.groups.groupRange[g].ref))
+      return "Group " + std::to_string(g) + " has no reference file in the list: define the groups first.";
   }
-  return true;
+  return std::nullopt;
 }
 
 // A blank line of the list names no file; a run that reaches it says so.
-bool Named(Workspace& ws, int listNumber, const std::string& name) {
+bool Named(Console& console, int listNumber, const std::string& name) {
   if (!name.empty()) return true;
-  ws.pc.console.WriteLine("List number " + std::to_string(listNumber) +
-                          " names no file: it cannot be read.");
+  console.WriteLine("List number " + std::to_string(listNumber) + " names no file: it cannot be read.");
   return false;
 }
 
-// The comparison of list number `listNumber`, the file `name` as shape-2,
-// its listing printed; nothing when the file was skipped. The Workspace
-// names the file as shape-2 from the start (a blank name too).
-std::optional<Shape2Compared> CompareNamed(Workspace& ws, int listNumber, const std::string& name) {
+// The comparison of list number `listNumber` as shape-2, its file's name
+// labelled on the plot first when `labelled`, its listing printed; nothing
+// when the file was skipped. The Workspace names the file as shape-2 from
+// the start and the plot labels it, a blank name too; a blank name is told
+// on the console as it is reached.
+std::optional<Shape2Compared> CompareListed(Workspace& ws, int listNumber, bool labelled) {
+  const std::string& name = ws.batch.fnam[listNumber];
+  ws.names.Name2 = name;
+  const bool named = Named(ws.pc.console, listNumber, name);
+  if (labelled) LabelShape2(ws, name);
   if (ws.session) ws.session->Step();
-  if (!Named(ws, listNumber, name)) return std::nullopt;
+  if (!named) return std::nullopt;
   std::optional<Shape2Compared> c = CompareShape2(ws, name);
   if (c) PrintListing(ws, *c);
   return c;
 }
 
-void StoreResults(BatchTable& t, int i, const ResidualMetrics& m) {
-  if (i < 1 || i > kMaxListFiles) return;  // bootstrap draws above 600 are accumulated only
-  t.id[i] = i;
-  t.rho[i] = m.rho;
-  t.StoreMetrics(i, m.avRelLength, m.rmsRelLength);
-}
-
-// The steps below take shape-2's fitted landmarks from comparisons whose
-// later steps read them: those always carry them.
-void Accumulate(Workspace& ws, const Shape2Compared& c) {
-  const ResidualMetrics& m = c.metrics;
-  assert(c.fitted);
-  AccumulateShape(ws.sums, *c.fitted, c.count, ws.shapes.XY, m.avRelLength, m.rmsRelLength, m.rho);
-}
-
 BatchStatistics Finish(const Workspace& ws) { return FinishStatistics(ws.sums, ws.shapes.N, ws.shapes.XY); }
-
-// The batch caption after a whole-batch set: the means become the metrics,
-// the deviations and the count are written.
-void BatchCaption(Workspace& ws, const BatchStatistics& s) {
-  Graph& gr = ws.pc.graph;
-  gr.SetColor(ws.pens.PenCircle);
-  gr.SetTextJustify(kLeftText, kCenterText);
-  ws.fit.TakeMetrics(s.av.mean, s.rms.mean, s.rho.mean);
-  std::string text = "\xE5\xE9=" + Fixed(s.rho.deviation, 5, 2) + " \xE5-Av=" + Fixed(s.av.deviation, 7, 3) +
-                     "  \xE5-rms=" + Fixed(s.rms.deviation, 7, 3);
-  gr.OutTextXY(352, 15, text);
-  gr.OutTextXY(250, 15, "n= " + Int(ws.sums.batchCount, 3));
-}
 
 // Command g with GroupPlot: each group's members fitted onto shape-1, with
 // its mean shape, axes and ellipse. Groups 14 and 15 have no switches: they
@@ -169,28 +138,19 @@ void GroupPass(Workspace& ws) {
     const int first = std::max<int>(c.groupFirst, 1);
     const int last = std::min<int>(c.groupLast, ws.list.listLength);
     for (int i = first; i <= last; ++i) {
-      const std::string& name = ws.batch.fnam[i];
-      ws.names.Name2 = name;
       gr.SetColor(13);
-      LabelShape2(ws, name);
-      const std::optional<Shape2Compared> compared = CompareNamed(ws, i, name);
+      const std::optional<Shape2Compared> compared = CompareListed(ws, i, true);
       if (!compared) continue;
-      Accumulate(ws, *compared);
-      if (sw && sw->dot) PlotPointSet(ws, compared->count, 13, *compared->fitted);
-      StoreResults(ws.batch, i, compared->metrics);
-      ws.batch.Score(c.currentGroup, i) = ws.batch.metrics.first[i];
-      ws.batch.fileGroup[i] = static_cast<uint8_t>(c.currentGroup);
+      KeepGroupMember(ws, c.currentGroup, i, *compared, sw && sw->dot);
     }
-    if (ws.sums.batchCount > 1) {
-      const BatchStatistics stats = Finish(ws);
-      if (sw) {
-        if (sw->symb) PlotPointSet(ws, ws.shapes.N, j - 1, MeanShape(stats));
-        if (sw->pAx && ws.sums.batchCount > 2) DrawPrincipalAxes(ws, stats);
-        if (sw->elip && ws.sums.batchCount > 2) DrawEllipses(ws, stats, j);
-      }
-    } else if (sw && sw->symb) {
-      PlotPointSet(ws, ws.shapes.N, j - 1, ws.shapes.FitUV);
-    }
+    if (!sw) continue;
+    // The group's symbols stand at its mean shape, or for a group of one
+    // shape or none at shape-2's fitted landmarks; its figures need three.
+    const int count = ws.sums.batchCount;
+    const BatchStatistics stats = count > 1 ? Finish(ws) : BatchStatistics{};
+    if (sw->symb) PlotPointSet(ws, ws.shapes.N, j - 1, count > 1 ? MeanShape(stats) : ws.shapes.FitUV);
+    if (count > 2)
+      DrawLandmarkFigures(ws, FiguresOf(stats.landmarks, ws.shapes.N, count, c.sePlot, sw->pAx, sw->elip), j);
   }
 }
 
@@ -258,7 +218,7 @@ void StoreSvdScores(Workspace& ws, int i, const Shape2Compared& c) {
 // the start (a blank name too).
 bool RestoreShape1(Workspace& ws, int listNumber, const std::string& name) {
   ws.names.Name1 = name;
-  return Named(ws, listNumber, name) && RestoreShape(ws, ShapeSlot::kShape1, name);
+  return Named(ws.pc.console, listNumber, name) && RestoreShape(ws, ShapeSlot::kShape1, name);
 }
 
 // The step for the shape-2 list number i (a bootstrap draw for O). A file
@@ -268,25 +228,16 @@ void ComparePair(Workspace& ws, const RunKind& run, int i) {
   BatchCursor& c = ws.cursor;
   const Command cmd = run.cmd;
   c.innerIndex = static_cast<uint16_t>(i);
-  if (run.traits.prints && i == c.range2.first) PrintBatchHeader(ws);
   if (run.passSkipped) return;
   int listNumber = i;
   if (cmd == Command::kBootstrap) {
     std::uniform_int_distribution<int> draw(c.bootstrapBase, c.bootstrapBase + c.bootstrapSpan - 1);
     listNumber = draw(ws.random);
   }
-  const std::string& name = ws.batch.fnam[listNumber];
-  ws.names.Name2 = name;
-  if (cmd != Command::kPairText) LabelShape2(ws, name);
-  const std::optional<Shape2Compared> compared = CompareNamed(ws, listNumber, name);
+  const std::optional<Shape2Compared> compared = CompareListed(ws, listNumber, cmd != Command::kPairText);
   if (!compared) return;
-  const PointSet* fitted = compared->fitted;
-  if (cmd == Command::kPairText) WritePairLine(ws, c.outerIndex, i, 1.0, 1.0, *fitted, compared->count);
-  if (run.traits.storesResults) {
-    Accumulate(ws, *compared);
-    if (c.batchDots) PlotPointSet(ws, compared->count, 13, *fitted);
-    StoreResults(ws.batch, i, compared->metrics);
-  }
+  if (cmd == Command::kPairText) WritePairLine(ws, c.outerIndex, i, 1.0, 1.0, *compared->fitted, compared->count);
+  if (run.traits.storesResults) KeepComparison(ws, i, *compared, c.batchDots);
   if (cmd == Command::kSvdScores && i <= kMaxListFiles) StoreSvdScores(ws, i, *compared);
 }
 
@@ -300,20 +251,13 @@ int BeginOuter(Workspace& ws, int outer) {
   return ws.groups.groupRange[outer].ref;
 }
 
-// The steps of one pass, shape-1 restored: the plot page and the sums, the
-// comparisons, the finishing steps of the command.
+// The start of a pass, shape-1 restored: the command's modes, the sums and
+// columns the pass fills set to zero, then its plot page drawn with
+// shape-1 on it.
 void BeginPass(Workspace& ws, const RunKind& run) {
   Graph& gr = ws.pc.graph;
   BatchCursor& c = ws.cursor;
   const Command cmd = run.cmd;
-  if (run.traits.accumulates) {
-    ResetBatchSums(ws);
-    OpenPlotPage(ws);
-    if (c.autoCenter) CentreOnShape1(ws);
-    if (c.meanPlot) PlotPointSet(ws, ws.shapes.N, 0, ws.shapes.XY);
-    gr.OutTextXY(gr.GetMaxX() / 2, gr.GetMaxY() - 12, ws.names.Name1);
-  }
-  if (cmd == Command::kSvdScores) ResetSvdColumns(ws);
   if (cmd == Command::kDiscriminant) {
     ws.command.GroupPlot = true;
     ws.command.DiscriminantMode = true;
@@ -324,6 +268,13 @@ void BeginPass(Workspace& ws, const RunKind& run) {
     c.bootstrapSpan = static_cast<uint16_t>(RangeCount(c.range2));
     c.bootstrapBase = c.range2.first;
   }
+  if (run.traits.accumulates) ResetBatchSums(ws);
+  if (cmd == Command::kSvdScores) ResetSvdColumns(ws);
+  if (!run.traits.accumulates) return;
+  OpenPlotPage(ws);
+  if (c.autoCenter) CentreOnShape1(ws);
+  if (c.meanPlot) PlotPointSet(ws, ws.shapes.N, 0, ws.shapes.XY);
+  gr.OutTextXY(gr.GetMaxX() / 2, gr.GetMaxY() - 12, ws.names.Name1);
 }
 
 // Whether the steps of a comparison after its fit read shape-2's landmarks:
@@ -344,12 +295,13 @@ void ComparePass(Workspace& ws, const RunKind& run, PassFits& passFits) {
   const FitsAhead::SameShapeOne sameShapeOne(ws.session->Ahead(), ws);
   std::optional<Shape2ListsLater> listsLater;
   if (!ComparisonsReadShape2(run.traits)) listsLater.emplace(ws);
-  if (cmd == Command::kBootstrap) {
-    if (c.bootstrapSpan == 0) return;
-    for (int i = 1; i <= kBootstrapDraws; ++i) ComparePair(ws, run, i);
-    return;
-  }
-  for (int i = c.range2.first; i <= c.range2.last; ++i) ComparePair(ws, run, i);
+  // Range-2 in order, or the bootstrap draws (none from an empty range-2).
+  const bool draws = cmd == Command::kBootstrap;
+  const int first = draws ? 1 : c.range2.first;
+  const int last = draws ? (c.bootstrapSpan == 0 ? 0 : kBootstrapDraws) : c.range2.last;
+  // The printed table of a pass starts with its header.
+  if (run.traits.prints && first <= last) PrintBatchHeader(ws);
+  for (int i = first; i <= last; ++i) ComparePair(ws, run, i);
 }
 
 // The statistics of the pass, the average files, the whole-batch figures
@@ -359,21 +311,26 @@ void FinishAverages(Workspace& ws, const RunKind& run, int outer) {
   const Command cmd = run.cmd;
   if (!(ws.sums.batchCount > 1 || ws.command.GroupPlot)) return;
   if (ws.sums.batchCount > 1 && cmd != Command::kDiscriminant) {
+    // The statistics and the figures first, then the average files written
+    // and the figures drawn.
     const BatchStatistics stats = Finish(ws);
+    const bool figures = cmd == Command::kGroupPlot;
+    const LandmarkFigures f = FiguresOf(stats.landmarks, ws.shapes.N, stats.count, c.sePlot,
+                                        figures && c.batchAxes, figures && c.batchEllipse);
     if (run.traits.writesAverageFiles) WriteAverageFiles(ws, stats);
-    if (cmd == Command::kGroupPlot) {
-      if (c.batchAxes) DrawPrincipalAxes(ws, stats);
-      if (c.batchEllipse) DrawEllipses(ws, stats, 14);
-    }
-    BatchCaption(ws, stats);
+    if (figures) DrawLandmarkFigures(ws, f, 14);
+    // The means become the metrics; the caption writes the deviations.
+    ws.fit.TakeMetrics(stats.av.mean, stats.rms.mean, stats.rho.mean);
+    DrawBatchCaption(ws, stats);
   }
-  if (ws.command.GroupPlot && cmd == Command::kGroupPlot) {
+  // Either pass by groups ends in the legend of the groups.
+  if (ws.command.GroupPlot && cmd == Command::kGroupPlot)
     GroupPass(ws);
-    DrawGroupLegend(ws, 3);
-  } else if (cmd == Command::kDiscriminant) {
+  else if (cmd == Command::kDiscriminant)
     DiscriminantPass(ws, outer);
-    DrawGroupLegend(ws, 3);
-  }
+  else
+    return;
+  DrawGroupLegend(ws, 3);
 }
 
 void RunPass(Workspace& ws, const RunKind& run, PassFits& passFits, int outer) {
@@ -429,14 +386,16 @@ void FinishRun(Workspace& ws, const RunKind& run) {
 
 }  // namespace
 
-void RunBatch(Workspace& ws) {
+void RunBatch(Workspace& ws, Command cmd) {
   BatchCursor& c = ws.cursor;
   BatchTable& t = ws.batch;
-  const RunKind run = KindOf(ws);
-  const Command cmd = run.cmd;
+  const RunKind run = KindOf(ws, cmd);
   const CommandTraits& traits = run.traits;
   c.pairCount = 0;
-  if (!RangesUsable(ws)) return;
+  if (const std::optional<std::string> refusal = RangesRefusal(ws)) {
+    ShowNotice(ws, *refusal);
+    return;
+  }
 
   // The table rows go to the printer file in large pieces, not one write
   // each; they are written out at the end of the run and at every wait.
@@ -475,7 +434,7 @@ void ReplotDefault(Workspace& ws) {
     case Command::kDiscriminant:
     case Command::kGroupPlot:
     case Command::kBootstrap:
-      RunBatch(ws);
+      RunBatch(ws, ws.command.DefaultCommand);
       ws.command.pendingKey = 0;
       break;
     case Command::kBatchPlot:

@@ -4,14 +4,17 @@
 // average files, the discriminant) depends on the command in CommandKey.
 #pragma once
 
+#include "workspace/command.h"
+
 namespace tl {
 
 struct Workspace;
 
-// One run with the current CommandKey, ranges and groups. A run of range
-// type 4 whose range-1 names a group without a reference file is refused
-// with a message. Progress is shown as a platform notice.
-void RunBatch(Workspace& ws);
+// One run of `cmd`, the command of the current CommandKey, with the current
+// ranges and groups. A run whose ranges lie outside the list, or of range
+// type 4 whose range-1 names a group without a reference file, is refused
+// with a notice. Progress is shown as a platform notice.
+void RunBatch(Workspace& ws, Command cmd);
 // Redraws or re-runs according to DefaultCommand (A and a are left pending
 // for the stats menu).
 void ReplotDefault(Workspace& ws);

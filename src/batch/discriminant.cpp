@@ -6,6 +6,7 @@
 
 #include "batch/plots/batch_plots.h"
 #include "batch/batch_resets.h"
+#include "batch/kept_comparison.h"
 #include "graphics/notice.h"
 #include "graphics/shape_plots.h"
 #include "multivariate/discriminant_scores.h"
@@ -78,13 +79,7 @@ void DiscriminantPass(Workspace& ws, int g) {
       const std::optional<Shape2Compared> c = CompareShape2(ws, name);
       if (!c) continue;  // a refused file is left out of the group
       PrintListing(ws, *c);
-      const ResidualMetrics& m = c->metrics;
-      AccumulateShape(ws.sums, *c->fitted, c->count, ws.shapes.XY, m.avRelLength, m.rmsRelLength, m.rho);
-      ws.batch.id[j] = j;
-      ws.batch.rho[j] = m.rho;
-      ws.batch.StoreMetrics(j, m.avRelLength, m.rmsRelLength);
-      if (ws.batch.groupScore) ws.batch.Score(g, j) = ws.batch.metrics.first[j];
-      ws.batch.fileGroup[j] = static_cast<uint8_t>(g);
+      KeepGroupMember(ws, g, j, *c, false);
     }
   }
   // Without its reference file the group has no shapes: it is not scored.

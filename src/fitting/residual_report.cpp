@@ -21,14 +21,6 @@ void AppendRightAligned(std::string& out, std::string_view s, int width) {
   out.append(s);
 }
 
-void AppendMetrics(const ResidualMeasurement& m, bool withLengths, std::string& listing) {
-  if (withLengths && m.hasLengths) {
-    AppendFixed(listing, m.metrics.avRelLength, 18, 4);
-    AppendFixed(listing, m.metrics.rmsRelLength, 18, 4);
-  }
-  AppendFixed(listing, m.metrics.rho, 10, 4);
-}
-
 // Copies s, at most 16 characters, to p in copies of fixed size.
 void CopyShort(char* p, std::string_view s) {
   const size_t n = s.size();
@@ -75,18 +67,18 @@ bool AppendFixedColumnRow(std::string_view name1, std::string_view name2, const 
   return fits;
 }
 
-void AppendTableRow(std::string_view name1, std::string_view name2, const ResidualMeasurement& m,
-                    std::string& listing) {
-  if (AppendFixedColumnRow(name1, name2, m, listing)) return;
+// The names of a table row whose columns are not fixed.
+void AppendTableRowNames(std::string_view name1, std::string_view name2, std::string& listing) {
   listing += kCondensedPrint;
   listing += kLineEnd;
   AppendRightAligned(listing, name1, 14);
   listing += " |";
   AppendRightAligned(listing, name2, 14);
-  AppendMetrics(m, true, listing);
 }
 
-void AppendFullListing(std::string_view name1, std::string_view name2, const PointSet& xy,
+// The coordinates of both shapes, line by line, with the residual vectors
+// and lengths of a fit made.
+void AppendCoordinates(std::string_view name1, std::string_view name2, const PointSet& xy,
                        const PointSet& fitUV, bool fitMade, const ResidualMeasurement& m,
                        std::string& listing) {
   listing += name1;
@@ -109,7 +101,6 @@ void AppendFullListing(std::string_view name1, std::string_view name2, const Poi
     }
     listing += kLineEnd;
   }
-  AppendMetrics(m, fitMade, listing);
 }
 
 }  // namespace
@@ -168,12 +159,22 @@ void AppendResidualListing(ResidualListing kind, std::string_view name1, std::st
                            std::string& listing) {
   switch (kind) {
     case ResidualListing::kNone: return;
-    case ResidualListing::kTableRow: AppendTableRow(name1, name2, m, listing); return;
+    case ResidualListing::kTableRow:
+      if (AppendFixedColumnRow(name1, name2, m, listing)) return;
+      AppendTableRowNames(name1, name2, listing);
+      break;
     case ResidualListing::kCoordinates:
     case ResidualListing::kFull:
-      AppendFullListing(name1, name2, xy, fitUV, kind == ResidualListing::kFull, m, listing);
-      return;
+      AppendCoordinates(name1, name2, xy, fitUV, kind == ResidualListing::kFull, m, listing);
+      break;
   }
+  // Every listing ends in the metrics: the mean and rms lengths (none
+  // where no fit was made, or no residual has a length), then rho.
+  if (kind != ResidualListing::kCoordinates && m.hasLengths) {
+    AppendFixed(listing, m.metrics.avRelLength, 18, 4);
+    AppendFixed(listing, m.metrics.rmsRelLength, 18, 4);
+  }
+  AppendFixed(listing, m.metrics.rho, 10, 4);
 }
 
 }  // namespace tl

@@ -2,9 +2,11 @@
 
 #include <initializer_list>
 #include <string_view>
+#include <utility>
 
 #include "base/format.h"
 #include "graphics/shape_plots.h"
+#include "multivariate/group_stats.h"
 #include "platform/graph/graph.h"
 #include "workspace/fit_dispatch.h"
 #include "workspace/workspace.h"
@@ -63,6 +65,13 @@ std::vector<CaptionText> CaptionTexts(const CaptionInput& in) {
   return out;
 }
 
+std::vector<CaptionText> BatchCaptionTexts(double rhoDeviation, double avDeviation, double rmsDeviation,
+                                           int count) {
+  std::string deviations = "\xE5\xE9=" + Fixed(rhoDeviation, 5, 2) + " \xE5-Av=" + Fixed(avDeviation, 7, 3) +
+                           "  \xE5-rms=" + Fixed(rmsDeviation, 7, 3);
+  return {{352, 15, std::move(deviations)}, {250, 15, "n= " + Int(count, 3)}};
+}
+
 std::string BatchLabelText(int pairOffset, int pairCount) {
   return Join({"#", Int(pairOffset + 1, 3), " of ", Int(pairCount, 3)});
 }
@@ -92,6 +101,14 @@ void DrawCaption(Workspace& ws) {
   g.SetTextJustify(kLeftText, kCenterText);
   for (const CaptionText& t : CaptionTexts(in)) g.OutTextXY(t.x, t.y, t.text);
   g.SetTextJustify(kLeftText, kBottomText);
+}
+
+void DrawBatchCaption(Workspace& ws, const BatchStatistics& s) {
+  Graph& g = ws.pc.graph;
+  g.SetColor(ws.pens.PenCircle);
+  g.SetTextJustify(kLeftText, kCenterText);
+  for (const CaptionText& t : BatchCaptionTexts(s.rho.deviation, s.av.deviation, s.rms.deviation, s.count))
+    g.OutTextXY(t.x, t.y, t.text);
 }
 
 }  // namespace tl

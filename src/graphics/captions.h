@@ -34,6 +34,11 @@ struct CaptionText {
 // figures or the view settings).
 std::vector<CaptionText> CaptionTexts(const CaptionInput& in);
 
+// The caption of a whole-batch set after its figures: the deviations of
+// rho and of the mean and rms residual lengths, and the count of shapes.
+std::vector<CaptionText> BatchCaptionTexts(double rhoDeviation, double avDeviation, double rmsDeviation,
+                                           int count);
+
 // Whether the caption recomputes the figures (ResidualReport) first.
 bool CaptionRecomputesFigures(char command);
 

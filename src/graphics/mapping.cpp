@@ -82,4 +82,29 @@ void MapLineTo(Workspace& ws, double cx, double cy) {
   MapTo(ws, cx, cy, [](Graph& g, ScreenPoint p) { g.LineTo(p.x, p.y); });
 }
 
+ScreenCurve MapCurve(const ViewState& v, std::span<const WorldPoint> points) {
+  ScreenCurve c;
+  c.points.reserve(points.size());
+  for (const WorldPoint& p : points) c.points.push_back(MapExact(v, p.x, p.y, v.CX, v.CY));
+  if (c.points.empty()) return c;
+  const auto& first = c.points.front();
+  const auto& last = c.points.back();
+  c.closed = c.points.size() > 2 && std::abs(first.first - last.first) < 1e-6 &&
+             std::abs(first.second - last.second) < 1e-6;
+  if (c.closed) c.points.pop_back();
+  return c;
+}
+
+void MapPath(Workspace& ws, std::span<const WorldPoint> points) {
+  ViewState& v = ws.view;
+  for (size_t k = 0; k < points.size(); ++k) {
+    v.PenX = points[k].x;
+    v.PenY = points[k].y;
+    if (k == 0)
+      MapMoveTo(ws, v.CX, v.CY);
+    else
+      MapLineTo(ws, v.CX, v.CY);
+  }
+}
+
 }  // namespace tl

@@ -1,9 +1,12 @@
 // The world-to-screen mapping and the plot symbols.
 #pragma once
 
+#include <span>
 #include <utility>
+#include <vector>
 
 #include "base/format.h"
+#include "multivariate/landmark_figures.h"
 #include "platform/graph/graph.h"
 #include "workspace/view_state.h"
 
@@ -35,6 +38,19 @@ void MapPoints(const ViewState& v, const double* xs, const double* ys, int n, do
 // CurrentPen; a negative PenSign leaves the drawing colour 0 afterwards.
 void MapMoveTo(Workspace& ws, double cx, double cy);
 void MapLineTo(Workspace& ws, double cx, double cy);
+// The path through world points with the view centre at (CX, CY): a move
+// to the first, then a line to each of the others, each drawn as MapMoveTo
+// and MapLineTo draw (PenX, PenY) set to it; the pen is left at the last.
+void MapPath(Workspace& ws, std::span<const WorldPoint> points);
+
+// A world path on the screen before rounding (MapExact, the view centre at
+// (CX, CY)), as the record of drawing takes a curve: a path that ends where
+// it started, to rounding, is closed and its last point left out.
+struct ScreenCurve {
+  std::vector<std::pair<double, double>> points;
+  bool closed = false;
+};
+ScreenCurve MapCurve(const ViewState& v, std::span<const WorldPoint> points);
 
 // Marks the current position with the symbol of `kind` (0..13; others draw
 // nothing and leave the colour as it was). The position is left unchanged.

@@ -30,54 +30,66 @@ namespace {
 
 constexpr int kDotKind = 13;
 
-// The dots (kind 13) of the points first..last, as the plot of each point
-// in turn sets them: the colours, the background, each point mapped and
-// moved to (PenX, PenY and PenSign following), its pixel set in PenBlock.
-// Of the colours set on the way only the last one stays, and the
-// background is set to the same colour each time, so they are set once;
-// the pixels are set in one call, in the same order.
-template <typename PointAt>
-void PlotDots(Workspace& ws, int first, int last, PointAt pointAt) {
+// The points first..last of a plot, at most kMost (a shape's landmarks or a
+// list's files), where they lie in the world and where they land on the
+// screen.
+template <int kMost>
+struct MappedPoints {
+  int count = 0;
+  double xs[kMost], ys[kMost];
+  ScreenPoint at[kMost];
+};
+
+template <int kMost, typename PointAt>
+void MapRange(const ViewState& v, int first, int last, PointAt pointAt, MappedPoints<kMost>& out) {
+  out.count = std::clamp(last - first + 1, 0, kMost);
+  for (int k = 0; k < out.count; ++k) std::tie(out.xs[k], out.ys[k]) = pointAt(first + k);
+  MapPoints(v, out.xs, out.ys, out.count, v.CX, v.CY, out.at);
+}
+
+// The pen left at the last point plotted, as mapping each point in turn
+// leaves it.
+template <int kMost>
+void KeepLastPen(ViewState& v, const MappedPoints<kMost>& m) {
+  v.PenX = m.xs[m.count - 1];
+  v.PenY = m.ys[m.count - 1];
+  v.PenSign = -1.0;
+}
+
+// The dots (kind 13) of the mapped points, as the plot of each point in
+// turn sets them: the colours, the background, each point moved to, its
+// pixel set in PenBlock. Of the colours set on the way only the last one
+// stays, and the background is set to the same colour each time, so they
+// are set once; the pixels are set in one call, in the same order.
+template <int kMost>
+void PlotDots(Workspace& ws, const MappedPoints<kMost>& m) {
   Graph& g = ws.pc.graph;
-  ViewState& v = ws.view;
-  if (first <= last) {
+  if (m.count > 0) {
     if (ws.display.GraphDriver != kCgaDriver) g.SetBkColor(ws.pens.BackColour);
-    constexpr int kBatch = 64;
-    ScreenPoint p;
-    double xs[kBatch], ys[kBatch];
-    ScreenPoint dots[kBatch];
-    for (int i = first; i <= last;) {
-      int k = 0;
-      for (; k < kBatch && i <= last; ++k, ++i) std::tie(xs[k], ys[k]) = pointAt(i);
-      MapPoints(v, xs, ys, k, v.CX, v.CY, dots);
-      g.PutPixels({dots, static_cast<size_t>(k)}, ws.pens.PenBlock);
-      v.PenX = xs[k - 1];
-      v.PenY = ys[k - 1];
-      p = dots[k - 1];
-    }
-    v.PenSign = -1.0;
-    g.MoveTo(p.x, p.y);
+    g.PutPixels({m.at, static_cast<size_t>(m.count)}, ws.pens.PenBlock);
+    g.MoveTo(m.at[m.count - 1].x, m.at[m.count - 1].y);
   }
   g.SetColor(ws.pens.PenCircle);
 }
 
-// Steps 2 and 3 of both point-set plots: each point marked with the symbol,
-// or, for a negative kind, joined to the one before.
-template <typename PointAt>
-void PlotPoints(Workspace& ws, int kind, int first, int last, PointAt pointAt) {
-  if (kind == kDotKind) return PlotDots(ws, first, last, pointAt);
+// Steps 2 and 3 of both point-set plots: every point mapped (into `m`, as
+// many as the plot can have), then each marked with the symbol, or, for a
+// negative kind, joined to the one before, in CurrentPen, the drawing colour
+// 0 after it.
+template <int kMost, typename PointAt>
+void PlotPoints(Workspace& ws, int kind, int first, int last, PointAt pointAt, MappedPoints<kMost>& m) {
+  MapRange(ws.view, first, last, pointAt, m);
+  if (m.count > 0) KeepLastPen(ws.view, m);
+  if (kind == kDotKind) return PlotDots(ws, m);
   Graph& g = ws.pc.graph;
-  for (int i = first; i <= last; ++i) {
+  for (int k = 0; k < m.count; ++k) {
     g.SetColor(ws.display.CurrentPen);
     if (ws.display.GraphDriver != kCgaDriver) g.SetBkColor(ws.pens.BackColour);
-    auto [x, y] = pointAt(i);
-    ws.view.PenX = x;
-    ws.view.PenY = y;
-    ws.view.PenSign = -1.0;
-    if (kind < 0 && i > first)
-      MapLineTo(ws, ws.view.CX, ws.view.CY);
+    if (kind < 0 && k > 0)
+      g.LineTo(m.at[k].x, m.at[k].y);
     else
-      MapMoveTo(ws, ws.view.CX, ws.view.CY);
+      g.MoveTo(m.at[k].x, m.at[k].y);
+    g.SetColor(0);
     DrawSymbol(ws, kind);
   }
   g.SetColor(ws.pens.PenCircle);
@@ -118,8 +130,8 @@ void BatchLabel(Workspace& ws) {
 
 void PlotPointSet(Workspace& ws, int n, int kind, const PointSet& points) {
   ws.display.CurrentPen = PenForKind(ws.pens, kind, ws.display.CurrentPen);
-  PlotPoints(ws, kind, 1, Clamp60(n),
-             [&](int i) { return std::pair{points.X[i], points.Y[i]}; });
+  MappedPoints<kMaxPoints> m;
+  PlotPoints(ws, kind, 1, Clamp60(n), [&](int i) { return std::pair{points.X[i], points.Y[i]}; }, m);
 }
 
 void PlotBatchSeries(Workspace& ws, int kind, const ByListNumber<double>& xs,
@@ -130,7 +142,8 @@ void PlotBatchSeries(Workspace& ws, int kind, const ByListNumber<double>& xs,
     ws.display.CurrentPen = PenForKind(ws.pens, kind, ws.display.CurrentPen);
   int first = std::max<int>(ws.cursor.range2.first, 1);
   int last = std::min<int>(ws.cursor.range2.last, kMaxListFiles);
-  PlotPoints(ws, kind, first, last, [&](int i) { return std::pair{xs[i], ys[i]}; });
+  MappedPoints<kMaxListFiles> m;
+  PlotPoints(ws, kind, first, last, [&](int i) { return std::pair{xs[i], ys[i]}; }, m);
 }
 
 void PlotResiduals(Workspace& ws) {

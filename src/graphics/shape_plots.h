@@ -9,6 +9,7 @@ namespace tl {
 struct Workspace;
 struct PointSet;
 struct Pens;
+struct BatchStatistics;
 
 // The pen a point-set plot draws with for `kind` (`current` when the kind
 // names none).
@@ -20,6 +21,9 @@ void PlotBatchSeries(Workspace& ws, int kind, const ByListNumber<double>& xs,
 void PlotResiduals(Workspace& ws);
 void PlotResidualStar(Workspace& ws);
 void DrawCaption(Workspace& ws);
+// The caption of a whole-batch set from its finished statistics, in
+// PenCircle (left-justified, vertically centred, as it leaves the text).
+void DrawBatchCaption(Workspace& ws, const BatchStatistics& s);
 void LabelShape2(Workspace& ws, const std::string& name);
 std::string DateText(const Workspace& ws);
 std::string TimeText(const Workspace& ws);

@@ -51,11 +51,12 @@ void CentreOn(Workspace& ws, const Extents& e) {
   v.MaxY = e.MaxY;
   v.CX = CentreOf(e.MinX, e.MaxX);
   v.CY = CentreOf(e.MinY, e.MaxY);
+  const bool magnified = FillMagnification(e, v.MidX, v.Mag);
+  v.Asp = ws.display.GraphDriver == kCgaDriver ? 0.5 : 1.0;
+  // The new view set, it is told.
   Console& con = ws.pc.console;
   con.WriteLine("   new CX = " + Fixed(v.CX, 8, 1) + "   new CY = " + Fixed(v.CY, 8, 1));
-  if (!FillMagnification(e, v.MidX, v.Mag))
-    con.WriteLine("   x extent is 0: magnification kept at " + Fixed(v.Mag, 0, 2));
-  v.Asp = ws.display.GraphDriver == kCgaDriver ? 0.5 : 1.0;
+  if (!magnified) con.WriteLine("   x extent is 0: magnification kept at " + Fixed(v.Mag, 0, 2));
 }
 
 int Points(int n) { return std::clamp(n, 0, kMaxPoints); }

@@ -26,10 +26,11 @@ TL_LANE_STEP void AddResidual(const L& fx, const L& fy, const L& x, const L& y, 
 // Four landmarks at a time. Returns the first landmark left.
 TL_WIDE int AccumulateFours(BatchSums& s, const PointSet& fitted, int i, int count, const PointSet& shape1) {
   for (; i + 3 <= count; i += 4) {
+    const Lanes4 fx = LoadLanes(&fitted.X[i]), fy = LoadLanes(&fitted.Y[i]);
+    const Lanes4 x = LoadLanes(&shape1.X[i]), y = LoadLanes(&shape1.Y[i]);
     Lanes4 sums[5] = {LoadLanes(&s.sumDx[i]), LoadLanes(&s.sumDy[i]), LoadLanes(&s.sumDx2[i]),
                       LoadLanes(&s.sumDy2[i]), LoadLanes(&s.sumDxDy[i])};
-    AddResidual(LoadLanes(&fitted.X[i]), LoadLanes(&fitted.Y[i]), LoadLanes(&shape1.X[i]), LoadLanes(&shape1.Y[i]),
-                sums[0], sums[1], sums[2], sums[3], sums[4]);
+    AddResidual(fx, fy, x, y, sums[0], sums[1], sums[2], sums[3], sums[4]);
     StoreLanes(&s.sumDx[i], sums[0]);
     StoreLanes(&s.sumDy[i], sums[1]);
     StoreLanes(&s.sumDx2[i], sums[2]);

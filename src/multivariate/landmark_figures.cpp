@@ -1,5 +1,6 @@
 #include "multivariate/landmark_figures.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace tl {
@@ -89,6 +90,11 @@ AxesFigure PrincipalAxesOf(const LandmarkStats& s, int n, int k) {
 
 std::vector<WorldPoint> EllipseOf(const LandmarkStats& s, int n, int k) {
   std::vector<WorldPoint> out;
+  AppendEllipse(s, n, k, out);
+  return out;
+}
+
+void AppendEllipse(const LandmarkStats& s, int n, int k, std::vector<WorldPoint>& out) {
   Eigenvalues e = LandmarkEigen(s.vx, s.vy, s.c);
   double f = FQuantile95(n - 2);
   double big = DispersionScale(e, n, k, f);
@@ -108,18 +114,35 @@ std::vector<WorldPoint> EllipseOf(const LandmarkStats& s, int n, int k) {
       out.push_back({x0, y0});
       EllipsePoints(s, std::cos(theta), std::sin(theta), std::cos(theta + kHalfPi),
                     std::sin(theta + kHalfPi), a, b, out);
-      return out;
+      return;
     }
   }
   double cF = DispersionFactor(n, k, f);
-  if (!(e.lambda1 > 0) || !Finite(e.lambda1) || !Finite(cF)) return out;
+  if (!(e.lambda1 > 0) || !Finite(e.lambda1) || !Finite(cF)) return;
   double phi = MajorAxisAngle(s.vx, s.vy, s.c);
   double a = SqrtAbs(cF * e.lambda1);
   double b = e.lambda2 > 0 ? SqrtAbs(cF * e.lambda2) : 0.0;
   double cosT = std::cos(phi), sinT = std::sin(phi);
   out.push_back({cosT * a + s.mx, sinT * a + s.my});
   EllipsePoints(s, cosT, sinT, std::cos(phi + kHalfPi), std::sin(phi + kHalfPi), a, b, out);
-  return out;
+}
+
+LandmarkFigures FiguresOf(std::span<const LandmarkStats> landmarks, int count, int n, bool standardErrors,
+                          bool axes, bool ellipses) {
+  const int k = standardErrors ? n : 1;
+  LandmarkFigures f;
+  f.count = std::clamp(count, 0, std::min(kMaxPoints, static_cast<int>(landmarks.size()) - 1));
+  f.axesAsked = axes;
+  f.ellipsesAsked = ellipses;
+  const bool withEllipses = ellipses && n > 2;
+  if (withEllipses) f.ellipsePoints.reserve(static_cast<size_t>(f.count) * kEllipsePoints);
+  for (int i = 1; i <= f.count; ++i) {
+    if (axes && n > 5) f.axes[i] = PrincipalAxesOf(landmarks[i], n, k);
+    f.ellipseStart[i] = f.ellipsePoints.size();
+    if (withEllipses) AppendEllipse(landmarks[i], n, k, f.ellipsePoints);
+  }
+  f.ellipseStart[f.count + 1] = f.ellipsePoints.size();
+  return f;
 }
 
 }  // namespace tl

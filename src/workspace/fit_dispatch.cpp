@@ -124,11 +124,11 @@ bool TakeLeavingLists(Workspace& ws, FitsAhead& ahead, const FitsAhead::Found& f
 // listings are made in, so that a run allocates none per comparison;
 // outside a run a listing is made for a key pressed.
 ResidualMetrics MeasureFit(Workspace& ws, std::string& listing) {
+  const ResidualListing kind = ResidualListingFor(ws.command.CommandKey, ws.fit.transform);
   ResidualMeasurement m;
   MeasureResiduals(ws.shapes.XY, ws.shapes.FitUV, ws.shapes.N, ws.fit.transform, m);
   listing.clear();
-  AppendResidualListing(ResidualListingFor(ws.command.CommandKey, ws.fit.transform), ws.names.Name1, ws.names.Name2, ws.shapes.XY,
-                        ws.shapes.FitUV, m, listing);
+  AppendResidualListing(kind, ws.names.Name1, ws.names.Name2, ws.shapes.XY, ws.shapes.FitUV, m, listing);
   TakeMetrics(ws, m.metrics);
   return m.metrics;
 }

@@ -83,7 +83,10 @@ TEST(BatchOutputFormat, ClosingLines) {
 
 TEST(BatchOutputFormat, PrintedTableHeader) {
   DateTime t{1994, 3, 7, 14, 9, 30, 0};
-  std::string h = BatchHeaderText("Least Sq", "DEMO.LST", t);
+  std::string h = BatchHeaderText(FitType::kLeastSquares, "DEMO.LST", t);
+  // Before the first fit the rows are fitted by least squares.
+  EXPECT_EQ(BatchHeaderText(FitType::kNone, "DEMO.LST", t), h);
+  EXPECT_EQ(BatchHeaderText(FitType::kRobust, "DEMO.LST", t).substr(0, 14), "\x0f\r\nRobust fit ");
   EXPECT_EQ(h,
             "\x0f\r\n"
             "Least Sq for listfile DEMO.LST    at 14:9 at      3/7/1994\r\n" +

@@ -173,11 +173,11 @@ TEST(BatchRun, PlotSwitchesOffStillCompareExceptForG) {
   m.ws->command.CommandKey = 'B';
   ASSERT_TRUE(ChooseListAndRanges(*m.ws).has_value());
   m.ws->cursor.batchDots = m.ws->cursor.batchAxes = m.ws->cursor.batchEllipse = false;
-  RunBatch(*m.ws);
+  RunBatch(*m.ws, CommandOf(m.ws->command.CommandKey));
   EXPECT_EQ(TableRows(m.Printed()).size(), 2u);
   // g alone keeps the rule: its whole-batch pass compares nothing.
   m.ws->command.CommandKey = 'g';
-  RunBatch(*m.ws);
+  RunBatch(*m.ws, CommandOf(m.ws->command.CommandKey));
   EXPECT_EQ(m.ws->sums.batchCount, 0);
 }
 
@@ -305,7 +305,7 @@ TEST(BatchRun, InvertedRangeMakesNoBootstrapDraws) {
   ws.cursor.rangeType = 2;
   ws.cursor.range1 = {1, 1};
   ws.cursor.range2 = {4, 2};
-  RunBatch(ws);
+  RunBatch(ws, CommandOf(ws.command.CommandKey));
   EXPECT_EQ(ws.sums.batchCount, 0);
   EXPECT_EQ(ws.cursor.pairOffset, 0);
 }
@@ -324,7 +324,7 @@ TEST(BatchRun, GroupPassStoresScoresAndGroups) {
   ws.groups.groupCount = ws.groups.groupsDefined = 2;
   ws.groups.groupRange[1] = {1, 2, 0};
   ws.groups.groupRange[2] = {3, 4, 0};
-  RunBatch(ws);
+  RunBatch(ws, CommandOf(ws.command.CommandKey));
   EXPECT_TRUE(ws.command.GraphShown);
   EXPECT_EQ(ws.sums.batchCount, 2);  // the last group's set
   for (int i = 1; i <= 4; ++i) {
@@ -370,12 +370,12 @@ TEST(BatchRun, GroupReferencesMustBeDefined) {
   ws.cursor.range2 = {1, 4};
   ws.groups.groupRange[1] = {1, 2, 1};
   ws.groups.groupRange[2] = {3, 4, 0};  // no reference
-  RunBatch(ws);
+  RunBatch(ws, CommandOf(ws.command.CommandKey));
   EXPECT_EQ(ws.sums.batchCount, 0);
   EXPECT_NE(m.display.ConsoleText().find("Group 2 has no reference file in the list: define the groups first."),
             std::string::npos);
   ws.groups.groupRange[2].ref = 4;
-  RunBatch(ws);
+  RunBatch(ws, CommandOf(ws.command.CommandKey));
   EXPECT_EQ(ws.names.Name1, "F4.SHP");
   EXPECT_EQ(ws.cursor.currentGroup, 2);
   EXPECT_EQ(ws.sums.batchCount, 4);

@@ -72,6 +72,16 @@ TEST(CaptionTexts, FreshStartNamesTheDummyShapes) {
   EXPECT_EQ(CaptionTexts(in)[0].text, "no type yet on dum-1 & dum-2");
 }
 
+TEST(CaptionTexts, BatchCaptionWritesTheDeviationsAndTheCount) {
+  const std::vector<CaptionText> got = BatchCaptionTexts(0.5, 1.25, 12.5, 7);
+  ASSERT_EQ(got.size(), 2u);
+  EXPECT_EQ(got[0].x, 352);
+  EXPECT_EQ(got[0].y, 15);
+  EXPECT_EQ(got[0].text, "\xE5\xE9= 0.50 \xE5-Av=  1.250  \xE5-rms= 12.500");
+  EXPECT_EQ(got[1].x, 250);
+  EXPECT_EQ(got[1].text, "n=   7");
+}
+
 TEST(CaptionTexts, RecomputesFiguresExceptForBatchPlots) {
   for (char c : std::string("gGOe")) EXPECT_FALSE(CaptionRecomputesFigures(c)) << c;
   for (char c : std::string("AahH")) EXPECT_TRUE(CaptionRecomputesFigures(c)) << c;

@@ -1,75 +1,42 @@
 #include "batch/plots/ellipses.h"
 
-#include <cmath>
-#include <utility>
-#include <vector>
+#include <array>
+#include <span>
 
 #include "graphics/mapping.h"
-#include "multivariate/group_stats.h"
 #include "multivariate/landmark_figures.h"
 #include "workspace/workspace.h"
 
 namespace tl {
-namespace {
 
-void MoveTo(Workspace& ws, WorldPoint p) {
-  ws.view.PenX = p.x;
-  ws.view.PenY = p.y;
-  MapMoveTo(ws, ws.view.CX, ws.view.CY);
-}
-
-void LineTo(Workspace& ws, WorldPoint p) {
-  ws.view.PenX = p.x;
-  ws.view.PenY = p.y;
-  MapLineTo(ws, ws.view.CX, ws.view.CY);
-}
-
-int PointCount(const Workspace& ws) { return ws.shapes.N < 0 ? 0 : (ws.shapes.N > kMaxPoints ? kMaxPoints : ws.shapes.N); }
-
-}  // namespace
-
-void DrawPrincipalAxes(Workspace& ws, const BatchStatistics& stats) {
-  ws.display.CurrentPen = ws.pens.PenResidual;
-  int n = stats.count;
-  if (n <= 5) return;
-  int k = ws.cursor.sePlot ? n : 1;
-  for (int i = 1; i <= PointCount(ws); ++i) {
-    AxesFigure fig = PrincipalAxesOf(stats.landmarks[i], n, k);
-    if (!fig.drawn) continue;
-    MoveTo(ws, fig.majorFrom);
-    LineTo(ws, fig.majorTo);
-    MoveTo(ws, fig.minorFrom);
-    LineTo(ws, fig.minorTo);
-  }
-}
-
-void DrawEllipses(Workspace& ws, const BatchStatistics& stats, int pen) {
-  ws.display.CurrentPen = pen;
-  int n = stats.count;
-  if (n <= 2) return;
-  int k = ws.cursor.sePlot ? n : 1;
-  // The curves matter only where drawing is recorded, for pictures.
-  const bool recorded = ws.pc.graph.framebuffer().record.Kept();
-  for (int i = 1; i <= PointCount(ws); ++i) {
-    std::vector<WorldPoint> pts = EllipseOf(stats.landmarks[i], n, k);
-    if (pts.empty()) continue;
-    if (!recorded) {  // no pictures: the lines alone
-      MoveTo(ws, pts[0]);
-      for (size_t j = 1; j < pts.size(); ++j) LineTo(ws, pts[j]);
-      continue;
+void DrawLandmarkFigures(Workspace& ws, const LandmarkFigures& f, int ellipsePen) {
+  // The curves matter only where drawing is recorded, for pictures: one
+  // curve an ellipse, which the pictures draw smooth.
+  Graph& g = ws.pc.graph;
+  const bool recorded = g.framebuffer().record.Kept();
+  if (f.axesAsked) {
+    ws.display.CurrentPen = ws.pens.PenResidual;
+    for (int i = 1; i <= f.count; ++i) {
+      const AxesFigure& fig = f.axes[i];
+      if (!fig.drawn) continue;
+      MapPath(ws, std::array{fig.majorFrom, fig.majorTo});
+      MapPath(ws, std::array{fig.minorFrom, fig.minorTo});
     }
-    // One curve in the record of drawing: the pictures draw it smooth.
-    std::vector<std::pair<double, double>> curve;
-    curve.reserve(pts.size());
-    for (const WorldPoint& p : pts) curve.push_back(MapExact(ws.view, p.x, p.y, ws.view.CX, ws.view.CY));
-    ws.pc.graph.BeginCurve();
-    MoveTo(ws, pts[0]);
-    for (size_t j = 1; j < pts.size(); ++j) LineTo(ws, pts[j]);
-    // The last point is the first again, to rounding.
-    const bool closed = curve.size() > 2 && std::abs(curve.front().first - curve.back().first) < 1e-6 &&
-                        std::abs(curve.front().second - curve.back().second) < 1e-6;
-    if (closed) curve.pop_back();
-    ws.pc.graph.EndCurve(curve, closed);
+  }
+  if (f.ellipsesAsked) {
+    ws.display.CurrentPen = ellipsePen;
+    for (int i = 1; i <= f.count; ++i) {
+      const std::span<const WorldPoint> ellipse = f.Ellipse(i);
+      if (ellipse.empty()) continue;
+      if (!recorded) {
+        MapPath(ws, ellipse);
+        continue;
+      }
+      const ScreenCurve curve = MapCurve(ws.view, ellipse);
+      g.BeginCurve();
+      MapPath(ws, ellipse);
+      g.EndCurve(curve.points, curve.closed);
+    }
   }
 }
 

@@ -1,14 +1,17 @@
-// Landmark ellipses and principal axes.
+// Landmark ellipses and principal axes, drawn.
 #pragma once
+
+#include "multivariate/landmark_figures.h"
 
 namespace tl {
 
 struct Workspace;
-struct BatchStatistics;
 
 double FQuantile95(int m);
-// The figures of landmarks 1..N from the finished statistics of a set.
-void DrawPrincipalAxes(Workspace& ws, const BatchStatistics& stats);
-void DrawEllipses(Workspace& ws, const BatchStatistics& stats, int pen);
+
+// Draws the figures computed for a set (FiguresOf): the axes of every
+// landmark in PenResidual, then the ellipses in `ellipsePen`. CurrentPen is
+// left at the pen of the last figures asked, drawn or not.
+void DrawLandmarkFigures(Workspace& ws, const LandmarkFigures& figures, int ellipsePen);
 
 }  // namespace tl

@@ -37,6 +37,10 @@ class LandmarkFigures : public ::testing::Test {
     return Mapped(ws, 20 + dx * r, 20 + dy * r);
   }
   int At(Pixel p) { return tm.graph.GetPixel(p.x, p.y); }
+  void Draw(bool axes, bool ellipses, int ellipsePen) {
+    DrawLandmarkFigures(ws, FiguresOf(stats.landmarks, ws.shapes.N, stats.count, ws.cursor.sePlot, axes, ellipses),
+                        ellipsePen);
+  }
 
   test::TestMachine tm;
   Workspace& ws;
@@ -44,7 +48,7 @@ class LandmarkFigures : public ::testing::Test {
 };
 
 TEST_F(LandmarkFigures, PrincipalAxesAt45Degrees) {
-  DrawPrincipalAxes(ws, stats);
+  Draw(true, false, 0);
   EXPECT_EQ(ws.display.CurrentPen, ws.pens.PenResidual);
   double cF = DispersionFactor(6, 1, FQuantile95(5));
   int pen = ws.pens.PenResidual;
@@ -60,7 +64,7 @@ TEST_F(LandmarkFigures, PrincipalAxesAt45Degrees) {
 }
 
 TEST_F(LandmarkFigures, EllipseThroughTheEndsOfItsAxes) {
-  DrawEllipses(ws, stats, 14);
+  Draw(false, true, 14);
   double cF = DispersionFactor(6, 1, FQuantile95(4));
   for (double sign : {1.0, -1.0}) {
     EXPECT_EQ(At(Along(sign, sign, std::sqrt(4 * cF))), 14);
@@ -72,7 +76,7 @@ TEST_F(LandmarkFigures, EllipseThroughTheEndsOfItsAxes) {
 
 TEST_F(LandmarkFigures, StandardErrorsShrinkTheFigures) {
   ws.cursor.sePlot = true;
-  DrawEllipses(ws, stats, 3);
+  Draw(false, true, 3);
   double cF = DispersionFactor(6, 6, FQuantile95(4));
   EXPECT_EQ(At(Along(1, 1, std::sqrt(4 * cF))), 3);
   EXPECT_EQ(At(Along(1, 1, std::sqrt(4 * DispersionFactor(6, 1, FQuantile95(4))))), 0);
@@ -80,20 +84,20 @@ TEST_F(LandmarkFigures, StandardErrorsShrinkTheFigures) {
 
 TEST_F(LandmarkFigures, TooFewShapesDrawNothing) {
   stats.count = 5;  // axes need six shapes, ellipses three
-  DrawPrincipalAxes(ws, stats);
+  Draw(true, false, 0);
   EXPECT_EQ(At({319, 174}), 0);
-  DrawEllipses(ws, stats, 14);
+  Draw(false, true, 14);
   EXPECT_EQ(At(Along(1, 1, std::sqrt(4 * DispersionFactor(5, 1, FQuantile95(3))))), 14);
   OpenPlotPage(ws);
   stats.count = 2;
-  DrawEllipses(ws, stats, 14);
+  Draw(false, true, 14);
   EXPECT_EQ(ws.display.CurrentPen, 14);
   EXPECT_EQ(test::CountColour(tm.graph, 1, 1, 638, 348), 0);
 }
 
 TEST_F(LandmarkFigures, AxisParallelFiguresWhenTheCovarianceIsZero) {
   stats.landmarks[1].vx = 1, stats.landmarks[1].vy = 4, stats.landmarks[1].c = 0;
-  DrawPrincipalAxes(ws, stats);
+  Draw(true, false, 0);
   double cF = DispersionFactor(6, 1, FQuantile95(5));
   EXPECT_EQ(At(Along(0, 1, std::sqrt(4 * cF))), ws.pens.PenResidual);
   EXPECT_EQ(At(Along(1, 0, std::sqrt(1 * cF))), ws.pens.PenResidual);
