@@ -44,15 +44,24 @@ double FitMetric(const PointSet& a, const PointSet& b, int k, bool robust, Metri
   return MetricOf(f, a, b, k, metric);
 }
 
+// The largest magnitude of the coordinates of a shape's landmarks 1..k.
+double Extent(const PointSet& p, int k) {
+  double e = 0;
+  for (int i = 1; i <= k; ++i) e = std::max({e, std::fabs(p.X[i]), std::fabs(p.Y[i])});
+  return e;
+}
+
 // The resistant fit's rms length of B fitted onto A when it can be below
 // `bound`; +infinity, without the resistant fit, when it cannot. The
 // least-squares fit leaves the least sum of squared residuals of all
 // similarity fits, so no resistant fit has a smaller rms length; what
 // rounding can take from that (a few hundred units in the last place of
 // the largest coordinate the fit carries) lies far within the margin of
-// 2^-20 of that coordinate, so a pair is passed over only where its
-// resistant rms length is at least `bound`. NaN when the fit is refused.
-double RobustRmsBelow(const PointSet& a, const PointSet& b, int k, double bound) {
+// 2^-20 of a bound on that coordinate (from the shapes' extents), so a
+// pair is passed over only where its resistant rms length is at least
+// `bound`. NaN when the fit is refused.
+double RobustRmsBelow(const PointSet& a, double extentA, const PointSet& b, double extentB, int k,
+                      double bound) {
   const tl::FitResult lsq = tl::LeastSquaresFit(a, b, k);
   if (lsq.problem != tl::FitProblem::kNone) return std::numeric_limits<double>::quiet_NaN();
   PointSet fitted;
@@ -61,14 +70,8 @@ double RobustRmsBelow(const PointSet& a, const PointSet& b, int k, double bound)
     tl::ResidualMeasurement m;
     tl::MeasureResiduals(a, fitted, k, lsq.transform, m);
     const tl::Transform& t = lsq.transform;
-    double largest = 0;
-    for (int i = 1; i <= k; ++i) {
-      const double u = std::fabs(b.X[i]), v = std::fabs(b.Y[i]);
-      largest = std::max({largest, std::fabs(a.X[i]), std::fabs(a.Y[i]),
-                          std::fabs(t.a) * u + std::fabs(t.b) * v + std::fabs(t.tx),
-                          std::fabs(t.b) * u + std::fabs(t.a) * v + std::fabs(t.ty)});
-    }
-    if (m.metrics.rmsRelLength >= bound + std::ldexp(largest, -20))
+    const double carried = (std::fabs(t.a) + std::fabs(t.b)) * extentB + std::max(std::fabs(t.tx), std::fabs(t.ty));
+    if (m.metrics.rmsRelLength >= bound + std::ldexp(std::max(extentA, carried), -20))
       return std::numeric_limits<double>::infinity();
   }
   return MetricOf(tl::RobustFitFrom(lsq, a, fitted, k), a, b, k, Metric::kRmsRelLength);
@@ -119,13 +122,15 @@ Rcpp::List NearestBlock(Rcpp::NumericVector X, Rcpp::NumericVector Y, int k, int
   // The full distance is that of tl_distances, from the preshapes; the
   // residual metrics fit the shapes as restored.
   std::vector<PointSet> xs, ys;
-  std::vector<double> zx, zy;
+  std::vector<double> zx, zy, xExtent, yExtent;  // preshapes; the shapes' extents
   if (how == Metric::kFull) {
     zx = tl::Preshapes({X.begin(), k, n});
     zy = tl::Preshapes({Y.begin(), k, m});
   } else {
     for (int i = 0; i < n; ++i) xs.push_back(tlr::ToPointSet(X.begin() + i * block, k));
     for (int j = 0; j < m; ++j) ys.push_back(tlr::ToPointSet(Y.begin() + j * block, k));
+    for (const PointSet& p : xs) xExtent.push_back(Extent(p, k));
+    for (const PointSet& p : ys) yExtent.push_back(Extent(p, k));
   }
   Rcpp::IntegerMatrix index(nearest, m);
   Rcpp::NumericMatrix distance(nearest, m);
@@ -144,7 +149,7 @@ Rcpp::List NearestBlock(Rcpp::NumericVector X, Rcpp::NumericVector Y, int k, int
         if (how == Metric::kFull)
           d = tl::PreshapeDistance(zy.data() + j * block, zx.data() + i * block, k, tl::DistanceType::kFull);
         else if (robust && how == Metric::kRmsRelLength)
-          d = RobustRmsBelow(xs[i], ys[j], k, best.Bound(nearest));
+          d = RobustRmsBelow(xs[i], xExtent[i], ys[j], yExtent[j], k, best.Bound(nearest));
         else
           d = FitMetric(xs[i], ys[j], k, robust, how);
         if (std::isnan(d)) {

@@ -39,7 +39,7 @@ TEST(AdapterStartUp, CgaPlotsInBlackAndWhiteOn640By200) {
   EXPECT_EQ(colours, (std::set<uint32_t>{0x000000, 0xFFFFFF}));
   // Its vector pictures draw the same 640 x 200 picture on a 4:3 page.
   test::ExpectVectorPicturesOf(box.Dir() / "shots" / "0001.png");
-  EXPECT_NE(test::ReadAll(box.Dir() / "shots" / "0001.svg").find("width=\"640\" height=\"480\" viewBox=\"0 0 640 200\""),
+  EXPECT_NE(test::ReadWholeFile(box.Dir() / "shots" / "0001.svg").find("width=\"640\" height=\"480\" viewBox=\"0 0 640 200\""),
             std::string::npos);
 }
 

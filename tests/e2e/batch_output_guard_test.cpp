@@ -127,13 +127,6 @@ std::string Steady(std::string text) {
   return text;
 }
 
-std::string Slurp(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::ostringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
-}
-
 // Every output of a run: the console (steadied), the exit status and each
 // file of the working directory and of its snapshot folder that the run made
 // or changed. The plots reach the printer file as bit-image graphics. The
@@ -148,7 +141,7 @@ std::map<std::string, std::string> Outputs(const Sandbox& box, const RunResult& 
     if (!e.is_regular_file()) continue;
     const std::string rel = fs::relative(e.path(), box.Dir()).generic_string();
     if (rel.starts_with("snaps/") && (e.path().extension() == ".svg" || e.path().extension() == ".pdf")) continue;
-    std::string bytes = Slurp(e.path());
+    std::string bytes = test::ReadWholeFile(e.path());
     auto was = before.find(rel);
     if (was != before.end() && was->second == bytes) continue;
     std::string key = rel;  // a plain file name of the record folder
@@ -164,7 +157,7 @@ std::map<std::string, std::string> Files(const Sandbox& box) {
   std::map<std::string, std::string> files;
   for (const auto& e : fs::recursive_directory_iterator(box.Dir()))
     if (e.is_regular_file())
-      files[fs::relative(e.path(), box.Dir()).generic_string()] = Slurp(e.path());
+      files[fs::relative(e.path(), box.Dir()).generic_string()] = test::ReadWholeFile(e.path());
   return files;
 }
 
@@ -188,7 +181,7 @@ void CheckAgainstRecord(const std::string& scenario,
   }
   ASSERT_TRUE(fs::is_directory(dir)) << "no recorded outputs in " << dir;
   std::map<std::string, std::string> recorded;
-  for (const auto& e : fs::directory_iterator(dir)) recorded[e.path().filename().string()] = Slurp(e.path());
+  for (const auto& e : fs::directory_iterator(dir)) recorded[e.path().filename().string()] = test::ReadWholeFile(e.path());
   for (const auto& [name, bytes] : recorded) {
     auto it = outputs.find(name);
     if (it == outputs.end()) {

@@ -26,15 +26,10 @@ namespace fs = std::filesystem;
 
 const fs::path kDemo = fs::path(TESSALOOM_SOURCE_DIR) / "examples" / "demo";
 
-std::string Slurp(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
 // A list file as the program reads it: the count on line 1, then the first
 // 15 characters of each line (trailing blanks trimmed here).
 std::vector<std::string> ReadList(const fs::path& p) {
-  std::istringstream in(Slurp(p));
+  std::istringstream in(test::ReadWholeFile(p));
   std::string line;
   std::getline(in, line);
   int n = std::atoi(line.c_str());
@@ -50,7 +45,7 @@ std::vector<std::string> ReadList(const fs::path& p) {
 }
 
 ShapeFileContents Restore(const std::string& name) {
-  std::string bytes = Slurp(kDemo / name);
+  std::string bytes = test::ReadWholeFile(kDemo / name);
   ShapeFileContents shape;
   EXPECT_EQ(DecodeShapeFile({reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()}, shape),
             ShapeFileProblem::kNone)
@@ -106,7 +101,7 @@ TEST(DemoData, IsWhatMakeDemoWrites) {
   EXPECT_EQ(made.size(), 3u * kPerGroup + 10);  // shapes, 3 .avg, 3 .cov, TPS, 2 lists, the IDs
   for (const std::string& name : made) {
     ASSERT_TRUE(fs::is_regular_file(kDemo / name)) << name << " is missing: run make demo";
-    EXPECT_EQ(box.ReadFile(name), Slurp(kDemo / name)) << name << " differs: run make demo";
+    EXPECT_EQ(box.ReadFile(name), test::ReadWholeFile(kDemo / name)) << name << " differs: run make demo";
   }
 }
 
@@ -117,7 +112,7 @@ TEST(DemoData, PrintedBatchOverTheDemoListHasOneRowPerPair) {
   Sandbox box;
   for (const auto& e : fs::directory_iterator(kDemo))
     if (e.path().filename() != "LPT1.PRN")
-      box.WriteFile(e.path().filename().string(), Slurp(e.path()));
+      box.WriteFile(e.path().filename().string(), test::ReadWholeFile(e.path()));
 
   RunResult r = box.Run(
       "B\n"        // printed batch table
@@ -156,7 +151,7 @@ TEST(DemoData, TheGuidesSessionRuns) {
   Sandbox box;
   for (const auto& e : fs::directory_iterator(kDemo))
     if (e.path().filename() != "LPT1.PRN")
-      box.WriteFile(e.path().filename().string(), Slurp(e.path()));
+      box.WriteFile(e.path().filename().string(), test::ReadWholeFile(e.path()));
 
   using namespace std::string_literals;  // the script holds zero bytes
   RunResult r = box.Run(

@@ -15,18 +15,12 @@
 
 #include "shapes/point_set.h"
 #include "shapes/shape_codec.h"
+#include "support/read_file.h"
 
 namespace tl::e2e {
 namespace fs = std::filesystem;
 
 namespace {
-
-std::string Slurp(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::ostringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
-}
 
 void Spit(const fs::path& p, std::string_view bytes) {
   std::ofstream out(p, std::ios::binary | std::ios::trunc);
@@ -121,7 +115,7 @@ RunResult Sandbox::Start(std::string_view input, std::vector<std::string> args,
       r.timedOut = true;
       break;
     }
-    if (waitFor && !interrupted && (*waitFor)(Slurp(outPath))) {
+    if (waitFor && !interrupted && (*waitFor)(test::ReadWholeFile(outPath))) {
       kill(pid, signal);
       interrupted = true;
     }
@@ -129,8 +123,8 @@ RunResult Sandbox::Start(std::string_view input, std::vector<std::string> args,
   }
   if (waitFor) close(pipeFds[1]);
   if (!r.timedOut && WIFEXITED(wstatus)) r.status = WEXITSTATUS(wstatus);
-  r.out = Slurp(outPath);
-  r.err = Slurp(errPath);
+  r.out = test::ReadWholeFile(outPath);
+  r.err = test::ReadWholeFile(errPath);
   return r;
 }
 
@@ -152,7 +146,7 @@ void Sandbox::WriteFile(const std::string& name, std::string_view bytes) const {
   Spit(work_ / name, bytes);
 }
 
-std::string Sandbox::ReadFile(const std::string& name) const { return Slurp(work_ / name); }
+std::string Sandbox::ReadFile(const std::string& name) const { return test::ReadWholeFile(work_ / name); }
 
 bool Sandbox::Exists(const std::string& name) const { return fs::exists(work_ / name); }
 

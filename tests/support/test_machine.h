@@ -22,6 +22,7 @@
 #include "platform/graph/graph.h"
 #include "platform/machine/machine.h"
 #include "platform/printer/printer.h"
+#include "support/read_file.h"
 #include "workspace/workspace.h"
 
 namespace tl::test {
@@ -107,13 +108,6 @@ class TempDir {
  private:
   std::filesystem::path old_, path_;
 };
-
-inline std::string ReadWholeFile(const std::filesystem::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::ostringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
-}
 
 struct TestMachine {
   explicit TestMachine(std::string input = {}, AdapterKind adapter = AdapterKind::kEga,

@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "support/png_reader.h"
+#include "support/read_file.h"
 
 namespace tl::test {
 
@@ -30,13 +31,6 @@ struct SvgText {
   int x = 0, y = 0, w = 0, h = 0;  // the box on the screen
   std::string text;                // UTF-8
 };
-
-inline std::string ReadAll(const std::filesystem::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::ostringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
-}
 
 inline size_t CodePoints(const std::string& s) {
   return static_cast<size_t>(std::count_if(s.begin(), s.end(), [](char c) { return (c & 0xC0) != 0x80; }));
@@ -135,7 +129,7 @@ inline std::vector<SvgText> ExpectVectorPicturesOf(const std::filesystem::path& 
   EXPECT_TRUE(std::filesystem::exists(svg)) << svg;
   EXPECT_TRUE(std::filesystem::exists(pdf)) << pdf;
   if (screen.width == 0 || !std::filesystem::exists(svg)) return {};
-  const std::string doc = ReadAll(svg);
+  const std::string doc = ReadWholeFile(svg);
   const std::filesystem::path rendered = svg.string() + ".rendered.png";
   const std::string command = "rsvg-convert -w " + std::to_string(screen.width) + " -h " + std::to_string(screen.height) +
                               " '" + svg.string() + "' -o '" + rendered.string() + "'";

@@ -27,7 +27,7 @@ struct Shape {
 
 Shape ReadShape(const std::filesystem::path& p) {
   Shape s;
-  const std::string bytes = ReadAll(p);
+  const std::string bytes = ReadWholeFile(p);
   ShapeFileContents c;
   if (DecodeShapeFile(std::span(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()), c) !=
       ShapeFileProblem::kNone)
@@ -107,7 +107,7 @@ TEST(ConvertTool, GeneratedTpsImportsAndExportsBackWithTheSameCoordinates) {
   RunResult r = Convert(dir, {"import", "big.tps", "--list", "ALL"});
   ASSERT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(r.err, "");
-  const std::string list = ReadAll(dir / "ALL.LST");
+  const std::string list = ReadWholeFile(dir / "ALL.LST");
   EXPECT_EQ(list.substr(0, 22), "300\nLEAF_001\nLEAF_002\n");
   Shape third = ReadShape(dir / "LEAF_003");
   ASSERT_TRUE(third.ok);
@@ -117,7 +117,7 @@ TEST(ConvertTool, GeneratedTpsImportsAndExportsBackWithTheSameCoordinates) {
   r = Convert(dir, {"export", "ALL.LST", "--to", "back.tps"});
   ASSERT_EQ(r.status, 0) << r.err;
   std::vector<std::string> ids;
-  const Points back = TpsCoordinates(ReadAll(dir / "back.tps"), ids);
+  const Points back = TpsCoordinates(ReadWholeFile(dir / "back.tps"), ids);
   ASSERT_EQ(back.size(), original.size());
   for (size_t i = 0; i < back.size(); ++i) {
     ASSERT_EQ(RoundToReal48(back[i].first), RoundToReal48(original[i].first)) << i;
@@ -132,8 +132,8 @@ TEST(ConvertTool, GeneratedTpsImportsAndExportsBackWithTheSameCoordinates) {
   r = Convert(again, {"import", "back.tps", "--list", "ALL"});
   ASSERT_EQ(r.status, 0) << r.err;
   for (const char* name : {"LEAF_001", "LEAF_003", "LEAF_300"})
-    EXPECT_EQ(ReadAll(again / name), ReadAll(dir / name)) << name;
-  EXPECT_EQ(ReadAll(again / "ALL.LST"), list);
+    EXPECT_EQ(ReadWholeFile(again / name), ReadWholeFile(dir / name)) << name;
+  EXPECT_EQ(ReadWholeFile(again / "ALL.LST"), list);
 }
 
 TEST(ConvertTool, TpsLineEndsCommentsCurvesAndScale) {
@@ -166,7 +166,7 @@ TEST(ConvertTool, TpsLineEndsCommentsCurvesAndScale) {
     EXPECT_EQ(r.status, 0) << r.err;
     if (*c.warning) EXPECT_TRUE(Has(r.err, c.warning)) << r.err;
     else EXPECT_EQ(r.err, "");
-    EXPECT_EQ(ReadAll(dir / "L.LST"), "1\nFROG_1\n");
+    EXPECT_EQ(ReadWholeFile(dir / "L.LST"), "1\nFROG_1\n");
     Shape s = ReadShape(dir / "FROG_1");
     EXPECT_TRUE(s.ok);
     EXPECT_EQ(s.landmarks, c.landmarks);
@@ -214,7 +214,7 @@ TEST(ConvertTool, SpecimensAShapeFileCannotHoldAreRefusedByNameAndLine) {
       list += name + "\n";
       EXPECT_TRUE(ReadShape(dir / name).ok) << name;
     }
-    EXPECT_EQ(ReadAll(dir / "L.LST"), list);
+    EXPECT_EQ(ReadWholeFile(dir / "L.LST"), list);
     for (const char* refused : {"B", "D", "E", "F", "G"}) EXPECT_FALSE(std::filesystem::exists(dir / refused));
     EXPECT_TRUE(Has(r.out, std::to_string(c.written.size()) + " shape files written"));
   }
@@ -223,7 +223,7 @@ TEST(ConvertTool, SpecimensAShapeFileCannotHoldAreRefusedByNameAndLine) {
   RunResult r = Convert(dir, {"import", "in.tps"});  // negative coordinates are ordinary ones
   EXPECT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(ReadShape(dir / "M_2").landmarks, (Points{{5, 5}, {-1, -1}}));
-  EXPECT_EQ(ReadAll(dir / "in.LST"), "2\nM\nM_2\n");
+  EXPECT_EQ(ReadWholeFile(dir / "in.LST"), "2\nM\nM_2\n");
 }
 
 TEST(ConvertTool, NamesAreShortSafeUniqueAndNeverOverwriteWithoutForce) {
@@ -237,9 +237,9 @@ TEST(ConvertTool, NamesAreShortSafeUniqueAndNeverOverwriteWithoutForce) {
   WriteAll(dir / "toad", "keep me");
   RunResult r = Convert(dir, {"import", "set.tps"});
   ASSERT_EQ(r.status, 0) << r.err;
-  EXPECT_EQ(ReadAll(dir / "set.LST"), "9\n" + std::string(names).replace(names.find("TOAD"), 4, "TOAD_2") +
+  EXPECT_EQ(ReadWholeFile(dir / "set.LST"), "9\n" + std::string(names).replace(names.find("TOAD"), 4, "TOAD_2") +
                                           "A_VE_2\n");
-  EXPECT_EQ(ReadAll(dir / "toad"), "keep me");
+  EXPECT_EQ(ReadWholeFile(dir / "toad"), "keep me");
 
   // The list exists: nothing is written without --force.
   const auto before = dir.Files();
@@ -258,7 +258,7 @@ TEST(ConvertTool, NamesAreShortSafeUniqueAndNeverOverwriteWithoutForce) {
   ASSERT_EQ(r.status, 0) << r.err;
   EXPECT_TRUE(ReadShape(forced / "TOAD").ok);
   EXPECT_TRUE(ReadShape(forced / "frog").ok);  // replaced under its own name
-  EXPECT_EQ(ReadAll(forced / "SET.lst"), "9\n" + std::string(names).replace(0, 4, "frog") + "A_VE_2\n");
+  EXPECT_EQ(ReadWholeFile(forced / "SET.lst"), "9\n" + std::string(names).replace(0, 4, "frog") + "A_VE_2\n");
   EXPECT_EQ(forced.Files(), (std::vector<std::string>{"A_VE0042", "A_VE_2", "CON_", "FROG_2", "FROG_3", "LIZARD_7",
                                                       "SET.ids", "SET.lst", "SET_5", "TOAD", "frog", "set.tps"}));
 }
@@ -277,7 +277,7 @@ TEST(ConvertTool, LongAndCollidingIdsGetShortNamesAndComeBackOnExport) {
   WriteAll(dir / "gor.tps", tps);
   RunResult r = Convert(dir, {"import", "gor.tps"});
   ASSERT_EQ(r.status, 0) << r.err;
-  const std::string list = ReadAll(dir / "gor.LST");
+  const std::string list = ReadWholeFile(dir / "gor.LST");
   std::istringstream lines(list);
   std::string line;
   std::getline(lines, line);
@@ -291,12 +291,12 @@ TEST(ConvertTool, LongAndCollidingIdsGetShortNamesAndComeBackOnExport) {
   }
   EXPECT_EQ(names.size(), ids.size());
   EXPECT_EQ(list.substr(0, 21), "34\nFEMAL_01\nFEMAL_02\n");
-  EXPECT_EQ(ReadAll(dir / "gor.ids"), idsFile);
+  EXPECT_EQ(ReadWholeFile(dir / "gor.ids"), idsFile);
 
   r = Convert(dir, {"export", "gor.LST", "--to", "back.tps"});
   ASSERT_EQ(r.status, 0) << r.err;
   std::vector<std::string> back;
-  TpsCoordinates(ReadAll(dir / "back.tps"), back);
+  TpsCoordinates(ReadWholeFile(dir / "back.tps"), back);
   EXPECT_EQ(back, ids);
 
   ScratchDir taken;
@@ -308,7 +308,7 @@ TEST(ConvertTool, LongAndCollidingIdsGetShortNamesAndComeBackOnExport) {
   EXPECT_EQ(taken.Files(), (std::vector<std::string>{"GOR.IDS", "gor.tps"}));
   r = Convert(taken, {"import", "gor.tps", "--force"});
   EXPECT_EQ(r.status, 0) << r.err;
-  EXPECT_EQ(ReadAll(taken / "GOR.IDS"), idsFile);  // replaced under its own name
+  EXPECT_EQ(ReadWholeFile(taken / "GOR.IDS"), idsFile);  // replaced under its own name
 }
 
 TEST(ConvertTool, CsvBothWays) {
@@ -330,14 +330,14 @@ TEST(ConvertTool, CsvBothWays) {
   EXPECT_TRUE(Has(r.err, "in.csv:9: specimen gap: landmark 2 missing before landmark 3")) << r.err;
   EXPECT_TRUE(Has(r.err, "in.csv:11: specimen twice: landmark 1 given again (first on line 10)")) << r.err;
   EXPECT_TRUE(Has(r.err, "in.csv:12: specimen word: coordinates \"x\", \"0\" are not numbers")) << r.err;
-  EXPECT_EQ(ReadAll(dir / "C.LST"), "2\nFROG_LEF\nTOAD\n");
-  EXPECT_EQ(ReadAll(dir / "C.ids"), "FROG_LEF,frog, left\nTOAD,toad\n");
+  EXPECT_EQ(ReadWholeFile(dir / "C.LST"), "2\nFROG_LEF\nTOAD\n");
+  EXPECT_EQ(ReadWholeFile(dir / "C.ids"), "FROG_LEF,frog, left\nTOAD,toad\n");
   EXPECT_EQ(ReadShape(dir / "FROG_LEF").landmarks, (Points{{1, 2}, {3, 4}}));
   EXPECT_EQ(ReadShape(dir / "TOAD").landmarks, (Points{{-1.25, 0.5}, {1000, 7}}));
 
   r = Convert(dir, {"export", "C.LST", "--to", "out.csv"});
   EXPECT_EQ(r.status, 0) << r.err;
-  EXPECT_EQ(ReadAll(dir / "out.csv"),
+  EXPECT_EQ(ReadWholeFile(dir / "out.csv"),
             "specimen,landmark,x,y\n\"frog, left\",1,1,2\n\"frog, left\",2,3,4\ntoad,1,-1.25,0.5\ntoad,2,1000,7\n");
 
   // A CSV written by export reads back as it was.
@@ -345,7 +345,7 @@ TEST(ConvertTool, CsvBothWays) {
   std::filesystem::copy(dir / "out.csv", again / "out.csv");
   r = Convert(again, {"import", "out.csv", "--list", "C"});
   EXPECT_EQ(r.status, 0) << r.err;
-  EXPECT_EQ(ReadAll(again / "TOAD"), ReadAll(dir / "TOAD"));
+  EXPECT_EQ(ReadWholeFile(again / "TOAD"), ReadWholeFile(dir / "TOAD"));
 }
 
 TEST(ConvertTool, ExportWritesAccentsAsACurveAndReportsUnreadableFiles) {
@@ -361,7 +361,7 @@ TEST(ConvertTool, ExportWritesAccentsAsACurveAndReportsUnreadableFiles) {
   EXPECT_TRUE(Has(r.err, "L.LST:4: GHOST: no such shape file")) << r.err;
   EXPECT_TRUE(Has(r.err, "L.LST:5: BAD: not a shape file (5 bytes, a shape file has 1536)")) << r.err;
   EXPECT_TRUE(Has(r.err, "L.LST:6: The list names 5 files but holds 4; the 4 are read.")) << r.err;
-  EXPECT_EQ(ReadAll(dir / "out.tps"),
+  EXPECT_EQ(ReadWholeFile(dir / "out.tps"),
             "LM=2\n0.1 0.2\n1e-07 123456.789\nCURVES=1\nPOINTS=1\n5 6\nID=A\nLM=1\n1 2\nID=B\n");
 
   r = Convert(dir, {"export", "L.LST", "--to", "out.tps"});
@@ -370,7 +370,7 @@ TEST(ConvertTool, ExportWritesAccentsAsACurveAndReportsUnreadableFiles) {
   WriteAll(dir / "OUT.TPS", "keep");
   r = Convert(dir, {"export", "L.LST", "--to", "out.TPS"});
   EXPECT_EQ(r.status, 2);
-  EXPECT_EQ(ReadAll(dir / "OUT.TPS"), "keep");
+  EXPECT_EQ(ReadWholeFile(dir / "OUT.TPS"), "keep");
   r = Convert(dir, {"export", "L.LST", "--to", "out.csv"});
   EXPECT_TRUE(Has(r.err, "1 shape files have accent points; CSV holds landmarks only")) << r.err;
   r = Convert(dir, {"export", "L.LST", "--to", "out.tps", "--force"});
@@ -383,7 +383,7 @@ TEST(ConvertTool, ExportWritesAccentsAsACurveAndReportsUnreadableFiles) {
   WriteAll(dir / "data" / "X.LST", "1\r\nA\r\n");
   r = Convert(dir, {"export", "data/X.LST", "--to", "x.tps"});
   EXPECT_EQ(r.status, 0) << r.err;
-  EXPECT_EQ(ReadAll(dir / "x.tps"), "LM=2\n0.1 0.2\n1e-07 123456.789\nCURVES=1\nPOINTS=1\n5 6\nID=A\n");
+  EXPECT_EQ(ReadWholeFile(dir / "x.tps"), "LM=2\n0.1 0.2\n1e-07 123456.789\nCURVES=1\nPOINTS=1\n5 6\nID=A\n");
 }
 
 // The export reads a list by the program's own rules: the count is the first
@@ -445,12 +445,12 @@ TEST(ConvertTool, ExtremeValuesExportAndImportToTheSameBytes) {
     ScratchDir back;
     RunResult r = Convert(dir, {"export", "L.LST", "--to", (back / format).string()});
     ASSERT_EQ(r.status, 0) << r.err;
-    EXPECT_FALSE(Has(ReadAll(back / format), "2e+38"));
+    EXPECT_FALSE(Has(ReadWholeFile(back / format), "2e+38"));
     r = Convert(back, {"import", format, "--list", "B"});
     ASSERT_EQ(r.status, 0) << r.err;
-    const std::string list = ReadAll(back / "B.LST");
+    const std::string list = ReadWholeFile(back / "B.LST");
     const std::string name = list.substr(2, list.find('\n', 2) - 2);
-    EXPECT_EQ(ReadAll(back / name), ReadAll(dir / "X")) << name;
+    EXPECT_EQ(ReadWholeFile(back / name), ReadWholeFile(dir / "X")) << name;
   }
 }
 
@@ -487,7 +487,7 @@ TEST(ConvertTool, BadNamesBadCountsAndNothingImported) {
   RunResult r = Convert(dir, {"export", "N.LST", "--to", "n.tps"});
   EXPECT_EQ(r.status, 1) << r.err;
   EXPECT_TRUE(Has(r.err, "N.LST:2: bad name (it holds a NUL byte)")) << r.err;
-  EXPECT_EQ(ReadAll(dir / "n.tps"), "LM=1\n1 2\nID=A\n");
+  EXPECT_EQ(ReadWholeFile(dir / "n.tps"), "LM=1\n1 2\nID=A\n");
   WriteAll(dir / "C.LST", "99999999999999999999999\nA\n");
   r = Convert(dir, {"export", "C.LST", "--to", "c.tps"});
   EXPECT_TRUE(Has(r.err, "The list names 99999999999999999999999 files but holds 1")) << r.err;
@@ -500,11 +500,11 @@ TEST(ConvertTool, BadNamesBadCountsAndNothingImported) {
                                                std::vector<std::string>{"import", "in.LST", "--force"},
                                                std::vector<std::string>{"export", "L.LST", "--to", "back.tps", "--force"}}) {
     SCOPED_TRACE(args[1]);
-    const std::string before = ReadAll(dir / args[1]);
+    const std::string before = ReadWholeFile(dir / args[1]);
     r = Convert(dir, args);
     EXPECT_EQ(r.status, 2) << r.err;
     EXPECT_TRUE(Has(r.err, "is the ")) << r.err;
-    EXPECT_EQ(ReadAll(dir / args[1]), before);
+    EXPECT_EQ(ReadWholeFile(dir / args[1]), before);
   }
   WriteAll(dir / "bad.tps", "LM=61\n");
   r = Convert(dir, {"import", "bad.tps", "--list", "B"});

@@ -20,18 +20,18 @@ TEST(PrintTool, TheProgramsOwnTableAndDumpBecomeTextAndAnImage) {
   const std::string command = "cd " + Quote(dir.path().string()) + " && " +
                               Quote(std::string(TESSALOOM_BIN_DIR) + "/tessaloom") +
                               " --display=script <keys >screen.txt 2>&1";
-  ASSERT_EQ(std::system(command.c_str()), 0) << ReadAll(dir / "screen.txt");
+  ASSERT_EQ(std::system(command.c_str()), 0) << ReadWholeFile(dir / "screen.txt");
 
   RunResult r = dir.Run("tessaloom-print", {"LPT1.PRN", "--pdf", "out.pdf"});
   ASSERT_EQ(r.status, 0) << r.err;
   const std::string pdf = (dir / "out.pdf").string();
   ASSERT_EQ(std::system(("pdftotext -layout " + Quote(pdf) + " " + Quote((dir / "out.txt").string())).c_str()), 0);
-  const std::string text = ReadAll(dir / "out.txt");
+  const std::string text = ReadWholeFile(dir / "out.txt");
   EXPECT_NE(text.find("for listfile DEMO.LST"), std::string::npos) << text;
   EXPECT_NE(text.find("Av-Rel-Length"), std::string::npos) << text;
   for (const char* name : {"LA01", "LA02", "LA03"}) EXPECT_NE(text.find(name), std::string::npos) << name;
   ASSERT_EQ(std::system(("pdfimages -list " + Quote(pdf) + " > " + Quote((dir / "images.txt").string())).c_str()), 0);
-  const std::string images = ReadAll(dir / "images.txt");
+  const std::string images = ReadWholeFile(dir / "images.txt");
   EXPECT_NE(images.find(" image     640   480"), std::string::npos) << images;
 }
 

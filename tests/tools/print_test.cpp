@@ -64,7 +64,7 @@ TEST(PrintTool, LayoutOfEachCommandFamily) {
     WriteAll(dir / "in.prn", c.input);
     RunResult r = dir.Run("tessaloom-print", {"in.prn", "--dump"});
     EXPECT_EQ(r.status, 0) << r.err;
-    EXPECT_EQ(r.out, ReadAll(kExpected / (std::string(c.name) + ".txt")));
+    EXPECT_EQ(r.out, ReadWholeFile(kExpected / (std::string(c.name) + ".txt")));
     if (*c.note) {
       EXPECT_NE(r.err.find(c.note), std::string::npos) << r.err;
     } else {
@@ -108,18 +108,18 @@ TEST(PrintTool, BatchTableAndGraphicsDumpMakeAPdfWithTextAndImage) {
   const std::string pdf = (dir / "out.pdf").string();
   ASSERT_TRUE(std::filesystem::exists(pdf));
   ASSERT_EQ(std::system(("pdftotext -layout " + Quote(pdf) + " " + Quote((dir / "out.txt").string())).c_str()), 0);
-  const std::string text = ReadAll(dir / "out.txt");
+  const std::string text = ReadWholeFile(dir / "out.txt");
   EXPECT_NE(text.find("Least Sq for listfile FROGS.LST"), std::string::npos) << text;
   EXPECT_NE(text.find("Av-Rel-Length"), std::string::npos) << text;
   EXPECT_NE(text.find("FROG2"), std::string::npos) << text;
 
   ASSERT_EQ(std::system(("pdfimages -list " + Quote(pdf) + " > " + Quote((dir / "images.txt").string())).c_str()), 0);
-  const std::string images = ReadAll(dir / "images.txt");
+  const std::string images = ReadWholeFile(dir / "images.txt");
   // One picture of the whole dump on page 2: 640 x 352 dots at 80 x 72 dpi.
   EXPECT_NE(images.find("   2     0 image     640   352"), std::string::npos) << images;
 
   ASSERT_EQ(std::system(("pdfinfo " + Quote(pdf) + " > " + Quote((dir / "info.txt").string())).c_str()), 0);
-  const std::string info = ReadAll(dir / "info.txt");
+  const std::string info = ReadWholeFile(dir / "info.txt");
   EXPECT_NE(info.find("Pages:           2\n"), std::string::npos) << info;
   EXPECT_NE(info.find("612 x 792 pts"), std::string::npos) << info;
 }
@@ -135,7 +135,7 @@ TEST(PrintTool, EveryLineOfEveryPageLiesInsideTheMargins) {
   ASSERT_EQ(r.status, 0) << r.err;
   const std::string boxes = (dir / "boxes.html").string();
   ASSERT_EQ(std::system(("pdftotext -bbox " + Quote((dir / "out.pdf").string()) + " " + Quote(boxes)).c_str()), 0);
-  const std::string html = ReadAll(boxes);
+  const std::string html = ReadWholeFile(boxes);
   constexpr double kMargin = 72 / 4.0 - 3;  // a glyph's box reaches a little above its capitals
   int pages = 0, words = 0;
   double top = 1e9, bottom = 0, width = 0, height = 0;

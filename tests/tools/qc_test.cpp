@@ -72,7 +72,7 @@ TEST(QcTool, WritesTheRegisteredCoordinatesAsTheConverterReadsThem) {
   const RunResult r = dir.Run("tessaloom-qc", {"wings.tps", "--gpa", "out.csv", "--cutoff", "1000"});
   ASSERT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(r.out, "specimen,landmark,residual,score,swapped_with\n");
-  const std::string csv = tl::tooltest::ReadAll(dir / "out.csv");
+  const std::string csv = tl::tooltest::ReadWholeFile(dir / "out.csv");
   EXPECT_EQ(csv.substr(0, csv.find('\n')), "specimen,landmark,x,y");
   EXPECT_EQ(std::count(csv.begin(), csv.end(), '\n'), 301);
   // The converter takes the file back.

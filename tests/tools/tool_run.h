@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "support/read_file.h"
+
 namespace tl::tooltest {
 
 struct RunResult {
@@ -19,10 +21,7 @@ struct RunResult {
   std::string out, err;
 };
 
-inline std::string ReadAll(const std::filesystem::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
+using test::ReadWholeFile;
 
 inline void WriteAll(const std::filesystem::path& p, std::string_view bytes) {
   std::ofstream out(p, std::ios::binary);
@@ -60,8 +59,8 @@ class ScratchDir {
     RunResult r;
     int raw = std::system(cmd.c_str());
     r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    r.out = ReadAll(path_ / ".out");
-    r.err = ReadAll(path_ / ".err");
+    r.out = ReadWholeFile(path_ / ".out");
+    r.err = ReadWholeFile(path_ / ".err");
     std::filesystem::remove(path_ / ".out");
     std::filesystem::remove(path_ / ".err");
     return r;

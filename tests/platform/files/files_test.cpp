@@ -1,4 +1,5 @@
 #include "platform/files/files.h"
+#include "support/read_file.h"
 
 #include <gtest/gtest.h>
 
@@ -38,16 +39,7 @@ class DosFiles : public ::testing::Test {
     std::fclose(f);
   }
   void MakeDir(const std::string& rel) const { ASSERT_EQ(mkdir(P(rel).c_str(), 0755), 0); }
-  std::string Read(const std::string& path) const {
-    std::string s;
-    FILE* f = std::fopen(path.c_str(), "rb");
-    if (!f) return "<missing>";
-    char buf[4096];
-    size_t n;
-    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) s.append(buf, n);
-    std::fclose(f);
-    return s;
-  }
+  std::string Read(const std::string& path) const { return test::ReadWholeFile(path, "<missing>"); }
   std::vector<std::string> Entries(const std::string& rel = "") const {
     std::vector<std::string> names;
     DIR* d = opendir(rel.empty() ? dir_.c_str() : P(rel).c_str());

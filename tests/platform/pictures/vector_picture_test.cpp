@@ -165,7 +165,7 @@ TEST(VectorPictures, SvgDrawsTheScreensPictureAndPdfHoldsItsText) {
     for (const test::SvgText& t : test::ExpectVectorPicturesOf("scene.png")) texts.push_back(t.text);
     EXPECT_EQ(texts, (std::vector<std::string>{"in the viewport", "Least Sq & <fit>: 1.57", "Big", "upwards"}));
     // 4:3 whatever the adapter's pixels.
-    const std::string svg = test::ReadAll("scene.svg");
+    const std::string svg = test::ReadWholeFile("scene.svg");
     const auto [w, h] = SvgPictureSize(g.framebuffer());
     EXPECT_EQ(w * 3, h * 4);
     EXPECT_NE(svg.find("width=\"" + std::to_string(w) + "\" height=\"" + std::to_string(h) + "\" viewBox=\"0 0 " +
@@ -203,7 +203,7 @@ TEST(VectorPictures, ACurveIsOneSmoothPathOverTheSamePixels) {
   WritePictureFiles(curved.framebuffer(), "curve.png", false, &error);
   EXPECT_EQ(error, "");
   test::ExpectVectorPicturesOf("curve.png");
-  const std::string svg = test::ReadAll("curve.svg");
+  const std::string svg = test::ReadWholeFile("curve.svg");
   size_t paths = 0;
   for (size_t at = 0; (at = svg.find("<path", at)) != std::string::npos; ++at) ++paths;
   EXPECT_EQ(paths, 1u);
@@ -254,7 +254,7 @@ TEST(VectorPictures, PaperIsWhiteWithEveryPenReadable) {
   DrawScene(g);
   std::string error;
   ASSERT_EQ(WritePictureFiles(g.framebuffer(), "paper.png", true, &error).size(), 3u) << error;
-  const std::string svg = test::ReadAll("paper.svg");
+  const std::string svg = test::ReadWholeFile("paper.svg");
   EXPECT_NE(svg.find("fill=\"#FFFFFF\"/>"), std::string::npos);
   for (size_t at = 0; (at = svg.find("=\"#", at)) != std::string::npos; at += 3) {
     const uint32_t rgb = static_cast<uint32_t>(std::stoul(svg.substr(at + 3, 6), nullptr, 16));

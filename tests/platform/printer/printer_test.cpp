@@ -10,20 +10,12 @@
 #include <unistd.h>
 
 #include "platform/files/errors.h"
+#include "support/read_file.h"
 
 namespace tl {
 namespace {
 
-std::string Read(const std::string& path) {
-  std::string s;
-  FILE* f = std::fopen(path.c_str(), "rb");
-  if (!f) return "<missing>";
-  char buf[4096];
-  size_t n;
-  while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) s.append(buf, n);
-  std::fclose(f);
-  return s;
-}
+std::string Read(const std::string& path) { return test::ReadWholeFile(path, "<missing>"); }
 
 class Printer : public ::testing::Test {
  protected:
